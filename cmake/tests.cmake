@@ -1,0 +1,22 @@
+# Every tests/<area>/tst_<name>.cpp is one QtTest executable, registered with ctest.
+# Helpers shared by the tests of all areas live in tests/common/.
+file(GLOB TEST_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/common/*.cpp ${CMAKE_SOURCE_DIR}/tests/common/*.h)
+add_library(testcommon STATIC ${TEST_COMMON_SOURCES})
+target_include_directories(testcommon PUBLIC ${CMAKE_SOURCE_DIR}/tests/common)
+target_link_libraries(testcommon PUBLIC panel Qt5::Test)
+target_compile_definitions(testcommon PUBLIC
+  PANEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PANEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+
+file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tst_*.cpp)
+foreach(src ${TEST_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  get_filename_component(dir ${src} DIRECTORY)
+  get_filename_component(area ${dir} NAME)
+  add_executable(${name} ${src})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_link_libraries(${name} PRIVATE testcommon)
+  add_test(NAME ${area}.${name} COMMAND ${name})
+  set_tests_properties(${area}.${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+    TIMEOUT 300)
+endforeach()

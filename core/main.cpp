@@ -1,0 +1,34 @@
+#include "targetroot.h"
+#include "vars.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QTime>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    initTargetRootFromEnvironment();
+
+    // 1. application object
+    QApplication a(argc, argv);
+
+    // 2. banner
+    const char *b1 = "********************************************************************************************";
+    const char *b2 = "*****                                                                                  *****";
+    qDebug().noquote() << b1;
+    qDebug().noquote() << b2;
+    qDebug().noquote() << "*****                         AVVIO APPLICAZIONE!!!!!!                                 *****";
+    qDebug().noquote() << b2;
+    qDebug().noquote() << b1;
+    qDebug().noquote() << QTime::currentTime().toString();
+    qDebug().noquote() << b1;
+    qDebug().noquote() << b1;
+
+    // 26. home window
+    QWidget w;
+    w.setStyleSheet("background-color:#ffffff;");
+    w.resize(480, 272);
+    w.show();
+    return a.exec();
+}

@@ -1,0 +1,3 @@
+#include "usersettings.h"
+
+UserSettings::UserSettings() {}

@@ -1,0 +1,3 @@
+#include "errormanager.h"
+
+ErrorManager::ErrorManager() {}

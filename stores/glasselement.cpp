@@ -1,0 +1,3 @@
+#include "glasselement.h"
+
+GlassElement::GlassElement() {}

@@ -1,0 +1,3 @@
+#include "glasselementslist.h"
+
+GlassElementsList::GlassElementsList() {}

@@ -1,0 +1,10 @@
+#ifndef GLASSELEMENTSLIST_H
+#define GLASSELEMENTSLIST_H
+
+class GlassElementsList
+{
+public:
+    GlassElementsList();
+};
+
+#endif

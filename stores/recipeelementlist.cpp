@@ -1,0 +1,3 @@
+#include "recipeelementlist.h"
+
+RecipeElementList::RecipeElementList(const QString &) {}

@@ -1,0 +1,12 @@
+#ifndef RECIPEELEMENTLIST_H
+#define RECIPEELEMENTLIST_H
+
+#include <QString>
+
+class RecipeElementList
+{
+public:
+    explicit RecipeElementList(const QString &type);
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "workingtimer.h"
+
+WorkingTimer::WorkingTimer() {}

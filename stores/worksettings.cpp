@@ -1,0 +1,3 @@
+#include "worksettings.h"
+
+WorkSettings::WorkSettings() {}

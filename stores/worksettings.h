@@ -1,0 +1,10 @@
+#ifndef WORKSETTINGS_H
+#define WORKSETTINGS_H
+
+class WorkSettings
+{
+public:
+    WorkSettings();
+};
+
+#endif

@@ -1,0 +1,59 @@
+#include "testroot.h"
+
+#include "targetroot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TestRoot::TestRoot()
+{
+    setTargetRoot(dir.path());
+}
+
+TestRoot::~TestRoot()
+{
+    setTargetRoot(QString());
+}
+
+QString TestRoot::path(const QString &machinePath) const
+{
+    return dir.path() + machinePath;
+}
+
+bool TestRoot::write(const QString &machinePath, const QByteArray &data) const
+{
+    const QString p = path(machinePath);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(data) == data.size();
+}
+
+QByteArray TestRoot::read(const QString &machinePath) const
+{
+    QFile f(path(machinePath));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+bool TestRoot::exists(const QString &machinePath) const
+{
+    return QFileInfo::exists(path(machinePath));
+}
+
+bool TestRoot::mkdir(const QString &machinePath) const
+{
+    return QDir().mkpath(path(machinePath));
+}
+
+QString testOutputDir()
+{
+    QString d = QString::fromLocal8Bit(qgetenv("PANEL_TEST_OUTPUT"));
+    if (d.isEmpty())
+        d = QDir::tempPath() + "/panel-test-output";
+    QDir().mkpath(d);
+    return d;
+}

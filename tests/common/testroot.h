@@ -1,0 +1,30 @@
+#ifndef TESTROOT_H
+#define TESTROOT_H
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh target root for one test: every machine path resolves beneath it.
+class TestRoot
+{
+public:
+    TestRoot();
+    ~TestRoot();
+    QString root() const { return dir.path(); }
+    // The machine path placed under this root.
+    QString path(const QString &machinePath) const;
+    // Writes a file at a machine path, creating its directories.
+    bool write(const QString &machinePath, const QByteArray &data) const;
+    QByteArray read(const QString &machinePath) const;
+    bool exists(const QString &machinePath) const;
+    // Makes the machine directory (and its parents).
+    bool mkdir(const QString &machinePath) const;
+
+private:
+    QTemporaryDir dir;
+};
+
+// Folder where tests keep screenshots and other files for people to look at.
+QString testOutputDir();
+
+#endif

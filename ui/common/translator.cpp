@@ -1,0 +1,3 @@
+#include "translator.h"
+
+translator::translator(QObject *parent) : QObject(parent) {}
