@@ -79,6 +79,7 @@ std::vector<QPushButton *> listRollingObjectButton;
 ErrorManager *errorSystem = new ErrorManager();
 QStringList ErrorDescription;
 QString customColor = "rgba(126, 191, 255, 255)";
+QString exit_file_name_lang_global;
 std::deque<std::vector<uint8_t>> serialFifo;
 std::string keyboardReturn;
 std::vector<std::string> promptListKeyboard;

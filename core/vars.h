@@ -77,6 +77,9 @@ extern std::map<uint8_t, uint8_t> whipping_danegrous_settings;
 extern ErrorManager *errorSystem;
 extern QStringList ErrorDescription;
 extern QString customColor;
+// Name of the language in use ("inglese_en"), written by the user settings' load and
+// factory reset and by the language chooser's exit.
+extern QString exit_file_name_lang_global;
 
 extern GlassElement *actualSelectedGlass;
 extern GlassElementsList *glassList;
