@@ -1,4 +1,5 @@
 #include "targetroot.h"
+#include "translator.h"
 #include "vars.h"
 
 #include <QApplication>
@@ -24,6 +25,10 @@ int main(int argc, char *argv[])
     qDebug().noquote() << QTime::currentTime().toString();
     qDebug().noquote() << b1;
     qDebug().noquote() << b1;
+
+    // 22. fonts and the list of languages
+    transLanguage->LoadAllFontDataBase();
+    transLanguage->LoadInfoLang();
 
     // 26. home window
     QWidget w;

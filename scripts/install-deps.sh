@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
   xvfb xauth
-  fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei fonts-noto-cjk fonts-lohit-deva fonts-gfs-didot
+  fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei fonts-vlgothic fonts-lohit-deva fonts-gfs-didot
   python3
 )
 missing=()
