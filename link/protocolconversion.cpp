@@ -1,0 +1,117 @@
+#include "protocolconversion.h"
+
+#include "vars.h"
+
+uint8_t ProtocolConversion::error_occured = 0;
+
+std::vector<unsigned char> ProtocolConversion::BuildCommand(unsigned char id, std::vector<unsigned char> payload)
+{
+    std::vector<unsigned char> frame;
+    frame.reserve(payload.size() + 4);
+    frame.push_back(FRAME_START);
+    frame.push_back(id);
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    payload.insert(payload.begin(), id);
+    frame.push_back(CalcCheckSum(payload));
+    frame.push_back(FRAME_END);
+    return frame;
+}
+
+std::vector<unsigned char> ProtocolConversion::BuildCommand(unsigned char id)
+{
+    return BuildCommand(id, std::vector<unsigned char>());
+}
+
+unsigned char ProtocolConversion::CalcCheckSum(std::vector<unsigned char> bytes)
+{
+    unsigned char cs = 0;
+    for (unsigned char b : bytes)
+        cs ^= b;
+    return cs;
+}
+
+std::vector<unsigned char> ProtocolConversion::GetPacket(std::vector<unsigned char> received)
+{
+    error_occured = 0;
+    std::vector<unsigned char> packet;
+    bool started = false;
+    for (unsigned char b : received) {
+        if (b == FRAME_START) {
+            // A new start marker drops whatever was collected before it.
+            packet.clear();
+            started = true;
+        } else if (b == FRAME_END) {
+            if (started)
+                return packet;
+        } else if (started) {
+            packet.push_back(b);
+        }
+    }
+    error_occured = 4;
+    return std::vector<unsigned char>();
+}
+
+bool ProtocolConversion::VerifyCheckSum(std::vector<unsigned char> packet)
+{
+    if (packet.empty())
+        return false;
+    const unsigned char cs = packet.back();
+    packet.pop_back();
+    if (CalcCheckSum(packet) != cs) {
+        error_occured = 2;
+        return false;
+    }
+    return true;
+}
+
+bool ProtocolConversion::CommandResponse(std::vector<unsigned char> received)
+{
+    const std::vector<unsigned char> packet = GetPacket(received);
+    if (error_occured != 0 || packet.empty())
+        return false;
+    if (!VerifyCheckSum(packet))
+        return false;
+    return packet.front() == CMD_ACK;
+}
+
+std::vector<unsigned char> ProtocolConversion::RequestResponse(std::vector<unsigned char> received)
+{
+    std::vector<unsigned char> packet = GetPacket(received);
+    if (error_occured != 0 || packet.empty())
+        return std::vector<unsigned char>();
+    if (!VerifyCheckSum(packet))
+        return std::vector<unsigned char>();
+    packet.pop_back();
+    return packet;
+}
+
+void ProtocolConversion::HandshakeResponse(std::vector<unsigned char> received)
+{
+    const std::vector<unsigned char> packet = GetPacket(received);
+    if (error_occured != 0 || packet.empty() || !VerifyCheckSum(packet))
+        return;
+    if (packet.size() == 3) {
+        // Short reply: the controller answers from its bootloader.
+        if (!firstResponseHandshakeRecieved)
+            fwNotFound = (packet[1] >> 1) & 1;
+    } else if (packet.size() >= 4) {
+        const unsigned char s1 = packet[1];
+        const unsigned char s2 = packet[2];
+        machineCloseOk = s1 & 0x01;
+        oringPresence = (s1 >> 1) & 1;
+        hardContent = (s1 >> 2) & 1;
+        machineReady = (s1 >> 3) & 1;
+        millingOn = (s1 >> 4) & 1;
+        fullGlass = (s1 >> 5) & 1;
+        hardwareMachineError = (s1 >> 6) & 1;
+        working = s2 & 0x01;
+        cutRelease_flag_a = (s2 >> 1) & 1;
+        cutRelease_flag_b = (s2 >> 2) & 1;
+        glassPresence = (s2 >> 3) & 1;
+        machineOpen45 = (s2 >> 4) & 1;
+        machineOpen = (s2 >> 5) & 1;
+        glassBigPresence = (s2 >> 6) & 1;
+        actualStep = packet[3] & 0x7F;
+    }
+    firstResponseHandshakeRecieved = true;
+}

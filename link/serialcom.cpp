@@ -1,0 +1,183 @@
+#include "serialcom.h"
+
+#include "targetroot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+SerialCom::SerialCom(std::string port, int baud, int inactivityTimeOut, int responseTime, int inBufferSize,
+    int outBufferSize)
+    : baud(valueToBaud(baud)), port(std::move(port)), inactivityTimeOut(inactivityTimeOut),
+      responseTime(responseTime), inBufferSize(inBufferSize), outBufferSize(outBufferSize)
+{
+}
+
+SerialCom::~SerialCom()
+{
+    closeSerialPort();
+}
+
+int SerialCom::valueToBaud(int value)
+{
+    switch (value) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+    }
+}
+
+bool SerialCom::init()
+{
+    closeSerialPort();
+    serialFD = ::open(targetPath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (serialFD < 0) {
+        perror("Serial port open error:");
+        return false;
+    }
+    return applyLineSettings(responseTime, true);
+}
+
+bool SerialCom::setWaitTime(int deciseconds)
+{
+    return applyLineSettings(deciseconds < 0 ? responseTime : deciseconds, false);
+}
+
+bool SerialCom::applyLineSettings(int vtime, bool setSpeed)
+{
+    struct termios tty;
+    if (tcgetattr(serialFD, &tty) != 0) {
+        perror("error tcgetattr:");
+        return true;
+    }
+    if (setSpeed) {
+        cfsetospeed(&tty, speed_t(baud));
+        cfsetispeed(&tty, speed_t(baud));
+    }
+    tty.c_iflag &= ~(IGNBRK | ICRNL | IXON | IXANY | IXOFF);
+    tty.c_oflag = 0;
+    tty.c_lflag = 0;
+    tty.c_cflag &= ~(CRTSCTS | PARENB | PARODD | CSIZE);
+    tty.c_cflag |= CLOCAL | CREAD | CSTOPB | CS8;
+    tty.c_cc[VMIN] = 0;
+    tty.c_cc[VTIME] = cc_t(vtime < 0 ? 0 : (vtime > 255 ? 255 : vtime));
+    if (tcsetattr(serialFD, TCSANOW, &tty) != 0) {
+        perror("error tcsetattr:");
+        return false;
+    }
+    return true;
+}
+
+bool SerialCom::send_data(unsigned char *bytes, int length)
+{
+    if (serialFD < 0 || length < 0)
+        return false;
+    // The descriptor is non-blocking: a full output queue takes the rest of the
+    // frame once it drains again (bounded, so a stuck line cannot hang the link).
+    int done = 0;
+    int stalls = 0;
+    while (done < length) {
+        const ssize_t n = ::write(serialFD, bytes + done, size_t(length - done));
+        if (n > 0) {
+            done += int(n);
+            stalls = 0;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            perror("Serial port write error:");
+            return false;
+        }
+        struct pollfd p = {serialFD, POLLOUT, 0};
+        if (++stalls > 10 || ::poll(&p, 1, 100) < 0) {
+            perror("Serial port write stalled:");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SerialCom::send_data(std::vector<unsigned char> bytes)
+{
+    return send_data(bytes.data(), int(bytes.size()));
+}
+
+bool SerialCom::send_data(std::string bytes)
+{
+    return send_data(reinterpret_cast<unsigned char *>(&bytes[0]), int(bytes.size()));
+}
+
+int SerialCom::receive(int maxLength, std::vector<unsigned char> *out, unsigned char terminator)
+{
+    return receiveUntil(maxLength, out, terminator);
+}
+
+int SerialCom::receive(int maxLength, std::vector<unsigned char> *out)
+{
+    return receiveUntil(maxLength, out, -1);
+}
+
+int SerialCom::receiveUntil(int maxLength, std::vector<unsigned char> *out, int terminator)
+{
+    out->clear();
+    if (serialFD < 0)
+        return 0;
+    if (maxLength > inBufferSize)
+        maxLength = inBufferSize;
+    // Blocking reads, so each read waits up to VTIME for the first byte.
+    const int flags = fcntl(serialFD, F_GETFL);
+    if (flags >= 0)
+        fcntl(serialFD, F_SETFL, flags & ~O_NONBLOCK);
+    std::vector<unsigned char> buffer(size_t(inBufferSize > 0 ? inBufferSize : 1));
+    int total = 0;
+    while (total < maxLength) {
+        const ssize_t n = ::read(serialFD, buffer.data(), size_t(maxLength - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bool sawTerminator = false;
+        for (ssize_t i = 0; i < n; ++i) {
+            out->push_back(buffer[size_t(i)]);
+            if (int(buffer[size_t(i)]) == terminator)
+                sawTerminator = true;
+        }
+        total += int(n);
+        if (sawTerminator)
+            break;
+    }
+    if (flags >= 0)
+        fcntl(serialFD, F_SETFL, flags);
+    return total;
+}
+
+void SerialCom::flush()
+{
+    if (serialFD >= 0)
+        tcflush(serialFD, TCIOFLUSH);
+}
+
+void SerialCom::discardInput()
+{
+    if (serialFD >= 0)
+        tcflush(serialFD, TCIFLUSH);
+}
+
+void SerialCom::closeSerialPort()
+{
+    if (serialFD >= 0)
+        ::close(serialFD);
+    serialFD = -1;
+}

@@ -1,0 +1,781 @@
+#include "controllersim.h"
+
+#include "protocolconversion.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const bitNames[14] = {"machineCloseOk", "oringPresence", "hardContent", "machineReady", "millingOn",
+    "fullGlass", "hardwareMachineError", "working", "cutRelease_flag_a", "cutRelease_flag_b", "glassPresence",
+    "machineOpen45", "machineOpen", "glassBigPresence"};
+
+enum Bit {
+    MachineCloseOk,
+    OringPresence,
+    HardContent,
+    MachineReady,
+    MillingOn,
+    FullGlass,
+    HardwareMachineError,
+    Working,
+    FlagA,
+    FlagB,
+    GlassPresence,
+    MachineOpen45,
+    MachineOpen,
+    GlassBigPresence
+};
+
+// Seconds of one cleaning cycle by programme index (the code without the air
+// flow offset of 36).
+const double cleaningSeconds[37] = {24.3, 26.2, 28.2, 30.2, 32.2, 34.2, 36.2, 59.1, 99.9, 139.7, 246.1, 327.1,
+    485.2, 58.1, 99.9, 139.7, 247.1, 328.1, 487.2, 26.2, 28.2, 30.2, 32.2, 34.2, 36.2, 41.4, 68.9, 95.5, 166.7,
+    220.8, 326.5, 40.4, 68.9, 95.5, 167.7, 222.8, 328.5};
+
+const uint8_t STEP_END_MILLING = 0x7F;
+const uint8_t STEP_DOWN = 0x70;
+const int SHAFT_CLEAN_SECONDS = 30;
+
+QString hex(const std::vector<uint8_t> &bytes)
+{
+    QString s;
+    for (uint8_t b : bytes)
+        s += QString::asprintf("%02x", b);
+    return s;
+}
+
+bool parseInt(const QString &text, int *value)
+{
+    bool ok = false;
+    const int v = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok, 10);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+std::vector<uint8_t> parseHex(const QString &text)
+{
+    const QByteArray raw = QByteArray::fromHex(text.toLatin1());
+    return std::vector<uint8_t>(raw.begin(), raw.end());
+}
+
+} // namespace
+
+ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
+{
+    for (int b : {MachineCloseOk, OringPresence, MachineReady, GlassPresence, MachineOpen, GlassBigPresence})
+        setBit(b, true);
+    connect(&jobTimer, &QTimer::timeout, this, &ControllerSim::jobTick);
+    cleaningTimer.setSingleShot(true);
+    connect(&cleaningTimer, &QTimer::timeout, this, &ControllerSim::cleaningTick);
+}
+
+ControllerSim::~ControllerSim()
+{
+    if (!link.isEmpty())
+        QFile::remove(link);
+    if (slaveFd >= 0)
+        ::close(slaveFd);
+    if (masterFd >= 0)
+        ::close(masterFd);
+}
+
+bool ControllerSim::open(const QString &linkPath, QString *error)
+{
+    masterFd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (masterFd < 0 || grantpt(masterFd) != 0 || unlockpt(masterFd) != 0) {
+        *error = QString("pseudo-terminal: %1").arg(strerror(errno));
+        return false;
+    }
+    const char *name = ptsname(masterFd);
+    if (!name) {
+        *error = "pseudo-terminal has no name";
+        return false;
+    }
+    // Holding the device open keeps the line up while the panel closes and
+    // reopens it; raw mode until the panel sets its own line settings.
+    slaveFd = ::open(name, O_RDWR | O_NOCTTY);
+    if (slaveFd >= 0) {
+        struct termios tty;
+        if (tcgetattr(slaveFd, &tty) == 0) {
+            cfmakeraw(&tty);
+            tcsetattr(slaveFd, TCSANOW, &tty);
+        }
+    }
+    fcntl(masterFd, F_SETFL, fcntl(masterFd, F_GETFL) | O_NONBLOCK);
+
+    QDir().mkpath(QFileInfo(linkPath).absolutePath());
+    QFile::remove(linkPath);
+    if (::symlink(name, QFile::encodeName(linkPath).constData()) != 0) {
+        *error = QString("cannot link %1: %2").arg(linkPath, strerror(errno));
+        return false;
+    }
+    link = linkPath;
+    notifier = new QSocketNotifier(masterFd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &ControllerSim::readLine);
+    return true;
+}
+
+bool ControllerSim::openLog(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    log.setFileName(path);
+    return log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void ControllerSim::logLine(const char *kind, const QString &text)
+{
+    if (!log.isOpen())
+        return;
+    const QByteArray line = QString("%1 %2 %3\n").arg(QDateTime::currentMSecsSinceEpoch()).arg(kind, text).toLatin1();
+    log.write(line);
+    log.flush();
+}
+
+// ---------------------------------------------------------------- the line
+
+void ControllerSim::readLine()
+{
+    uint8_t buf[512];
+    for (;;) {
+        const ssize_t n = ::read(masterFd, buf, sizeof buf);
+        if (n > 0) {
+            input.insert(input.end(), buf, buf + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    handleInput();
+}
+
+void ControllerSim::handleInput()
+{
+    for (;;) {
+        // Bootloader record: 0F 0F, count, address (2), type, data, checksum, 04 04 00.
+        if (inBootloader && input.size() >= 2 && input[0] == 0x0F && input[1] == 0x0F) {
+            if (input.size() < 3)
+                return;
+            const size_t total = size_t(input[2]) + 10;
+            if (input.size() < total)
+                return;
+            std::vector<uint8_t> packet(input.begin(), input.begin() + long(total));
+            input.erase(input.begin(), input.begin() + long(total));
+            handleRecord(packet);
+            continue;
+        }
+        // A frame: from its start marker to the first end marker after it.
+        auto start = input.begin();
+        while (start != input.end() && *start != FRAME_START && !(inBootloader && *start == 0x0F))
+            ++start;
+        input.erase(input.begin(), start);
+        if (input.empty() || input[0] != FRAME_START) {
+            if (input.size() >= 2 && input[0] == 0x0F && input[1] != 0x0F)
+                input.erase(input.begin());
+            if (input.empty() || input[0] != FRAME_START)
+                return;
+        }
+        auto end = std::find(input.begin(), input.end(), uint8_t(FRAME_END));
+        if (end == input.end())
+            return;
+        std::vector<uint8_t> frame(input.begin(), end + 1);
+        input.erase(input.begin(), end + 1);
+        handleFrame(frame);
+    }
+}
+
+void ControllerSim::handleFrame(const std::vector<uint8_t> &frame)
+{
+    logLine("RX", hex(frame));
+    const std::vector<uint8_t> packet = ProtocolConversion::GetPacket(frame);
+    if (ProtocolConversion::error_occured != 0 || packet.empty() || !ProtocolConversion::VerifyCheckSum(packet)) {
+        logLine("EV", "frame rejected");
+        return;
+    }
+    const uint8_t id = packet[0];
+    const std::vector<uint8_t> payload(packet.begin() + 1, packet.end() - 1);
+    lastRequest = id;
+    if (id != CMD_GET_TREE_POSITION)
+        positionHighNext = true;
+
+    if (silent) {
+        logLine("EV", "silent");
+        return;
+    }
+    if (takeFault(drop, id)) {
+        logLine("EV", "dropped");
+        return;
+    }
+
+    if (inBootloader) {
+        // The bootloader knows only the status poll (short reply) and the
+        // request to take firmware.
+        if (id == CMD_GET_STATUS)
+            reply(id, {uint8_t(0x02)});
+        else if (id == CMD_FIRMWARE_UPDATE)
+            answerApplication(id, payload);
+        return;
+    }
+    auto refusal = refusals.find(id);
+    if (refusal != refusals.end()) {
+        if (refusal->second > 0 && --refusal->second == 0)
+            refusals.erase(refusal);
+        logLine("EV", QString("refused %1").arg(id));
+        reply(id, {});
+        return;
+    }
+    answerApplication(id, payload);
+}
+
+void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &payload)
+{
+    auto ack = [this]() { reply(CMD_ACK, {}); };
+    auto b7 = [](int v) { return uint8_t(v & 0x7F); };
+    switch (id) {
+    case CMD_GET_STATUS:
+        reply(id, statusReply());
+        break;
+    case CMD_GET_TEMPERATURE:
+        reply(id, {b7(temperature)});
+        break;
+    case CMD_GET_ABSORPTION:
+        reply(id, {b7(absorption)});
+        break;
+    case CMD_GET_ERROR:
+        reply(id, {b7(errorCode)});
+        // Reported once: the board clears its error after telling it.
+        errorCode = 0;
+        setBit(HardwareMachineError, false);
+        break;
+    case CMD_GET_BLADE_MOUNT_STATE:
+        reply(id, {b7(bladeMount)});
+        break;
+    case CMD_GET_RESIDUAL_STEP:
+        reply(id, {b7(residual >> 7), b7(residual)});
+        break;
+    case CMD_GET_FW_VERSION:
+        reply(id, {uint8_t(((hz / 10) << 4) | (volt == 11 ? 1 : 0)), uint8_t((version >> 7) & 0x1F), b7(version)});
+        break;
+    case CMD_GET_SENSOR_STATE:
+        reply(id, {b7(sensors >> 8), b7(sensors)});
+        break;
+    case CMD_GET_TREE_POSITION: {
+        // Asked twice in a row: first the two highest bits, then the low 14.
+        const uint32_t v = position * 2;
+        if (positionHighNext)
+            reply(id, {0, uint8_t((v >> 14) & 0x03)});
+        else
+            reply(id, {b7(v >> 7), b7(v)});
+        positionHighNext = !positionHighNext;
+        break;
+    }
+    case CMD_SET_MILLING:
+        millingPlan = payload;
+        ack();
+        break;
+    case CMD_SET_EMULSION:
+        emulsionPlan = payload;
+        ack();
+        break;
+    case CMD_SET_EMULSION_REPETITION:
+        repetitions = payload.empty() ? 0 : payload[0];
+        ack();
+        break;
+    case CMD_REWORK:
+        rework = true;
+        ack();
+        break;
+    case CMD_START_WORK:
+        ack();
+        startJob();
+        break;
+    case CMD_STOP_WORK:
+        ack();
+        stopJob();
+        break;
+    case CMD_TOO_MUCH_MATERIAL:
+        ack();
+        if (waitingTooMuch) {
+            waitingTooMuch = false;
+            setBit(FullGlass, false);
+            if (payload.empty() || payload[0] != 0x7F)
+                stopJob();
+        }
+        break;
+    case CMD_CUSTOM_CLEAN: {
+        ack();
+        int index = payload.empty() ? 0 : payload[0];
+        if (index > 36)
+            index -= 36;
+        if (index > 36)
+            index = 0;
+        startCleaning(int(cleaningSeconds[index] * 1000 * timeScale));
+        break;
+    }
+    case CMD_TREE_CLEAN:
+        ack();
+        startCleaning(int(SHAFT_CLEAN_SECONDS * 1000 * timeScale));
+        break;
+    case CMD_FAST_CLEAN:
+        purge = !payload.empty() && payload[0] == 0x7F;
+        ack();
+        break;
+    case CMD_STOP_RELEASE:
+        ack();
+        stopCleaning();
+        break;
+    case CMD_CUT_RELEASE:
+    case CMD_CUT_CLEAN:
+    case CMD_SET_GLASS_DIMENSION:
+        ack();
+        break;
+    case CMD_MOVE_UP:
+        position = position >= 5 ? position - 5 : 0;
+        ack();
+        break;
+    case CMD_MOVE_DOWN:
+        position = position + 5 < 400 ? position + 5 : 399;
+        ack();
+        break;
+    case CMD_SET_MAIN_LINE:
+        if (!payload.empty())
+            hz = uint8_t(payload[0] * 10);
+        if (payload.size() > 1)
+            volt = payload[1];
+        ack();
+        break;
+    case CMD_FIRMWARE_UPDATE:
+        inBootloader = true;
+        recordsTaken = 0;
+        logLine("EV", "bootloader");
+        if (greeting == Greeting::Ok)
+            writeBytes({0x55, 0x0F, 0xBB, 0x04});
+        else if (greeting == Greeting::NoMarker)
+            writeBytes({0x0F, 0x04});
+        break;
+    default:
+        // Unknown command: refused.
+        reply(id, {});
+        break;
+    }
+}
+
+void ControllerSim::handleRecord(const std::vector<uint8_t> &packet)
+{
+    // packet: 0F 0F, record (count + 5 bytes), 04 04 00
+    const std::vector<uint8_t> record(packet.begin() + 2, packet.end() - 3);
+    logLine("BL", hex(record));
+    lastRequest = CMD_FIRMWARE_UPDATE;
+    ++recordsTaken;
+    if (silent || takeFault(drop, CMD_FIRMWARE_UPDATE)) {
+        logLine("EV", "silent");
+        return;
+    }
+    uint8_t sum = 0;
+    for (uint8_t b : record)
+        sum = uint8_t(sum + b);
+    const bool trailerOk = packet[packet.size() - 3] == 0x04 && packet[packet.size() - 2] == 0x04 &&
+        packet[packet.size() - 1] == 0x00;
+    if (sum != 0 || !trailerOk || recordsTaken == nackRecord) {
+        if (recordsTaken == nackRecord)
+            nackRecord = 0;
+        logLine("EV", QString("record %1 refused").arg(recordsTaken));
+        writeBytes({0x0F, 0x55, 0x04});
+        return;
+    }
+    writeBytes({0x0F, 0xAA, 0x04});
+    if (record.size() >= 4 && record[3] == 0x01) {
+        // End record: the new firmware starts.
+        inBootloader = false;
+        nackRecord = 0;
+        logLine("EV", QString("firmware taken, %1 records").arg(recordsTaken));
+    }
+}
+
+bool ControllerSim::takeFault(Fault &f, uint8_t id)
+{
+    if (f.count <= 0 || (f.id >= 0 && f.id != id))
+        return false;
+    --f.count;
+    return true;
+}
+
+void ControllerSim::reply(uint8_t id, const std::vector<uint8_t> &bytes)
+{
+    writeBytes(ProtocolConversion::BuildCommand(id, bytes));
+}
+
+void ControllerSim::writeBytes(const std::vector<uint8_t> &bytesIn)
+{
+    std::vector<uint8_t> bytes = bytesIn;
+    const uint8_t id = lastRequest;
+    if (takeFault(badSum, id) && bytes.size() >= 3)
+        bytes[bytes.size() - 2] ^= 0x01;
+    if (takeFault(noise, id)) {
+        const std::vector<uint8_t> n = noise.bytes.empty() ? std::vector<uint8_t>{0x00, 0x11} : noise.bytes;
+        bytes.insert(bytes.begin(), n.begin(), n.end());
+    }
+    int delay = 0;
+    if (takeFault(late, id))
+        delay = late.ms > 0 ? late.ms : 1500;
+    size_t firstPart = bytes.size();
+    int splitMs = 0;
+    if (takeFault(split, id) && bytes.size() > 1) {
+        firstPart = bytes.size() / 2;
+        splitMs = split.ms > 0 ? split.ms : 50;
+    }
+    const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + long(firstPart));
+    const std::vector<uint8_t> tail(bytes.begin() + long(firstPart), bytes.end());
+    auto send = [this](const std::vector<uint8_t> &part) {
+        if (part.empty())
+            return;
+        logLine("TX", hex(part));
+        size_t done = 0;
+        while (done < part.size()) {
+            const ssize_t n = ::write(masterFd, part.data() + done, part.size() - done);
+            if (n > 0)
+                done += size_t(n);
+            else if (n < 0 && errno != EINTR)
+                break;
+        }
+    };
+    if (delay == 0) {
+        send(head);
+    } else {
+        QTimer::singleShot(delay, this, [send, head]() { send(head); });
+    }
+    if (!tail.empty())
+        QTimer::singleShot(delay + splitMs, this, [send, tail]() { send(tail); });
+}
+
+// ---------------------------------------------------------------- the machine
+
+void ControllerSim::setBit(int index, bool on)
+{
+    if (on)
+        bits = uint16_t(bits | (1u << index));
+    else
+        bits = uint16_t(bits & ~(1u << index));
+}
+
+bool ControllerSim::bit(int index) const
+{
+    return (bits >> index) & 1;
+}
+
+std::vector<uint8_t> ControllerSim::statusReply() const
+{
+    return {uint8_t(bits & 0x7F), uint8_t((bits >> 7) & 0x7F), uint8_t(step & 0x7F)};
+}
+
+void ControllerSim::startJob()
+{
+    stopCleaning();
+    phases.clear();
+    phaseIndex = 0;
+    doneMillingSteps = 0;
+    plannedMillingSteps = 0;
+    const bool emulsionOnly = !emulsionPlan.empty() && emulsionPlan[0] != 0;
+    if (!emulsionOnly && !millingPlan.empty()) {
+        // Milling: a few steps above the product, then portions x steps a portion
+        // with the blade in the product, then the end of milling.
+        const int portions = millingPlan[0];
+        const int perPortion = int(millingPlan.size() - 1) / 2;
+        plannedMillingSteps = portions * (perPortion > 0 ? perPortion : 1);
+        const int above = rework ? 0 : 3;
+        for (int s = 1; s <= above; ++s)
+            phases.push_back({uint8_t(s), false});
+        for (int s = 1; s <= plannedMillingSteps && above + s < STEP_DOWN; ++s)
+            phases.push_back({uint8_t(above + s), true});
+        phases.push_back({STEP_END_MILLING, false});
+    }
+    // Emulsion: one down and one up stroke a cycle.
+    const int cycles = emulsionPlan.empty() ? 0 : repetitions + 1;
+    for (int c = 0; c < cycles; ++c) {
+        phases.push_back({STEP_DOWN, false});
+        phases.push_back({STEP_END_MILLING, false});
+    }
+    rework = false;
+    residual = uint16_t(plannedMillingSteps);
+    setBit(Working, true);
+    step = 0;
+    logLine("EV", QString("job start, %1 phases").arg(phases.size()));
+    if (tooMuchNext) {
+        // Too much product: the board waits at step 0 for the operator's answer.
+        tooMuchNext = false;
+        waitingTooMuch = true;
+        setBit(FullGlass, true);
+    }
+    jobTimer.start(stepMs);
+}
+
+void ControllerSim::jobTick()
+{
+    if (waitingTooMuch)
+        return;
+    if (phaseIndex >= phases.size()) {
+        endJob();
+        return;
+    }
+    const Phase p = phases[phaseIndex++];
+    step = p.step;
+    setBit(MillingOn, p.millingOn);
+    absorption = p.millingOn ? 40 : idleAbsorption;
+    if (p.millingOn) {
+        ++doneMillingSteps;
+        residual = uint16_t(plannedMillingSteps - doneMillingSteps);
+    }
+}
+
+void ControllerSim::stopJob()
+{
+    if (!bit(Working) || cleaningTimer.isActive()) {
+        stopCleaning();
+        return;
+    }
+    // The cycle ends after reporting the end of milling once more.
+    waitingTooMuch = false;
+    setBit(FullGlass, false);
+    phases.assign(1, {STEP_END_MILLING, false});
+    phaseIndex = 0;
+    if (!jobTimer.isActive())
+        jobTimer.start(stepMs);
+}
+
+void ControllerSim::endJob()
+{
+    jobTimer.stop();
+    setBit(Working, false);
+    setBit(MillingOn, false);
+    absorption = idleAbsorption;
+    logLine("EV", "job end");
+}
+
+void ControllerSim::startCleaning(int ms)
+{
+    jobTimer.stop();
+    setBit(Working, true);
+    step = STEP_DOWN;
+    absorption = 20;
+    cleaningTimer.start(ms > 0 ? ms : 1);
+    logLine("EV", QString("cleaning %1 ms").arg(ms));
+}
+
+void ControllerSim::stopCleaning()
+{
+    if (!cleaningTimer.isActive())
+        return;
+    cleaningTimer.start(stepMs);
+}
+
+void ControllerSim::cleaningTick()
+{
+    setBit(Working, false);
+    step = 0;
+    absorption = idleAbsorption;
+    logLine("EV", "cleaning end");
+}
+
+// ---------------------------------------------------------------- control
+
+QString ControllerSim::stateText() const
+{
+    QStringList parts;
+    for (int i = 0; i < 14; ++i)
+        parts << QString("%1=%2").arg(bitNames[i]).arg(int(bit(i)));
+    parts << QString("step=%1").arg(step) << QString("temperature=%1").arg(temperature)
+          << QString("absorption=%1").arg(absorption) << QString("error=%1").arg(errorCode)
+          << QString("bladeMount=%1").arg(bladeMount) << QString("residual=%1").arg(residual)
+          << QString("sensors=%1").arg(sensors) << QString("position=%1").arg(position)
+          << QString("version=%1.%2.%3").arg(version >> 8).arg((version >> 4) & 0x0F).arg(version & 0x0F)
+          << QString("hz=%1").arg(hz) << QString("volt=%1").arg(volt * 10) << QString("purge=%1").arg(int(purge))
+          << QString("bootloader=%1").arg(int(inBootloader)) << QString("stepMs=%1").arg(stepMs)
+          << QString("timeScale=%1").arg(timeScale) << QString("silent=%1").arg(int(silent))
+          << QString("repetitions=%1").arg(repetitions)
+          << QString("millingPlan=%1").arg(hex(millingPlan)) << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
+    return parts.join(' ');
+}
+
+QString ControllerSim::setValue(const QString &name, const QString &value)
+{
+    for (int i = 0; i < 14; ++i) {
+        if (name.compare(bitNames[i], Qt::CaseInsensitive) == 0) {
+            int v = 0;
+            if (!parseInt(value, &v))
+                return "error value";
+            setBit(i, v != 0);
+            return "ok";
+        }
+    }
+    if (name == "version") {
+        const QStringList f = value.split('.');
+        if (f.size() != 3)
+            return "error version is MAJOR.MINOR.PATCH";
+        version = uint16_t(((f[0].toInt() & 0x0F) << 8) | ((f[1].toInt() & 0x0F) << 4) | (f[2].toInt() & 0x0F));
+        return "ok";
+    }
+    if (name == "timeScale") {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok || v <= 0)
+            return "error value";
+        timeScale = v;
+        return "ok";
+    }
+    int v = 0;
+    if (!parseInt(value, &v))
+        return "error value";
+    if (name == "step")
+        step = uint8_t(v & 0x7F);
+    else if (name == "temperature")
+        temperature = uint8_t(v & 0x7F);
+    else if (name == "absorption")
+        idleAbsorption = absorption = uint8_t(v & 0x7F);
+    else if (name == "bladeMount")
+        bladeMount = uint8_t(v & 0x7F);
+    else if (name == "residual")
+        residual = uint16_t(v & 0x3FFF);
+    else if (name == "sensors")
+        sensors = uint16_t(v & 0x7F7F);
+    else if (name == "position")
+        position = uint32_t(v < 0 ? 0 : v);
+    else if (name == "hz")
+        hz = uint8_t(v);
+    else if (name == "volt")
+        volt = uint8_t(v / 10);
+    else if (name == "stepMs")
+        stepMs = v < 10 ? 10 : v;
+    else
+        return "error unknown name " + name;
+    return "ok";
+}
+
+QString ControllerSim::control(const QString &line)
+{
+    const QStringList words = line.simplified().split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return "error empty";
+    const QString cmd = words[0].toLower();
+    // Options of the fault commands: a count, then id=N, ms=N, bytes=HEX.
+    auto fault = [&](Fault &f) -> QString {
+        Fault n;
+        n.count = 1;
+        for (int i = 1; i < words.size(); ++i) {
+            const QString w = words[i];
+            int v = 0;
+            if (w.startsWith("id=") && parseInt(w.mid(3), &v))
+                n.id = v;
+            else if (w.startsWith("ms=") && parseInt(w.mid(3), &v))
+                n.ms = v;
+            else if (w.startsWith("bytes="))
+                n.bytes = parseHex(w.mid(6));
+            else if (i == 1 && parseInt(w, &v))
+                n.count = v;
+            else
+                return "error bad option " + w;
+        }
+        f = n;
+        return "ok";
+    };
+    auto onOff = [&](bool *flag) -> QString {
+        if (words.size() < 2)
+            return "error on or off";
+        *flag = words[1] == "on" || words[1] == "1";
+        return "ok";
+    };
+
+    if (cmd == "ping")
+        return "ok";
+    if (cmd == "state")
+        return "ok " + stateText();
+    if (cmd == "get") {
+        if (words.size() < 2)
+            return "error get NAME";
+        for (const QString &kv : stateText().split(' '))
+            if (kv.section('=', 0, 0).compare(words[1], Qt::CaseInsensitive) == 0)
+                return "ok " + kv.section('=', 1);
+        return "error unknown name " + words[1];
+    }
+    if (cmd == "set")
+        return words.size() < 3 ? "error set NAME VALUE" : setValue(words[1], words[2]);
+    if (cmd == "error") {
+        int code = 0;
+        if (words.size() < 2 || !parseInt(words[1], &code))
+            return "error error CODE";
+        errorCode = uint8_t(code & 0x7F);
+        setBit(HardwareMachineError, true);
+        return "ok";
+    }
+    if (cmd == "silence")
+        return onOff(&silent);
+    if (cmd == "drop")
+        return fault(drop);
+    if (cmd == "badsum")
+        return fault(badSum);
+    if (cmd == "noise")
+        return fault(noise);
+    if (cmd == "split")
+        return fault(split);
+    if (cmd == "late")
+        return fault(late);
+    if (cmd == "refuse") {
+        if (words.size() >= 2 && words[1] == "off") {
+            refusals.clear();
+            return "ok";
+        }
+        int id = 0;
+        int count = -1;
+        if (words.size() < 2 || !parseInt(words[1], &id) || (words.size() > 2 && !parseInt(words[2], &count)))
+            return "error refuse ID [COUNT] | refuse off";
+        if (count == 0)
+            refusals.erase(id);
+        else
+            refusals[id] = count;
+        return "ok";
+    }
+    if (cmd == "toomuch")
+        return onOff(&tooMuchNext);
+    if (cmd == "fwnack") {
+        if (words.size() < 2 || !parseInt(words[1], &nackRecord))
+            return "error fwnack RECORD";
+        return "ok";
+    }
+    if (cmd == "greeting") {
+        const QString w = words.value(1);
+        if (w == "ok")
+            greeting = Greeting::Ok;
+        else if (w == "bad")
+            greeting = Greeting::NoMarker;
+        else if (w == "silent")
+            greeting = Greeting::Silent;
+        else
+            return "error greeting ok|bad|silent";
+        return "ok";
+    }
+    if (cmd == "nofirmware")
+        return onOff(&inBootloader);
+    if (cmd == "faults" && words.value(1) == "off") {
+        silent = false;
+        refusals.clear();
+        drop = badSum = noise = split = late = Fault();
+        nackRecord = 0;
+        greeting = Greeting::Ok;
+        return "ok";
+    }
+    if (cmd == "quit") {
+        emit quitRequested();
+        return "ok";
+    }
+    return "error unknown command " + cmd;
+}

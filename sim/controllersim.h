@@ -1,0 +1,126 @@
+#ifndef CONTROLLERSIM_H
+#define CONTROLLERSIM_H
+
+// The controller board, played on a pseudo-terminal: it answers the panel's
+// frames as the board does, runs jobs, cleaning and blade release over time,
+// takes firmware through its bootloader, and misbehaves on command.
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class QSocketNotifier;
+
+class ControllerSim : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ControllerSim(QObject *parent = nullptr);
+    ~ControllerSim() override;
+
+    // Opens the pseudo-terminal and links its device at linkPath.
+    bool open(const QString &linkPath, QString *error);
+    bool openLog(const QString &path);
+    // One line of the control channel; returns the one-line answer.
+    QString control(const QString &line);
+
+signals:
+    void quitRequested();
+
+private slots:
+    void readLine();
+    void jobTick();
+    void cleaningTick();
+
+private:
+    // A fault applied to the next `count` requests (of one id, or of any id).
+    struct Fault {
+        int count = 0;
+        int id = -1;
+        int ms = 0;
+        std::vector<uint8_t> bytes;
+    };
+    struct Phase {
+        uint8_t step;
+        bool millingOn;
+    };
+    enum class Greeting { Ok, NoMarker, Silent };
+
+    void handleInput();
+    void handleFrame(const std::vector<uint8_t> &frame);
+    void handleRecord(const std::vector<uint8_t> &packet);
+    void answerApplication(uint8_t id, const std::vector<uint8_t> &payload);
+    void reply(uint8_t id, const std::vector<uint8_t> &bytes);
+    void writeBytes(const std::vector<uint8_t> &bytes);
+    bool takeFault(Fault &f, uint8_t id);
+    void logLine(const char *kind, const QString &text);
+
+    std::vector<uint8_t> statusReply() const;
+    void setBit(int index, bool on);
+    bool bit(int index) const;
+    void startJob();
+    void stopJob();
+    void endJob();
+    void startCleaning(int ms);
+    void stopCleaning();
+    QString stateText() const;
+    QString setValue(const QString &name, const QString &value);
+
+    int masterFd = -1;
+    int slaveFd = -1;
+    QString link;
+    QSocketNotifier *notifier = nullptr;
+    std::vector<uint8_t> input;
+    uint8_t lastRequest = 0;
+    QFile log;
+
+    // Machine state as the status reply carries it: bits 0-6 of status byte 1,
+    // then bits 0-6 of status byte 2.
+    uint16_t bits = 0;
+    uint8_t step = 0;
+    uint8_t temperature = 64;
+    uint8_t idleAbsorption = 5;
+    uint8_t absorption = 5;
+    uint8_t errorCode = 0;
+    uint8_t bladeMount = 0x7F;
+    uint16_t residual = 0;
+    uint16_t sensors = 0;
+    uint32_t position = 120;
+    bool positionHighNext = true;
+    uint16_t version = 0x423;
+    uint8_t hz = 50;
+    uint8_t volt = 23;
+    bool purge = false;
+    bool inBootloader = false;
+
+    // Job plan as stored from the frames.
+    std::vector<uint8_t> millingPlan;
+    std::vector<uint8_t> emulsionPlan;
+    uint8_t repetitions = 0;
+    bool rework = false;
+    std::vector<Phase> phases;
+    size_t phaseIndex = 0;
+    int plannedMillingSteps = 0;
+    int doneMillingSteps = 0;
+    bool tooMuchNext = false;
+    bool waitingTooMuch = false;
+    QTimer jobTimer;
+    QTimer cleaningTimer;
+    int stepMs = 500;
+    double timeScale = 1.0;
+
+    // Faults.
+    bool silent = false;
+    std::map<int, int> refusals; // id -> remaining count (-1 = always)
+    Fault drop, badSum, noise, split, late;
+    int nackRecord = 0;
+    int recordsTaken = 0;
+    Greeting greeting = Greeting::Ok;
+};
+
+#endif // CONTROLLERSIM_H

@@ -1,0 +1,206 @@
+#include "protocolconversion.h"
+#include "simprocess.h"
+#include "vars.h"
+
+#include <QtTest>
+
+using Bytes = std::vector<unsigned char>;
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+Bytes fromHex(const char *text)
+{
+    const QByteArray raw = QByteArray::fromHex(QByteArray(text));
+    return Bytes(raw.begin(), raw.end());
+}
+} // namespace
+
+class TestProtocolConversion : public QObject
+{
+    Q_OBJECT
+private slots:
+    void goldenFrames_data();
+    void goldenFrames();
+    void acknowledgement_data();
+    void acknowledgement();
+    void dataReply();
+    void statusDecoding();
+    void shortStatusReplyOnlyBeforeTheFirst();
+    void malformedStatusChangesNothing();
+};
+
+void TestProtocolConversion::goldenFrames_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<Bytes>("payload");
+    QTest::addColumn<QString>("frame");
+
+    const Bytes none;
+    QTest::newRow("set milling 2 portions x 2 steps") << int(CMD_SET_MILLING) << fromHex("0205050508")
+                                                      << "f30102050505080efc";
+    Bytes emulsion(41, 0);
+    emulsion[0] = 0;
+    for (int k = 0; k < 7; ++k) {
+        emulsion[size_t(1 + 5 * k)] = k < 2 ? 2 : 127;
+        emulsion[size_t(2 + 5 * k)] = 5;
+        emulsion[size_t(3 + 5 * k)] = 8;
+        emulsion[size_t(4 + 5 * k)] = 15;
+        emulsion[size_t(5 + 5 * k)] = 10;
+    }
+    emulsion[36] = 127;
+    QTest::newRow("set emulsion")
+        << int(CMD_SET_EMULSION) << emulsion
+        << "f302000205080f0a0205"
+           "080f0a7f05080f0a7f05"
+           "080f0a7f05080f0a7f05"
+           "080f0a7f05080f0a7f00"
+           "0000000afc";
+    QTest::newRow("start work") << int(CMD_START_WORK) << none << "f30303fc";
+    QTest::newRow("stop work") << int(CMD_STOP_WORK) << none << "f30404fc";
+    QTest::newRow("cut release") << int(CMD_CUT_RELEASE) << none << "f30a0afc";
+    QTest::newRow("cut clean") << int(CMD_CUT_CLEAN) << none << "f30b0bfc";
+    QTest::newRow("stop release") << int(CMD_STOP_RELEASE) << none << "f30c0cfc";
+    QTest::newRow("move up") << int(CMD_MOVE_UP) << none << "f30d0dfc";
+    QTest::newRow("move down") << int(CMD_MOVE_DOWN) << none << "f30e0efc";
+    QTest::newRow("glass dimension") << int(CMD_SET_GLASS_DIMENSION) << none << "f30f0ffc";
+    QTest::newRow("too much yes") << int(CMD_TOO_MUCH_MATERIAL) << fromHex("7f") << "f3107f6ffc";
+    QTest::newRow("too much no") << int(CMD_TOO_MUCH_MATERIAL) << fromHex("00") << "f3100010fc";
+    QTest::newRow("custom clean 38") << int(CMD_CUSTOM_CLEAN) << fromHex("26") << "f3112637fc";
+    QTest::newRow("rework") << int(CMD_REWORK) << none << "f31212fc";
+    QTest::newRow("shaft clean") << int(CMD_TREE_CLEAN) << none << "f31313fc";
+    QTest::newRow("repetitions 3") << int(CMD_SET_EMULSION_REPETITION) << fromHex("03") << "f3140317fc";
+    QTest::newRow("purge on") << int(CMD_FAST_CLEAN) << fromHex("7f") << "f3157f6afc";
+    QTest::newRow("purge off") << int(CMD_FAST_CLEAN) << fromHex("00") << "f3150015fc";
+    QTest::newRow("mains 50 Hz") << int(CMD_SET_MAIN_LINE) << fromHex("05") << "f3160513fc";
+    QTest::newRow("mains 60 Hz") << int(CMD_SET_MAIN_LINE) << fromHex("06") << "f3160610fc";
+    QTest::newRow("mains 60 Hz 110 V") << int(CMD_SET_MAIN_LINE) << fromHex("060b") << "f316060b1bfc";
+    QTest::newRow("firmware update") << int(CMD_FIRMWARE_UPDATE) << none << "f33030fc";
+    QTest::newRow("status") << int(CMD_GET_STATUS) << none << "f37070fc";
+    QTest::newRow("temperature") << int(CMD_GET_TEMPERATURE) << none << "f37171fc";
+    QTest::newRow("absorption") << int(CMD_GET_ABSORPTION) << none << "f37272fc";
+    QTest::newRow("error") << int(CMD_GET_ERROR) << none << "f37373fc";
+    QTest::newRow("blade mount") << int(CMD_GET_BLADE_MOUNT_STATE) << none << "f37474fc";
+    QTest::newRow("residual steps") << int(CMD_GET_RESIDUAL_STEP) << none << "f37575fc";
+    QTest::newRow("firmware version") << int(CMD_GET_FW_VERSION) << none << "f37676fc";
+    QTest::newRow("sensor state") << int(CMD_GET_SENSOR_STATE) << none << "f37777fc";
+    QTest::newRow("shaft position") << int(CMD_GET_TREE_POSITION) << none << "f37878fc";
+    QTest::newRow("acknowledgement") << int(CMD_ACK) << none << "f37f7ffc";
+}
+
+void TestProtocolConversion::goldenFrames()
+{
+    QFETCH(int, id);
+    QFETCH(Bytes, payload);
+    QFETCH(QString, frame);
+    QCOMPARE(frameHex(ProtocolConversion::BuildCommand(uint8_t(id), payload)), frame);
+    if (payload.empty())
+        QCOMPARE(frameHex(ProtocolConversion::BuildCommand(uint8_t(id))), frame);
+    // Every byte between the markers stays below 0x80.
+    const Bytes built = ProtocolConversion::BuildCommand(uint8_t(id), payload);
+    for (size_t i = 1; i + 1 < built.size(); ++i)
+        QVERIFY(built[i] < 0x80);
+}
+
+void TestProtocolConversion::acknowledgement_data()
+{
+    QTest::addColumn<Bytes>("reply");
+    QTest::addColumn<bool>("ack");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("packet");
+
+    QTest::newRow("ack") << fromHex("f37f7ffc") << true << 0 << "7f7f";
+    QTest::newRow("bad checksum") << fromHex("f37f7efc") << false << 2 << "7f7e";
+    QTest::newRow("refusal") << fromHex("f30404fc") << false << 0 << "0404";
+    QTest::newRow("noise before") << fromHex("0011f37f7ffc") << true << 0 << "7f7f";
+    QTest::newRow("end marker in noise") << fromHex("fc11f37f7ffc") << true << 0 << "7f7f";
+    QTest::newRow("second start restarts") << fromHex("f301f37f7ffc") << true << 0 << "7f7f";
+    QTest::newRow("no end marker") << fromHex("f37f7f") << false << 4 << "";
+    QTest::newRow("no start marker") << fromHex("7f7ffc") << false << 4 << "";
+    QTest::newRow("empty") << Bytes() << false << 4 << "";
+    QTest::newRow("empty frame") << fromHex("f3fc") << false << 0 << "";
+    QTest::newRow("bytes after the frame") << fromHex("f37f7ffcf30404fc") << true << 0 << "7f7f";
+}
+
+void TestProtocolConversion::acknowledgement()
+{
+    QFETCH(Bytes, reply);
+    QFETCH(bool, ack);
+    QFETCH(int, error);
+    QFETCH(QString, packet);
+    QCOMPARE(frameHex(ProtocolConversion::GetPacket(reply)), packet);
+    QCOMPARE(ProtocolConversion::CommandResponse(reply), ack);
+    QCOMPARE(int(ProtocolConversion::error_occured), error);
+}
+
+void TestProtocolConversion::dataReply()
+{
+    QCOMPARE(frameHex(ProtocolConversion::RequestResponse(fromHex("f3765008230dfc"))), QString("76500823"));
+    QCOMPARE(int(ProtocolConversion::error_occured), 0);
+    QVERIFY(ProtocolConversion::RequestResponse(fromHex("f3765008230cfc")).empty());
+    QCOMPARE(int(ProtocolConversion::error_occured), 2);
+    QVERIFY(ProtocolConversion::RequestResponse(fromHex("f3765008")).empty());
+    QCOMPARE(int(ProtocolConversion::error_occured), 4);
+    QCOMPARE(int(ProtocolConversion::CalcCheckSum(Bytes())), 0);
+    QVERIFY(!ProtocolConversion::VerifyCheckSum(Bytes()));
+}
+
+void TestProtocolConversion::statusDecoding()
+{
+    firstResponseHandshakeRecieved = false;
+    oringPresence = hardContent = millingOn = fullGlass = hardwareMachineError = true;
+    ProtocolConversion::HandshakeResponse(fromHex("f37009280554fc"));
+    QVERIFY(machineCloseOk);
+    QVERIFY(machineReady);
+    QVERIFY(!oringPresence && !hardContent && !millingOn && !fullGlass && !hardwareMachineError);
+    QVERIFY(glassPresence);
+    QVERIFY(machineOpen);
+    QVERIFY(!working && !cutRelease_flag_a && !cutRelease_flag_b && !machineOpen45 && !glassBigPresence);
+    QCOMPARE(int(actualStep), 5);
+    QVERIFY(firstResponseHandshakeRecieved);
+
+    // Every bit of both status bytes, and the step's bit 7 dropped.
+    const Bytes all = ProtocolConversion::BuildCommand(CMD_GET_STATUS, {0x7F, 0x7F, 0xFF});
+    ProtocolConversion::HandshakeResponse(all);
+    for (bool b : {bool(machineCloseOk), bool(oringPresence), bool(hardContent), bool(machineReady),
+             bool(millingOn), bool(fullGlass), bool(hardwareMachineError), bool(working), bool(cutRelease_flag_a),
+             bool(cutRelease_flag_b), bool(glassPresence), bool(machineOpen45), bool(machineOpen),
+             bool(glassBigPresence)})
+        QVERIFY(b);
+    QCOMPARE(int(actualStep), 0x7F);
+}
+
+void TestProtocolConversion::shortStatusReplyOnlyBeforeTheFirst()
+{
+    machineReady = true;
+    actualStep = 9;
+    fwNotFound = false;
+    firstResponseHandshakeRecieved = false;
+    ProtocolConversion::HandshakeResponse(fromHex("f3700272fc"));
+    QVERIFY(fwNotFound);
+    QVERIFY(machineReady);
+    QCOMPARE(int(actualStep), 9);
+    QVERIFY(firstResponseHandshakeRecieved);
+
+    fwNotFound = false;
+    ProtocolConversion::HandshakeResponse(fromHex("f3700272fc"));
+    QVERIFY(!fwNotFound);
+    QVERIFY(machineReady);
+}
+
+void TestProtocolConversion::malformedStatusChangesNothing()
+{
+    firstResponseHandshakeRecieved = false;
+    machineReady = true;
+    ProtocolConversion::HandshakeResponse(fromHex("f37009280555fc"));
+    ProtocolConversion::HandshakeResponse(fromHex("f3700928"));
+    ProtocolConversion::HandshakeResponse(Bytes());
+    QVERIFY(!firstResponseHandshakeRecieved);
+    QVERIFY(machineReady);
+    // One or two bytes: ignored, but a reply all the same.
+    ProtocolConversion::HandshakeResponse(fromHex("f37070fc"));
+    QVERIFY(machineReady);
+    QVERIFY(firstResponseHandshakeRecieved);
+}
+
+QTEST_GUILESS_MAIN(TestProtocolConversion)
+#include "tst_protocolconversion.moc"

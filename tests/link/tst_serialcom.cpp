@@ -1,0 +1,186 @@
+#include "serialcom.h"
+#include "simprocess.h"
+#include "testroot.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+#include <fcntl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+// The far end of the line: a pseudo-terminal whose device is linked at
+// <root>/dev/ttymxc1, as the simulator does.
+class FarEnd
+{
+public:
+    explicit FarEnd(const TestRoot &root)
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master);
+        unlockpt(master);
+        QDir().mkpath(root.path("/dev"));
+        QFile::link(QString::fromLatin1(ptsname(master)), root.path("/dev/ttymxc1"));
+    }
+    ~FarEnd() { ::close(master); }
+    void write(const QByteArray &hex)
+    {
+        const QByteArray raw = QByteArray::fromHex(hex);
+        QVERIFY(::write(master, raw.constData(), size_t(raw.size())) == raw.size());
+    }
+    QByteArray read()
+    {
+        QByteArray out;
+        char buf[256];
+        for (int i = 0; i < 50; ++i) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n > 0) {
+                out.append(buf, int(n));
+                break;
+            }
+            QThread::msleep(10);
+        }
+        return out.toHex();
+    }
+    int master = -1;
+};
+
+class TestSerialCom : public QObject
+{
+    Q_OBJECT
+private slots:
+    void speedTable();
+    void lineSettings();
+    void replyInTwoPieces();
+    void silenceEndsAfterOneWaitTime();
+    void bytesAfterTheTerminatorAreKept();
+    void sendWritesEveryByte();
+    void missingDeviceFailsQuietly();
+};
+
+void TestSerialCom::speedTable()
+{
+    SerialCom port("/dev/ttymxc1", 9600, 10, 10, 200, 200);
+    QCOMPARE(port.valueToBaud(9600), int(B9600));
+    QCOMPARE(port.valueToBaud(12345), int(B9600));
+    QCOMPARE(port.valueToBaud(115200), int(B115200));
+    QCOMPARE(port.valueToBaud(300), int(B300));
+    QCOMPARE(port.valueToBaud(57600), int(B57600));
+}
+
+void TestSerialCom::lineSettings()
+{
+    TestRoot root;
+    FarEnd far(root);
+    SerialCom port("/dev/ttymxc1", 9600, 10, 10, 200, 200);
+    QVERIFY(port.init());
+    const int fd = ::open(root.path("/dev/ttymxc1").toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    struct termios tty;
+    QCOMPARE(tcgetattr(fd, &tty), 0);
+    QCOMPARE(cfgetospeed(&tty), speed_t(B9600));
+    QCOMPARE(int(tty.c_cc[VMIN]), 0);
+    QCOMPARE(int(tty.c_cc[VTIME]), 10);
+    QCOMPARE(int(tty.c_lflag & (ICANON | ECHO | ISIG)), 0);
+    QCOMPARE(int(tty.c_cflag & (CSIZE | CSTOPB | PARENB | CREAD | CLOCAL)), int(CS8 | CSTOPB | CREAD | CLOCAL));
+    QCOMPARE(int(tty.c_iflag & (ICRNL | IXON | IXOFF)), 0);
+    QCOMPARE(int(tty.c_oflag), 0);
+    QVERIFY(port.setWaitTime(100));
+    QCOMPARE(tcgetattr(fd, &tty), 0);
+    QCOMPARE(int(tty.c_cc[VTIME]), 100);
+    QVERIFY(port.setWaitTime(-1));
+    QCOMPARE(tcgetattr(fd, &tty), 0);
+    QCOMPARE(int(tty.c_cc[VTIME]), 10);
+    ::close(fd);
+    // The descriptor stays non-blocking between calls.
+}
+
+void TestSerialCom::replyInTwoPieces()
+{
+    TestRoot root;
+    FarEnd far(root);
+    SerialCom port("/dev/ttymxc1", 9600, 10, 10, 200, 200);
+    QVERIFY(port.init());
+    std::thread peer([&far]() {
+        far.write("f37f");
+        QThread::msleep(150);
+        far.write("7ffc");
+    });
+    std::vector<unsigned char> out;
+    QCOMPARE(port.receive(200, &out, 0xFC), 4);
+    peer.join();
+    QCOMPARE(frameHex(out), QString("f37f7ffc"));
+}
+
+void TestSerialCom::silenceEndsAfterOneWaitTime()
+{
+    TestRoot root;
+    FarEnd far(root);
+    SerialCom port("/dev/ttymxc1", 9600, 10, 3, 200, 200);
+    QVERIFY(port.init());
+    std::vector<unsigned char> out{1, 2};
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(port.receive(200, &out, 0xFC), 0);
+    QVERIFY(out.empty());
+    QVERIFY2(t.elapsed() >= 250 && t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+}
+
+void TestSerialCom::bytesAfterTheTerminatorAreKept()
+{
+    TestRoot root;
+    FarEnd far(root);
+    SerialCom port("/dev/ttymxc1", 9600, 10, 3, 200, 200);
+    QVERIFY(port.init());
+    far.write("f37f7ffc0102");
+    QThread::msleep(50);
+    std::vector<unsigned char> out;
+    QCOMPARE(port.receive(200, &out, 0xFC), 6);
+    QCOMPARE(frameHex(out), QString("f37f7ffc0102"));
+    // Discarded input is gone before the next exchange.
+    far.write("f30404fc");
+    QThread::msleep(50);
+    port.discardInput();
+    QCOMPARE(port.receive(200, &out, 0xFC), 0);
+}
+
+void TestSerialCom::sendWritesEveryByte()
+{
+    TestRoot root;
+    FarEnd far(root);
+    SerialCom port("/dev/ttymxc1", 9600, 10, 10, 200, 200);
+    QVERIFY(port.init());
+    std::vector<unsigned char> frame{0xF3, 0x16, 0x05, 0x13, 0xFC};
+    QVERIFY(port.send_data(frame));
+    QCOMPARE(far.read(), QByteArray("f3160513fc"));
+    // A frame larger than the terminal's queue is written whole while the far end drains it.
+    std::vector<unsigned char> big(20000, 0x11);
+    QByteArray got;
+    std::thread reader([&]() {
+        char buf[4096];
+        QElapsedTimer t;
+        t.start();
+        while (got.size() < int(big.size()) && t.elapsed() < 5000) {
+            const ssize_t n = ::read(far.master, buf, sizeof buf);
+            if (n > 0)
+                got.append(buf, int(n));
+        }
+    });
+    QVERIFY(port.send_data(big));
+    reader.join();
+    QCOMPARE(got.size(), int(big.size()));
+}
+
+void TestSerialCom::missingDeviceFailsQuietly()
+{
+    TestRoot root;
+    SerialCom port("/dev/ttymxc1", 9600, 10, 10, 200, 200);
+    QVERIFY(!port.init());
+    std::vector<unsigned char> out;
+    QCOMPARE(port.receive(200, &out, 0xFC), 0);
+    QVERIFY(!port.send_data(std::vector<unsigned char>{0xF3, 0x70, 0x70, 0xFC}));
+}
+
+QTEST_GUILESS_MAIN(TestSerialCom)
+#include "tst_serialcom.moc"
