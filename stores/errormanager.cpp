@@ -1,3 +1,404 @@
 #include "errormanager.h"
 
-ErrorManager::ErrorManager() {}
+#include "storeio.h"
+#include "targetroot.h"
+#include "vars.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDebug>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+const char *const countersFile = "/home/root/error";
+const char *const detailsFile = "/home/root/error_details";
+const char *const limitsFile = "/home/root/error.csv";
+const int detailRecordSize = 16;
+const int counterRecordSize = 6;
+const unsigned int countCap = 65500;
+
+struct ErrorRow
+{
+    const char *title;
+    const char *description; // nullptr: the title alone
+    unsigned char maxConsecutive;
+    unsigned char signalLimit;
+};
+
+const ErrorRow errorRows[] = {
+    {QT_TRANSLATE_NOOP("QObject", "TECNICAL PROBLEM, CONTACT THE ASSISTANCE"), nullptr, 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 1"), QT_TRANSLATE_NOOP("QObject", "Description E1"), 25, 5},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 2"), QT_TRANSLATE_NOOP("QObject", "Description E2"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 3"), QT_TRANSLATE_NOOP("QObject", "Description E3"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 4"), QT_TRANSLATE_NOOP("QObject", "Description E4"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 5"), QT_TRANSLATE_NOOP("QObject", "Description E5"), 25, 5},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 6"), QT_TRANSLATE_NOOP("QObject", "Description E6"), 25, 5},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 7"), QT_TRANSLATE_NOOP("QObject", "Description E7"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 8"), QT_TRANSLATE_NOOP("QObject", "Description E8"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 9"), QT_TRANSLATE_NOOP("QObject", "Description E9"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 10"), QT_TRANSLATE_NOOP("QObject", "Description E10"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 11"), QT_TRANSLATE_NOOP("QObject", "Description E11"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 12"), QT_TRANSLATE_NOOP("QObject", "Description E12"), 0, 0},
+    {QT_TRANSLATE_NOOP("QObject", "ERROR 13"), QT_TRANSLATE_NOOP("QObject", "Description E13"), 0, 0},
+};
+const int errorRowCount = int(sizeof errorRows / sizeof errorRows[0]);
+
+QString rowText(const ErrorRow &row)
+{
+    QString text = QCoreApplication::translate("QObject", row.title);
+    if (row.description)
+        text += QStringLiteral("\n") + QCoreApplication::translate("QObject", row.description);
+    return text;
+}
+} // namespace
+
+ErrorManager::ErrorManager() = default;
+
+void ErrorManager::buildErrorTable()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (listError.empty()) {
+        for (const ErrorRow &row : errorRows)
+            addError(rowText(row), QString(), row.maxConsecutive, row.signalLimit);
+        loadData();
+        return;
+    }
+    for (int code = 0; code < errorRowCount && size_t(code) < listError.size(); ++code)
+        listError[size_t(code)] = rowText(errorRows[code]);
+}
+
+void ErrorManager::addError(QString name, QString resource, unsigned char maxConsecutive, unsigned char signalLimit)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    listError.push_back(name);
+    listResoruce.push_back(resource);
+    maxConsecutiveError.push_back(maxConsecutive);
+    maxConsecutiveErrorSignalLimit.push_back(signalLimit);
+    actualConsecutiveError.push_back(0);
+    totalError.push_back(0);
+}
+
+void ErrorManager::resetState()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    actualErrorCode = 0;
+    previousErrorCode = 0;
+}
+
+void ErrorManager::setErrorCode(unsigned char code)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    actualErrorCode = code;
+    update_error_count();
+}
+
+void ErrorManager::setErrorBit(bool active)
+{
+    if (active)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    errorEdgeArmed = true;
+}
+
+void ErrorManager::update_error_count()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    count_active = true;
+    const uint8_t code = actualErrorCode;
+    if (code == ERROR_NONE) {
+        count_active = false;
+        return;
+    }
+    // The controller repeats its code at every poll while its error bit stays
+    // set: only a new rise of the bit or another code is a new error.
+    const bool repeated = !errorEdgeArmed && code == lastReportedCode;
+    lastReportedCode = code;
+    errorEdgeArmed = false;
+    if (repeated || !inTable(code) || !ErrorCount_ToDo()) {
+        count_active = false;
+        return;
+    }
+    if (actualConsecutiveError[code] < countCap)
+        actualConsecutiveError[code]++;
+    if (totalError[code] < countCap)
+        totalError[code]++;
+    const time_t now = storeNow();
+    lastErrorNotification = uint64_t(now) + 60;
+    saveSigleError(uint64_t(now), code);
+    saveData();
+    count_active = false;
+}
+
+bool ErrorManager::ErrorCount_ToDo()
+{
+    std::atomic<bool> *once = nullptr;
+    const uint8_t code = actualErrorCode;
+    switch (code) {
+    case ERROR_E2: once = &error_2_onetime; break;
+    case ERROR_E8: once = &error_8_onetime; break;
+    case ERROR_E9: once = &error_9_onetime; break;
+    default: return true;
+    }
+    if (!once->exchange(true)) {
+        qDebug().noquote() << QString(" **** ERRORE %1 -> REGISTRATO **** ").arg(code);
+        return true;
+    }
+    qDebug().noquote() << QString(" **** ERRORE %1 -> GIA' PRESENTATO **** ").arg(code);
+    return false;
+}
+
+bool ErrorManager::Error_ToShow()
+{
+    if (errorshow_onetime.exchange(true)) {
+        qDebug().noquote() << " **** ERRORE -> GIA MOSTRATO  **** ";
+        return false;
+    }
+    qDebug().noquote() << " **** ERRORE -> MAI MOSTRATO  **** ";
+    return true;
+}
+
+QString ErrorManager::errorMessage(unsigned char code)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    // Codes the table does not hold show its first row.
+    if (!inTable(code))
+        return listError.empty() ? rowText(errorRows[0]) : listError[0];
+    QString message = listError[code];
+    if (maxConsecutiveError[code] != 0)
+        message += QString("\n%1 / %2").arg(actualConsecutiveError[code]).arg(maxConsecutiveError[code]);
+    return message;
+}
+
+bool ErrorManager::errorPresence()
+{
+    return actualErrorCode != 0 && errorDisplayed;
+}
+
+void ErrorManager::displayErrorSignal()
+{
+}
+
+void ErrorManager::resetConsecutiveError()
+{
+    if (!advancedUserEnabled)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    fatalError = false;
+    for (auto &count : actualConsecutiveError)
+        count = 0;
+    if (costructorEnable) {
+        for (auto &count : totalError)
+            count = 0;
+    }
+    saveData();
+}
+
+std::vector<QString> ErrorManager::getListError()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return listError;
+}
+
+std::vector<unsigned int> ErrorManager::getErrorOccunrnce()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return std::vector<unsigned int>(totalError.begin(), totalError.end());
+}
+
+std::vector<unsigned short> ErrorManager::getActualError()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return std::vector<unsigned short>(actualConsecutiveError.begin(), actualConsecutiveError.end());
+}
+
+bool ErrorManager::isFatalError()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return fatalError;
+}
+
+size_t ErrorManager::detailCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return errorListTime.size();
+}
+
+void ErrorManager::loadData()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+
+    QFile limits(targetPath(QString(limitsFile)));
+    if (limits.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QStringList fields;
+        QTextStream in(&limits);
+        while (!in.atEnd())
+            fields += in.readLine().split(QLatin1Char(','));
+        for (size_t code = 1; code < listError.size() && int(code) <= fields.size(); ++code) {
+            const uint16_t value = uint16_t(fields[int(code) - 1].trimmed().toInt());
+            maxConsecutiveError[code] = value;
+            maxConsecutiveErrorSignalLimit[code] = value;
+        }
+        if (!listError.empty()) {
+            maxConsecutiveError[0] = 0;
+            maxConsecutiveErrorSignalLimit[0] = 0;
+        }
+    } else {
+        qDebug() << limits.errorString();
+    }
+
+    QByteArray data;
+    if (!readWholeFile(QString(countersFile), &data)) {
+        qDebug() << "Could not open " << countersFile;
+        return;
+    }
+    // One flag byte, then six bytes per code; a file of an older, shorter
+    // table leaves the codes it does not reach at 0.
+    const int codes = (data.size() - 1) / counterRecordSize;
+    if (data.isEmpty() || (data.size() - 1) % counterRecordSize != 0 || size_t(codes) > listError.size()) {
+        qDebug() << "Errori: file" << countersFile << "danneggiato (" << data.size() << "byte), ignorato";
+        return;
+    }
+    QDataStream in(data);
+    prepareStoreStream(in);
+    bool fatal = false;
+    in >> fatal;
+    std::vector<uint16_t> consecutive(static_cast<size_t>(codes));
+    std::vector<uint32_t> totals(static_cast<size_t>(codes));
+    for (int c = 0; c < codes; ++c) {
+        qint16 count = 0;
+        qint32 total = 0;
+        in >> count >> total;
+        consecutive[size_t(c)] = uint16_t(count);
+        totals[size_t(c)] = uint32_t(total);
+    }
+    if (in.status() != QDataStream::Ok) {
+        qDebug() << "Errori: lettura di" << countersFile << "fallita, ignorato";
+        return;
+    }
+    fatalError = fatal;
+    for (int c = 0; c < codes; ++c) {
+        actualConsecutiveError[size_t(c)] = consecutive[size_t(c)];
+        totalError[size_t(c)] = totals[size_t(c)];
+    }
+    qDebug().noquote() << "--- Caricamento Errori ---";
+    qDebug().noquote() << "FATALE ? : " << (fatalError ? "true" : "false");
+    for (size_t c = 0; c < listError.size(); ++c)
+        qDebug().noquote() << QString("Errore %1 : consecutivi %2 totali %3")
+                                  .arg(c).arg(actualConsecutiveError[c]).arg(totalError[c]);
+    qDebug().noquote() << "caricati dati da files errore";
+}
+
+void ErrorManager::saveData()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    QByteArray data;
+    {
+        QDataStream out(&data, QIODevice::WriteOnly);
+        prepareStoreStream(out);
+        out << fatalError;
+        for (size_t c = 0; c < listError.size(); ++c)
+            out << qint16(actualConsecutiveError[c]) << qint32(totalError[c]);
+    }
+    if (!replaceStoreFile(QString(countersFile), data)) {
+        qDebug() << "Could not open " << countersFile;
+        return;
+    }
+    qDebug().noquote() << "--- Aggiornamento Errori ---";
+    qDebug().noquote() << "FATALE ? : " << (fatalError ? "true" : "false");
+    for (size_t c = 0; c < listError.size(); ++c)
+        qDebug().noquote() << QString("Errore %1 : consecutivi %2 totali %3")
+                                  .arg(c).arg(actualConsecutiveError[c]).arg(totalError[c]);
+    qDebug().noquote() << "Errori Aggiornati";
+    runSyncCommand();
+}
+
+void ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    QByteArray data;
+    readWholeFile(QString(detailsFile), &data);
+    // A cut-off record at the end would shift every record after it.
+    data.truncate(data.size() - data.size() % detailRecordSize);
+    {
+        QDataStream out(&data, QIODevice::WriteOnly | QIODevice::Append);
+        prepareStoreStream(out);
+        out << qint64(time) << qint8(code) << qint8(actualFunc) << qint8(actualDir) << qint8(actualCutSpeed)
+            << qint8(actualImmSpeed) << qint8(actualPortion) << qint8(actualPortionWorked) << qint8(actualPression);
+    }
+    if (!replaceStoreFile(QString(detailsFile), data))
+        return;
+    runSyncCommand();
+}
+
+void ErrorManager::loadListError()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    QByteArray data;
+    if (!readWholeFile(QString(detailsFile), &data))
+        return;
+    if (data.size() % detailRecordSize != 0)
+        qDebug() << "Errori: ultimo record di" << detailsFile << "incompleto, ignorato";
+    for (auto *list : {&errorListCode, &errorListFunc, &errorListDir, &errorListCutSpeed, &errorListImmSpeed,
+                       &errorListPortion, &errorListPortionWorked, &errorListPression})
+        list->clear();
+    errorListTime.clear();
+    QDataStream in(data);
+    prepareStoreStream(in);
+    const int records = data.size() / detailRecordSize;
+    for (int r = 0; r < records; ++r) {
+        qint64 time = 0;
+        quint8 v[8] = {};
+        in >> time;
+        for (quint8 &b : v)
+            in >> b;
+        errorListTime.push_back(uint64_t(time));
+        errorListCode.push_back(v[0]);
+        errorListFunc.push_back(v[1]);
+        errorListDir.push_back(v[2]);
+        errorListCutSpeed.push_back(v[3]);
+        errorListImmSpeed.push_back(v[4]);
+        errorListPortion.push_back(v[5]);
+        errorListPortionWorked.push_back(v[6]);
+        errorListPression.push_back(v[7]);
+    }
+}
+
+bool ErrorManager::listErrorToCSV()
+{
+    const time_t now = storeNow();
+    if (!usbMount)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const QString path = "/mnt/usb-memory/error_details_" + localTimeText(now, "%Y-%m-%d") + ".csv";
+
+    QString text;
+    text += "SN: " + QString::fromStdString(getSerialNumber()) + "\n";
+    text += "TOTAL ERROR\n";
+    text += "Error Name;Error Tot.;Error Att.\n";
+    for (size_t code = 1; code < listError.size(); ++code)
+        text += QString("%1;%2;%3\n").arg(listError[code]).arg(totalError[code]).arg(actualConsecutiveError[code]);
+    text += "\nError Dettails\n";
+    text += QString::fromUtf8("Date;Error Name;Funzione;Direzione/Posizione;Velocità Taglio;Velocità Discesa;"
+                              "Porzioni Richieste;Porzioni Lavorate;Pressione\n");
+    for (size_t r = 0; r < errorListTime.size(); ++r) {
+        const uint8_t code = errorListCode[r];
+        text += localTimeText(time_t(errorListTime[r]), "%Y-%m-%d %H:%M:%S") + ";";
+        if (inTable(code))
+            text += listError[code];
+        for (uint8_t v : {errorListFunc[r], errorListDir[r], errorListCutSpeed[r], errorListImmSpeed[r],
+                          errorListPortion[r], errorListPortionWorked[r], errorListPression[r]})
+            text += ";" + QString::number(v);
+        text += "\n";
+    }
+    return replaceStoreFile(path, text.toUtf8());
+}
+
+void ErrorDescriptionTranslate()
+{
+    qDebug().noquote() << "--> Carico la lista con la descrizione degli errori in lingua";
+    ErrorDescription.clear();
+    for (const ErrorRow &row : errorRows)
+        ErrorDescription << rowText(row);
+    qDebug().noquote() << "--> caricamento eseguito ";
+}

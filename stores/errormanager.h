@@ -1,10 +1,111 @@
 #ifndef ERRORMANAGER_H
 #define ERRORMANAGER_H
 
-class ErrorManager
-{
-public:
-    ErrorManager();
+// The controller error table: per code its text, picture, limits and counters,
+// the counters file, the detail records and their export.
+//
+// The link thread hands every reported code to setErrorCode(); the home window's
+// supervising timer shows the active error through displayError(). One lock
+// guards the table, each change and the save that follows it.
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+enum ErrorCode : unsigned char {
+    ERROR_NONE = 0,
+    ERROR_E1 = 1,
+    ERROR_E2 = 2,
+    ERROR_E3 = 3,
+    ERROR_E4 = 4,
+    ERROR_E5 = 5,
+    ERROR_E6 = 6,
+    ERROR_E7 = 7,
+    ERROR_E8 = 8,
+    ERROR_E9 = 9,
+    ERROR_E10 = 10,
+    ERROR_E11 = 11,
+    ERROR_E12 = 12,
+    ERROR_E13 = 13,
 };
 
-#endif
+class ErrorManager : public QObject
+{
+    Q_OBJECT
+public:
+    ErrorManager();
+
+    // Fills the table with codes 0 to 13 and loads limits and counters
+    // (loadData). Called by main before the link thread starts, so a controller
+    // error never meets an empty table, and again by the home window once the
+    // language is known: a filled table then only takes the translated texts
+    // and keeps its limits and counters.
+    void buildErrorTable();
+
+    void addError(QString name, QString resource, unsigned char maxConsecutive, unsigned char signalLimit);
+    void resetState();
+    void setErrorCode(unsigned char code);
+    // The controller's error bit as the link thread last decoded it: a code is
+    // counted once per rise of the bit (or change of code), not at every poll.
+    void setErrorBit(bool active);
+    void update_error_count();
+    bool ErrorCount_ToDo();
+    bool Error_ToShow();
+    bool errorPresence();
+    void displayErrorSignal();
+    void resetConsecutiveError();
+
+    std::vector<QString> getListError();
+    std::vector<unsigned int> getErrorOccunrnce();
+    std::vector<unsigned short> getActualError();
+
+    void loadData();
+    void saveData();
+    void saveSigleError(unsigned long long time, unsigned char code);
+    void loadListError();
+    // Writes the export to the USB stick; true only when the file was written.
+    bool listErrorToCSV();
+
+    // The text displayError shows for a code: its row, and "count / limit"
+    // when the code has a consecutive limit; codes outside the table show row 0.
+    QString errorMessage(unsigned char code);
+
+    unsigned char getActualErrorCode() const { return actualErrorCode; }
+    bool isFatalError();
+    // The detail list in memory, as loadListError left it.
+    size_t detailCount();
+
+private:
+    bool inTable(unsigned char code) const { return code < listError.size(); }
+
+    std::recursive_mutex mutex;
+
+    std::atomic<bool> count_active{false};
+    std::vector<QString> listError;
+    std::vector<QString> listResoruce;
+    uint64_t lastErrorNotification = 0;
+    std::atomic<uint8_t> actualErrorCode{0};
+    uint8_t previousErrorCode = 0;
+    std::atomic<bool> errorDisplayed{false};
+    bool fatalError = false;
+    bool fatalErrorDisplayed = false;
+    std::vector<uint16_t> maxConsecutiveError;
+    std::vector<uint16_t> maxConsecutiveErrorSignalLimit;
+    std::vector<uint16_t> actualConsecutiveError;
+    std::vector<uint32_t> totalError;
+    std::vector<uint64_t> errorListTime;
+    std::vector<uint8_t> errorListCode, errorListFunc, errorListDir, errorListCutSpeed, errorListImmSpeed,
+        errorListPortion, errorListPortionWorked, errorListPression;
+
+    // Edge detection of repeated reports of one error.
+    uint8_t lastReportedCode = 0;
+    bool errorEdgeArmed = true;
+};
+
+// Rebuilds ErrorDescription with the error texts in the current language.
+void ErrorDescriptionTranslate();
+
+#endif // ERRORMANAGER_H

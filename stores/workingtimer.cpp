@@ -1,3 +1,419 @@
 #include "workingtimer.h"
 
-WorkingTimer::WorkingTimer() {}
+#include "storeio.h"
+#include "targetroot.h"
+#include "vars.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDebug>
+#include <QFile>
+#include <QString>
+
+namespace {
+const char *const workingFile = "/home/root/working";
+const char *const banner = "******************************************";
+// Longest run a clock may add at one stop: a clock set back, or moved far
+// ahead, while it ran must not add a wrapped or absurd difference.
+const uint64_t maxClockRun = 24 * 3600;
+const uint64_t filterLimit = 360000;
+
+const uint8_t PRESSION_AIR_PRESS = 15;
+const uint8_t PRESSION_VACUUM = 112;
+
+} // namespace
+
+WorkingTimer::WorkingTimer() = default;
+
+uint32_t WorkingTimer::closeClock(uint64_t *stamp)
+{
+    const int64_t now = int64_t(storeNow());
+    const int64_t start = int64_t(*stamp);
+    *stamp = 0;
+    if (now < start || uint64_t(now - start) > maxClockRun) {
+        qDebug() << "WorkingTimer -> orologio spostato durante il conteggio (" << start << "->" << now
+                 << "), tempo non contato";
+        return 0;
+    }
+    return uint32_t(now - start);
+}
+
+void WorkingTimer::startTimeAcMotor()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    startAcMotor = uint64_t(storeNow());
+}
+
+void WorkingTimer::startTimeStepperMotor()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    startStepperMotor = uint64_t(storeNow());
+}
+
+void WorkingTimer::startTimePump()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    startPump = uint64_t(storeNow());
+}
+
+void WorkingTimer::startTimeSolenoidValve()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    startSolenoidValve = uint64_t(storeNow());
+}
+
+void WorkingTimer::startTimeMachine()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    startMachine = uint64_t(storeNow());
+}
+
+void WorkingTimer::stopTimeAcMotor()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (startAcMotor == 0)
+        return;
+    addTimeAcMotor(closeClock(&startAcMotor));
+    save();
+}
+
+void WorkingTimer::stopTimeStepperMotor()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (startStepperMotor == 0)
+        return;
+    const uint32_t seconds = closeClock(&startStepperMotor);
+    addTimeStepperMotor(seconds);
+    revisionDate = revisionDate > seconds ? revisionDate - seconds : 0;
+    save();
+}
+
+void WorkingTimer::stopTimePump(uint8_t pressionType)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (startPump == 0)
+        return;
+    addTimePump(closeClock(&startPump), pressionType);
+    save();
+}
+
+void WorkingTimer::stopTimeSolenoidValve()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (startSolenoidValve == 0)
+        return;
+    addTimeSolenoidValve(closeClock(&startSolenoidValve));
+    save();
+}
+
+void WorkingTimer::stopTimeMachine()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    // Within the second of its start the clock keeps running, so the next
+    // stop counts from the first start.
+    if (startMachine == 0 || uint64_t(storeNow()) == startMachine)
+        return;
+    const uint32_t seconds = closeClock(&startMachine);
+    if (seconds == 0)
+        return;
+    addTimeMachine(seconds);
+    save();
+}
+
+void WorkingTimer::addTimeAcMotor(uint32_t seconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    acMotor += seconds;
+}
+
+void WorkingTimer::addTimeStepperMotor(uint32_t seconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    stepperMotor += seconds;
+}
+
+void WorkingTimer::addTimePump(uint32_t seconds, uint8_t pressionType)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (pressionType == PRESSION_AIR_PRESS)
+        pressionPump += seconds;
+    else if (pressionType == PRESSION_VACUUM)
+        vacuumPump += seconds;
+    filter += seconds;
+}
+
+void WorkingTimer::addTimeSolenoidValve(uint32_t seconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    solenoidValve += seconds;
+}
+
+void WorkingTimer::addTimeMachine(uint32_t seconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    machine += seconds;
+}
+
+void WorkingTimer::addPortionMilling(uint32_t portions)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    totalMillingPortion += portions;
+    revisionPortion = revisionPortion > portions ? revisionPortion - portions : 0;
+}
+
+void WorkingTimer::increaseGlassWorked(uint8_t size, uint8_t function)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    switch (uint8_t(function + 3 * size)) {
+    case 0: totalSmallGlassMilling++; break;
+    case 1: totalSmallGlassWhipping++; break;
+    case 2: totalSmallGlassCutting++; break;
+    case 3: totalBigGlassMilling++; break;
+    case 4: totalBigGlassWhipping++; break;
+    case 5: totalBigGlassCutting++; break;
+    default: break;
+    }
+    save();
+}
+
+void WorkingTimer::increaseGlassClean()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    totalGlassClean++;
+    save();
+}
+
+void WorkingTimer::addMaxTemperature(double celsius)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (!WorkingTimerLoaded || !(maxTemperature < celsius))
+        return;
+    qDebug().noquote() << "WorkingTimer -> MAX TEMP RILEVATA!!!";
+    qDebug().noquote() << "OLD TEMP : " << maxTemperature;
+    qDebug().noquote() << "NEW TEMP : " << celsius;
+    maxTemperature = celsius;
+    save();
+}
+
+void WorkingTimer::addMaxAbsorption(double amperes)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (!WorkingTimerLoaded || !(maxAbsorption < amperes))
+        return;
+    qDebug().noquote() << "WorkingTimer -> MAX Iac RILEVATA!!!";
+    qDebug().noquote() << "OLD Iac : " << maxAbsorption;
+    qDebug().noquote() << "NEW Iac : " << amperes;
+    maxAbsorption = amperes;
+    save();
+}
+
+bool WorkingTimer::needRevision()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (revisionPortion == 0) {
+        qDebug().noquote() << "working Timers : NECESSARIO REVISIONE (PORZIONI)!!";
+        return true;
+    }
+    if (revisionDate == 0) {
+        qDebug().noquote() << "working Timers : NECESSARIO REVISIONE (DATA)!!";
+        return true;
+    }
+    return false;
+}
+
+void WorkingTimer::resetRevision()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    revisionPortion = REVISION_PORTION;
+    revisionDate = REVISION_DATE;
+}
+
+bool WorkingTimer::checkFilterChange()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (filter <= filterLimit)
+        return false;
+    qDebug().noquote() << "working Timers : NECESSARIO CAMBIO FILTRO!!";
+    return true;
+}
+
+uint64_t WorkingTimer::getFilter()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return filter;
+}
+
+void WorkingTimer::resetFilterTime()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    filter = 0;
+}
+
+void WorkingTimer::dump(const char *title, const char *minutes)
+{
+    const auto line = [](const char *name, const QString &value) {
+        qDebug().noquote() << QString(name).leftJustified(24) + value;
+    };
+    const auto inMinutes = [&](uint64_t seconds) { return QString::number(seconds / 60) + minutes; };
+    qDebug().noquote() << banner;
+    qDebug().noquote() << title;
+    qDebug().noquote() << banner;
+    line("acMotor", inMinutes(acMotor));
+    line("stepperMotor", inMinutes(stepperMotor));
+    line("pressionPump", inMinutes(pressionPump));
+    line("vacuumPump", QString::number(vacuumPump));
+    line("solenoidValve", QString::number(solenoidValve));
+    line("machine", QString::number(machine));
+    line("filter", inMinutes(filter));
+    line("totalMillingPortion", QString::number(totalMillingPortion));
+    line("totalSmallGlassMilling", QString::number(totalSmallGlassMilling));
+    line("totalBigGlassMilling", QString::number(totalBigGlassMilling));
+    line("totalSmallGlassWhipping", QString::number(totalSmallGlassWhipping));
+    line("totalBigGlassWhipping", QString::number(totalBigGlassWhipping));
+    line("totalSmallGlassCutting", QString::number(totalSmallGlassCutting));
+    line("totalBigGlassCutting", QString::number(totalBigGlassCutting));
+    line("totalGlassClean", QString::number(totalGlassClean));
+    line("maxAbsorption", QString::number(maxAbsorption));
+    line("maxTemperature", QString::number(maxTemperature));
+    line("revisionDate", QString::number(revisionDate / 3600) + " ore");
+    line("revisionPortion", QString::number(revisionPortion));
+    qDebug().noquote() << banner;
+}
+
+void WorkingTimer::load()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const QString path = QString(workingFile);
+    if (!QFile::exists(targetPath(path))) {
+        // A first start counts down from the full maintenance intervals.
+        save();
+        qDebug().noquote() << "WorkingTimer File CREATO con i valori iniziali!!";
+    }
+    qDebug().noquote() << "WorkingTimer --> Attenzione il file : " + path + " era chiuso provo ad aprirlo!!";
+
+    QByteArray data;
+    if (readWholeFile(path, &data)) {
+        QDataStream in(data);
+        prepareStoreStream(in);
+        qint64 v[15] = {};
+        for (qint64 &field : v)
+            in >> field;
+        double absorption = 0.0, temperature = 0.0;
+        in >> absorption >> temperature;
+        // The reserved list: its content is read past and dropped. A damaged
+        // count stops at the end of the data.
+        quint32 reserved = 0;
+        in >> reserved;
+        for (quint32 i = 0; i < reserved && in.status() == QDataStream::Ok; ++i) {
+            QString dropped;
+            in >> dropped;
+        }
+        qint64 date = 0, portion = 0;
+        in >> date >> portion;
+        if (in.status() != QDataStream::Ok || !in.atEnd()) {
+            qDebug() << "WorkingTimer -> file" << path << "danneggiato (" << data.size()
+                     << "byte), contatori invariati";
+        } else {
+            acMotor = uint64_t(v[0]);
+            stepperMotor = uint64_t(v[1]);
+            pressionPump = uint64_t(v[2]);
+            solenoidValve = uint64_t(v[3]);
+            machine = uint64_t(v[4]);
+            vacuumPump = uint64_t(v[5]);
+            filter = uint64_t(v[6]);
+            totalMillingPortion = uint64_t(v[7]);
+            totalSmallGlassMilling = uint64_t(v[8]);
+            totalBigGlassMilling = uint64_t(v[9]);
+            totalSmallGlassWhipping = uint64_t(v[10]);
+            totalBigGlassWhipping = uint64_t(v[11]);
+            totalSmallGlassCutting = uint64_t(v[12]);
+            totalBigGlassCutting = uint64_t(v[13]);
+            totalGlassClean = uint64_t(v[14]);
+            maxAbsorption = absorption;
+            maxTemperature = temperature;
+            revisionDate = uint64_t(date);
+            revisionPortion = uint64_t(portion);
+        }
+    } else {
+        qDebug() << "WorkingTimer -> file" << path << "non leggibile, contatori invariati";
+    }
+    dump(" WorkingTimer Class - Load Working Timer ", " min");
+    WorkingTimerLoaded = true;
+}
+
+void WorkingTimer::save()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const QString path = QString(workingFile);
+    qDebug().noquote() << "WorkingTimer --> Attenzione il file : " + path + " era chiuso provo ad aprirlo!!";
+    QByteArray data;
+    {
+        QDataStream out(&data, QIODevice::WriteOnly);
+        prepareStoreStream(out);
+        for (uint64_t field : {acMotor, stepperMotor, pressionPump, solenoidValve, machine, vacuumPump, filter,
+                               totalMillingPortion, totalSmallGlassMilling, totalBigGlassMilling,
+                               totalSmallGlassWhipping, totalBigGlassWhipping, totalSmallGlassCutting,
+                               totalBigGlassCutting, totalGlassClean})
+            out << qint64(field);
+        out << maxAbsorption << maxTemperature << QStringList() << qint64(revisionDate) << qint64(revisionPortion);
+    }
+    dump(" WorkingTimer Class - Save Working Timer ", " min");
+    if (!replaceStoreFile(path, data))
+        return;
+    runSyncCommand();
+}
+
+void WorkingTimer::resetCounter(uint8_t row)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    switch (row) {
+    case 0: acMotor = 0; break;
+    case 2: maxTemperature = 0.0; break;
+    case 3: maxAbsorption = 0.0; break;
+    case 4: stepperMotor = 0; break;
+    case 5: pressionPump = 0; break;
+    case 6: filter = 0; break;
+    case 7: totalMillingPortion = 0; break;
+    case 8: totalSmallGlassMilling = 0; break;
+    case 9: totalBigGlassMilling = 0; break;
+    case 10: totalSmallGlassWhipping = 0; break;
+    case 11: totalBigGlassWhipping = 0; break;
+    case 12: totalSmallGlassCutting = 0; break;
+    case 13: totalBigGlassCutting = 0; break;
+    case 14: totalGlassClean = 0; break;
+    case 15:
+    case 16: resetRevision(); break;
+    default: break; // row 1 is no counter; rows above 16 do not exist
+    }
+    qDebug().noquote() << banner;
+    qDebug().noquote() << " WorkingTimer Class - RESET Working Timer ";
+    qDebug().noquote() << "       !! ne resetta uno alla volta        ";
+    dump(" WorkingTimer Class - RESET Working Timer ", " minuti");
+    save();
+}
+
+uint64_t WorkingTimer::getAcMotor() { std::lock_guard<std::recursive_mutex> l(mutex); return acMotor; }
+uint64_t WorkingTimer::getStepperMotor() { std::lock_guard<std::recursive_mutex> l(mutex); return stepperMotor; }
+uint64_t WorkingTimer::getPressionPump() { std::lock_guard<std::recursive_mutex> l(mutex); return pressionPump; }
+uint64_t WorkingTimer::getVacuumPump() { std::lock_guard<std::recursive_mutex> l(mutex); return vacuumPump; }
+uint64_t WorkingTimer::getSolenoidValve() { std::lock_guard<std::recursive_mutex> l(mutex); return solenoidValve; }
+uint64_t WorkingTimer::getMachine() { std::lock_guard<std::recursive_mutex> l(mutex); return machine; }
+uint64_t WorkingTimer::getTotalMillingPortion()
+{
+    std::lock_guard<std::recursive_mutex> l(mutex);
+    return totalMillingPortion;
+}
+uint64_t WorkingTimer::getGlassWorked(uint8_t size, uint8_t function)
+{
+    std::lock_guard<std::recursive_mutex> l(mutex);
+    const uint64_t counters[] = {totalSmallGlassMilling, totalSmallGlassWhipping, totalSmallGlassCutting,
+                                 totalBigGlassMilling, totalBigGlassWhipping, totalBigGlassCutting};
+    const uint8_t index = uint8_t(function + 3 * size);
+    return index < 6 ? counters[index] : 0;
+}
+uint64_t WorkingTimer::getTotalGlassClean() { std::lock_guard<std::recursive_mutex> l(mutex); return totalGlassClean; }
+double WorkingTimer::getMaxTemperature() { std::lock_guard<std::recursive_mutex> l(mutex); return maxTemperature; }
+double WorkingTimer::getMaxAbsorption() { std::lock_guard<std::recursive_mutex> l(mutex); return maxAbsorption; }
+uint64_t WorkingTimer::getRevisionPortion() { std::lock_guard<std::recursive_mutex> l(mutex); return revisionPortion; }
+uint64_t WorkingTimer::getRevisionDate() { std::lock_guard<std::recursive_mutex> l(mutex); return revisionDate; }
+bool WorkingTimer::isLoaded() { std::lock_guard<std::recursive_mutex> l(mutex); return WorkingTimerLoaded; }

@@ -1,10 +1,110 @@
 #ifndef WORKINGTIMER_H
 #define WORKINGTIMER_H
 
+// The machine's life counters and maintenance countdowns, kept in the file
+// /home/root/working.
+//
+// Five clocks (blade motor, tree motor, pump, solenoid valve, machine on) are
+// started and stopped by the screens; a stop adds the elapsed seconds to its
+// counter and saves. The link thread reaches the two maxima, so one lock
+// guards every change together with its save. Times come from storeNow(), which
+// tests replace with a clock of their own.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
 class WorkingTimer
 {
 public:
     WorkingTimer();
+
+    void startTimeAcMotor();
+    void startTimeStepperMotor();
+    void startTimePump();
+    void startTimeSolenoidValve();
+    void startTimeMachine();
+    void stopTimeAcMotor();
+    void stopTimeStepperMotor();
+    void stopTimePump(uint8_t pressionType);
+    void stopTimeSolenoidValve();
+    void stopTimeMachine();
+
+    void addTimeAcMotor(uint32_t seconds);
+    void addTimeStepperMotor(uint32_t seconds);
+    void addTimePump(uint32_t seconds, uint8_t pressionType);
+    void addTimeSolenoidValve(uint32_t seconds);
+    void addTimeMachine(uint32_t seconds);
+
+    void addPortionMilling(uint32_t portions);
+    // size 0 small, 1 big; function 0 milling, 1 whipping, 2 cutting.
+    void increaseGlassWorked(uint8_t size, uint8_t function);
+    void increaseGlassClean();
+    void addMaxTemperature(double celsius);
+    void addMaxAbsorption(double amperes);
+
+    bool needRevision();
+    void resetRevision();
+    bool checkFilterChange();
+    uint64_t getFilter();
+    void resetFilterTime();
+
+    // The file and the counter list.
+    void load();
+    void save();
+    void resetCounter(uint8_t row);
+
+    static constexpr uint64_t REVISION_PORTION = 20000;
+    static constexpr uint64_t REVISION_DATE = 450000;
+
+    // Read-only views for the counter screens and tests.
+    uint64_t getAcMotor();
+    uint64_t getStepperMotor();
+    uint64_t getPressionPump();
+    uint64_t getVacuumPump();
+    uint64_t getSolenoidValve();
+    uint64_t getMachine();
+    uint64_t getTotalMillingPortion();
+    uint64_t getGlassWorked(uint8_t size, uint8_t function);
+    uint64_t getTotalGlassClean();
+    double getMaxTemperature();
+    double getMaxAbsorption();
+    uint64_t getRevisionPortion();
+    uint64_t getRevisionDate();
+    bool isLoaded();
+
+private:
+    uint32_t closeClock(uint64_t *stamp);
+    void dump(const char *title, const char *minutes);
+
+    std::recursive_mutex mutex;
+
+    bool WorkingTimerLoaded = false;
+    uint64_t acMotor = 0;
+    uint64_t stepperMotor = 0;
+    uint64_t pressionPump = 0;
+    uint64_t vacuumPump = 0;
+    uint64_t solenoidValve = 0;
+    uint64_t machine = 0;
+    uint64_t filter = 0;
+    uint64_t startAcMotor = 0;
+    uint64_t startStepperMotor = 0;
+    uint64_t startPump = 0;
+    uint64_t startSolenoidValve = 0;
+    uint64_t startMachine = 0;
+    uint64_t totalMillingPortion = 0;
+    uint64_t totalSmallGlassMilling = 0;
+    uint64_t totalBigGlassMilling = 0;
+    uint64_t totalSmallGlassWhipping = 0;
+    uint64_t totalBigGlassWhipping = 0;
+    uint64_t totalSmallGlassCutting = 0;
+    uint64_t totalBigGlassCutting = 0;
+    uint64_t totalGlassClean = 0;
+    double maxTemperature = 0.0;
+    double maxAbsorption = 0.0;
+    uint64_t revisionPortion = REVISION_PORTION;
+    uint64_t revisionDate = REVISION_DATE;
 };
 
-#endif
+#endif // WORKINGTIMER_H

@@ -1,0 +1,76 @@
+#include "storeio.h"
+
+#include "targetroot.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QProcess>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+std::mutex clockMutex;
+std::function<time_t()> clockFunction;
+} // namespace
+
+bool replaceStoreFile(const QString &machinePath, const QByteArray &data)
+{
+    const QString path = targetPath(machinePath);
+    const QString temp = path + ".new";
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = f.write(data) == data.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    if (!written || ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+bool readWholeFile(const QString &machinePath, QByteArray *data)
+{
+    QFile f(targetPath(machinePath));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *data = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+void runSyncCommand()
+{
+    QProcess::execute(QStringLiteral("sync"), QStringList());
+}
+
+void prepareStoreStream(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setByteOrder(QDataStream::BigEndian);
+}
+
+time_t storeNow()
+{
+    std::lock_guard<std::mutex> lock(clockMutex);
+    return clockFunction ? clockFunction() : ::time(nullptr);
+}
+
+void setStoreClock(std::function<time_t()> clock)
+{
+    std::lock_guard<std::mutex> lock(clockMutex);
+    clockFunction = std::move(clock);
+}
+
+void resetStoreClock()
+{
+    setStoreClock(nullptr);
+}
+
+QString localTimeText(time_t t, const char *format)
+{
+    struct tm parts;
+    localtime_r(&t, &parts);
+    char text[64];
+    const size_t n = strftime(text, sizeof text, format, &parts);
+    return QString::fromLatin1(text, int(n));
+}

@@ -1,0 +1,36 @@
+#ifndef STOREIO_H
+#define STOREIO_H
+
+// File and clock helpers shared by the stores (files are replaced whole with
+// writeFileReplacing of utils.h).
+
+#include <QByteArray>
+#include <QString>
+#include <ctime>
+#include <functional>
+
+class QDataStream;
+
+// Replaces a store file whole: a temporary file beside it is written, flushed
+// and fsynced, then renamed over it. False on failure; the old file stays.
+bool replaceStoreFile(const QString &machinePath, const QByteArray &data);
+
+// Reads the whole file at the machine path; false when it cannot be opened.
+bool readWholeFile(const QString &machinePath, QByteArray *data);
+
+// Runs the shell command "sync" and waits for it.
+void runSyncCommand();
+
+// A QDataStream of the house form (version Qt_5_6, big-endian) on a byte array.
+void prepareStoreStream(QDataStream &stream);
+
+// Seconds since the epoch as the stores see them: time() unless a test has
+// put its own clock in place.
+time_t storeNow();
+void setStoreClock(std::function<time_t()> clock);
+void resetStoreClock();
+
+// Local-time text of a second, strftime() form.
+QString localTimeText(time_t t, const char *format);
+
+#endif // STOREIO_H

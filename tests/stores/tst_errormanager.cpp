@@ -1,0 +1,462 @@
+#include "errormanager.h"
+#include "fakesync.h"
+#include "storeio.h"
+#include "testroot.h"
+#include "vars.h"
+
+#include <QtTest>
+#include <thread>
+
+namespace {
+const time_t T0 = 1700000000; // 2023-11-14 22:13:20 UTC
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// Counters file of 14 codes: flag, then (consecutive qint16, total qint32) per code.
+QByteArray countersBytes(bool fatal, const QMap<int, QPair<int, int>> &counts)
+{
+    QByteArray b(1, fatal ? 1 : 0);
+    for (int c = 0; c < 14; ++c) {
+        const auto v = counts.value(c, qMakePair(0, 0));
+        b += char(v.first >> 8);
+        b += char(v.first);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b += char(v.second >> shift);
+    }
+    return b;
+}
+} // namespace
+
+class TestErrorManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tableHoldsFourteenCodesWithTexts();
+    void countsAndWritesGoldenFiles();
+    void codesOutsideTheTableAreNotCounted_data();
+    void codesOutsideTheTableAreNotCounted();
+    void countersStopAtTheirCap();
+    void oncePerCycleCodes_data();
+    void oncePerCycleCodes();
+    void repeatedPollsCountOncePerRise();
+    void limitsFile_data();
+    void limitsFile();
+    void countersFileForms_data();
+    void countersFileForms();
+    void detailsFileWithCutOffTail();
+    void resetConsecutiveErrorFollowsAccessMode_data();
+    void resetConsecutiveErrorFollowsAccessMode();
+    void exportMatchesGoldenText();
+    void exportNeedsTheStick();
+    void linkAndGuiThreadsShareTheStore();
+    void rebuildingKeepsCounters();
+
+private:
+    TestRoot *root = nullptr;
+    FakeSync *sync = nullptr;
+    time_t now = T0;
+};
+
+void TestErrorManager::initTestCase()
+{
+    qputenv("TZ", "UTC");
+    tzset();
+}
+
+void TestErrorManager::init()
+{
+    root = new TestRoot;
+    root->mkdir("/home/root");
+    sync = new FakeSync;
+    now = T0;
+    setStoreClock([this]() { return now; });
+    reset_errori();
+    usbMount = false;
+    advancedUserEnabled = false;
+    costructorEnable = false;
+    actualFunc = 0;
+    actualDir = 0;
+    actualCutSpeed = 0;
+    actualImmSpeed = 0;
+    actualPortion = 0;
+    actualPortionWorked = 0;
+    actualPression = 0;
+}
+
+void TestErrorManager::cleanup()
+{
+    resetStoreClock();
+    delete sync;
+    delete root;
+}
+
+void TestErrorManager::tableHoldsFourteenCodesWithTexts()
+{
+    ErrorManager errors;
+    errors.buildErrorTable();
+    const auto texts = errors.getListError();
+    QCOMPARE(int(texts.size()), 14);
+    QCOMPARE(texts[0], QString("TECNICAL PROBLEM, CONTACT THE ASSISTANCE"));
+    QCOMPARE(texts[1], QString("ERROR 1\nDescription E1"));
+    QCOMPARE(texts[13], QString("ERROR 13\nDescription E13"));
+    QCOMPARE(int(errors.getErrorOccunrnce().size()), 14);
+
+    ErrorDescriptionTranslate();
+    QCOMPARE(ErrorDescription.size(), 14);
+    QCOMPARE(ErrorDescription[9], QString("ERROR 9\nDescription E9"));
+}
+
+void TestErrorManager::countsAndWritesGoldenFiles()
+{
+    ErrorManager errors;
+    errors.buildErrorTable();
+    actualFunc = 1;
+    actualDir = 2;
+    actualCutSpeed = 3;
+    actualImmSpeed = 4;
+    actualPortion = 10;
+    actualPortionWorked = 7;
+    actualPression = 15;
+
+    errors.setErrorCode(1);
+    QCOMPARE(int(errors.getActualErrorCode()), 1);
+    errors.setErrorBit(false);
+    now = T0 + 1;
+    errors.setErrorCode(1);
+    actualFunc = 0xC8; // a byte above 127 is kept as it is
+    now = T0 + 2;
+    errors.setErrorCode(5);
+
+    QCOMPARE(errors.getErrorOccunrnce()[1], 2u);
+    QCOMPARE(errors.getActualError()[5], (unsigned short)1);
+
+    // flag 0; code 1: 2, 2; code 5: 1, 1; all others 0.
+    QByteArray counters = hex("00"
+                               "0000 00000000"
+                               "0002 00000002");
+    for (int c = 2; c <= 4; ++c)
+        counters += hex("0000 00000000");
+    counters += hex("0001 00000001");
+    for (int c = 6; c <= 13; ++c)
+        counters += hex("0000 00000000");
+    QCOMPARE(counters.size(), 85);
+    QCOMPARE(root->read("/home/root/error"), counters);
+
+    const QByteArray details = hex("00000000 6553F100 01 01 02 03 04 0A 07 0F"
+                                   "00000000 6553F101 01 01 02 03 04 0A 07 0F"
+                                   "00000000 6553F102 05 C8 02 03 04 0A 07 0F");
+    QCOMPARE(root->read("/home/root/error_details"), details);
+    QCOMPARE(sync->runs(), 6); // each count: one sync per file
+
+    // A new manager reads the counters back.
+    ErrorManager again;
+    again.buildErrorTable();
+    QCOMPARE(again.getErrorOccunrnce()[1], 2u);
+    QCOMPARE(again.getActualError()[5], (unsigned short)1);
+    again.loadListError();
+    QCOMPARE(int(again.detailCount()), 3);
+}
+
+void TestErrorManager::codesOutsideTheTableAreNotCounted_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("0: no error") << 0;
+    QTest::newRow("14") << 14;
+    QTest::newRow("127") << 127;
+}
+
+void TestErrorManager::codesOutsideTheTableAreNotCounted()
+{
+    QFETCH(int, code);
+    ErrorManager errors;
+    // A report before the table is filled must not touch empty vectors.
+    errors.setErrorCode(uchar(code));
+    errors.buildErrorTable();
+    errors.setErrorCode(uchar(code));
+    QCOMPARE(int(errors.getActualErrorCode()), code);
+    QCOMPARE(errors.errorMessage(uchar(code)), QString("TECNICAL PROBLEM, CONTACT THE ASSISTANCE"));
+    for (unsigned int total : errors.getErrorOccunrnce())
+        QCOMPARE(total, 0u);
+    QVERIFY(!root->exists("/home/root/error"));
+    QVERIFY(!root->exists("/home/root/error_details"));
+    QCOMPARE(sync->runs(), 0);
+}
+
+void TestErrorManager::countersStopAtTheirCap()
+{
+    QVERIFY(root->write("/home/root/error", countersBytes(false, {{3, {65500, 65499}}, {4, {65499, 65500}}})));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.setErrorCode(3);
+    errors.setErrorCode(4);
+    QCOMPARE(errors.getActualError()[3], (unsigned short)65500);
+    QCOMPARE(errors.getErrorOccunrnce()[3], 65500u);
+    QCOMPARE(errors.getActualError()[4], (unsigned short)65500);
+    QCOMPARE(errors.getErrorOccunrnce()[4], 65500u);
+    // 65500 is above 32767: stored as a negative qint16, read back unsigned.
+    QCOMPARE(root->read("/home/root/error").mid(1 + 6 * 3, 2), hex("FFDC"));
+    ErrorManager again;
+    again.buildErrorTable();
+    QCOMPARE(again.getActualError()[3], (unsigned short)65500);
+}
+
+void TestErrorManager::oncePerCycleCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("countsPerCycle"); // of two reports (with the bit falling between)
+    QTest::newRow("2") << 2 << 1;
+    QTest::newRow("8") << 8 << 1;
+    QTest::newRow("9") << 9 << 1;
+    QTest::newRow("3") << 3 << 2;
+}
+
+void TestErrorManager::oncePerCycleCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, countsPerCycle);
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.setErrorCode(uchar(code));
+    errors.setErrorBit(false);
+    errors.setErrorCode(uchar(code));
+    QCOMPARE(int(errors.getErrorOccunrnce()[code]), countsPerCycle);
+    QCOMPARE(int(errors.getActualErrorCode()), code); // active even when not counted
+    QCOMPARE(root->read("/home/root/error_details").size(), 16 * countsPerCycle);
+
+    reset_errori(); // a new cycle
+    errors.setErrorBit(false);
+    errors.setErrorCode(uchar(code));
+    QCOMPARE(int(errors.getErrorOccunrnce()[code]), countsPerCycle + 1);
+}
+
+void TestErrorManager::repeatedPollsCountOncePerRise()
+{
+    ErrorManager errors;
+    errors.buildErrorTable();
+    for (int poll = 0; poll < 5; ++poll)
+        errors.setErrorCode(1); // the controller keeps its bit set
+    QCOMPARE(errors.getErrorOccunrnce()[1], 1u);
+    errors.setErrorBit(true);
+    errors.setErrorCode(1);
+    QCOMPARE(errors.getErrorOccunrnce()[1], 1u);
+
+    errors.setErrorCode(6); // another code while the bit stays set
+    errors.setErrorCode(6);
+    errors.setErrorCode(1);
+    QCOMPARE(errors.getErrorOccunrnce()[6], 1u);
+    QCOMPARE(errors.getErrorOccunrnce()[1], 2u);
+
+    errors.setErrorBit(false); // bit fell, then rises with the same code
+    errors.setErrorCode(1);
+    errors.setErrorCode(1);
+    QCOMPARE(errors.getErrorOccunrnce()[1], 3u);
+    QCOMPARE(root->read("/home/root/error_details").size(), 16 * 4);
+}
+
+void TestErrorManager::limitsFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<int>>("limits"); // codes 0..13
+    const QList<int> table = {0, 25, 0, 0, 0, 25, 25, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("10,20 then 30") << QByteArray("10,20\n30\n")
+                                   << QList<int>{0, 10, 20, 30, 0, 25, 25, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("empty first line") << QByteArray("\n7, x ,9\r\n")
+                                      << QList<int>{0, 0, 7, 0, 9, 25, 25, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("more fields than codes")
+        << QByteArray("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    QTest::newRow("no file") << QByteArray() << table;
+}
+
+void TestErrorManager::limitsFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<int>, limits);
+    if (!file.isNull())
+        QVERIFY(root->write("/home/root/error.csv", file));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    for (int code = 0; code <= 13; ++code) {
+        errors.setErrorCode(uchar(code));
+        const QString message = errors.errorMessage(uchar(code));
+        const QString count = code == 0 ? "0" : "1";
+        if (limits[code] == 0)
+            QVERIFY2(!message.contains(" / "), qPrintable(message));
+        else
+            QVERIFY2(message.endsWith(QString("\n%1 / %2").arg(count).arg(limits[code])), qPrintable(message));
+    }
+}
+
+void TestErrorManager::countersFileForms_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("fatal");
+    QTest::addColumn<int>("total1");
+    QTest::addColumn<int>("total13");
+    const QByteArray full = countersBytes(true, {{1, {3, 40}}, {13, {1, 2}}});
+    QTest::newRow("full") << full << true << 40 << 2;
+    QTest::newRow("older table of 10 codes") << full.left(1 + 6 * 10) << true << 40 << 0;
+    QTest::newRow("cut inside a code") << full.left(1 + 6 * 10 + 3) << false << 0 << 0;
+    QTest::newRow("longer than the table") << full + hex("0000 00000000") << false << 0 << 0;
+    QTest::newRow("empty") << QByteArray("") << false << 0 << 0;
+}
+
+void TestErrorManager::countersFileForms()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, fatal);
+    QFETCH(int, total1);
+    QFETCH(int, total13);
+    QVERIFY(root->write("/home/root/error", file));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    QCOMPARE(errors.isFatalError(), fatal);
+    QCOMPARE(int(errors.getErrorOccunrnce()[1]), total1);
+    QCOMPARE(int(errors.getErrorOccunrnce()[13]), total13);
+}
+
+void TestErrorManager::detailsFileWithCutOffTail()
+{
+    // One whole record and 5 bytes of a second one.
+    QVERIFY(root->write("/home/root/error_details", hex("00000000 6553F0FF 03 00 00 00 00 00 00 00 0000000065")));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.loadListError();
+    QCOMPARE(int(errors.detailCount()), 1);
+    errors.setErrorCode(4);
+    // The new record follows the whole one, aligned.
+    QCOMPARE(root->read("/home/root/error_details"),
+             hex("00000000 6553F0FF 03 00 00 00 00 00 00 00 00000000 6553F100 04 00 00 00 00 00 00 00"));
+    errors.loadListError();
+    QCOMPARE(int(errors.detailCount()), 2);
+}
+
+void TestErrorManager::resetConsecutiveErrorFollowsAccessMode_data()
+{
+    QTest::addColumn<bool>("advanced");
+    QTest::addColumn<bool>("builder");
+    QTest::addColumn<int>("consecutive");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("fatal");
+    QTest::newRow("operator") << false << true << 3 << 40 << true;
+    QTest::newRow("advanced user") << true << false << 0 << 40 << false;
+    QTest::newRow("advanced user and builder") << true << true << 0 << 0 << false;
+}
+
+void TestErrorManager::resetConsecutiveErrorFollowsAccessMode()
+{
+    QFETCH(bool, advanced);
+    QFETCH(bool, builder);
+    QFETCH(int, consecutive);
+    QFETCH(int, total);
+    QFETCH(bool, fatal);
+    const QByteArray before = countersBytes(true, {{1, {3, 40}}});
+    QVERIFY(root->write("/home/root/error", before));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    advancedUserEnabled = advanced;
+    costructorEnable = builder;
+    errors.resetConsecutiveError();
+    QCOMPARE(int(errors.getActualError()[1]), consecutive);
+    QCOMPARE(int(errors.getErrorOccunrnce()[1]), total);
+    QCOMPARE(errors.isFatalError(), fatal);
+    if (!advanced)
+        QCOMPARE(root->read("/home/root/error"), before);
+    else
+        QCOMPARE(root->read("/home/root/error"), countersBytes(false, {{1, {0, total}}}));
+}
+
+void TestErrorManager::exportMatchesGoldenText()
+{
+    setSerialNumber("M1234");
+    QVERIFY(root->write("/home/root/error", countersBytes(false, {{1, {3, 40}}, {12, {0, 7}}})));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    actualFunc = 4;
+    actualPortion = 200;
+    actualPression = 127;
+    errors.setErrorCode(1);
+    now = T0 + 3661;
+    errors.setErrorCode(200 & 0x7F); // 72: outside the table, no record
+    errors.setErrorCode(11);
+    root->mkdir("/mnt/usb-memory");
+    usbMount = true;
+    errors.loadListError();
+    QVERIFY(errors.listErrorToCSV());
+    errors.loadListError(); // a second export in one run lists every record once
+    QVERIFY(errors.listErrorToCSV());
+
+    QString expected = "SN: M1234\n"
+                       "TOTAL ERROR\n"
+                       "Error Name;Error Tot.;Error Att.\n"
+                       "ERROR 1\nDescription E1;41;4\n";
+    for (int code = 2; code <= 13; ++code) {
+        const int tot = code == 11 ? 1 : code == 12 ? 7 : 0;
+        const int att = code == 11 ? 1 : 0;
+        expected += QString("ERROR %1\nDescription E%1;%2;%3\n").arg(code).arg(tot).arg(att);
+    }
+    expected += QString::fromUtf8("\nError Dettails\n"
+                                  "Date;Error Name;Funzione;Direzione/Posizione;Velocità Taglio;Velocità Discesa;"
+                                  "Porzioni Richieste;Porzioni Lavorate;Pressione\n"
+                                  "2023-11-14 22:13:20;ERROR 1\nDescription E1;4;0;0;0;200;0;127\n"
+                                  "2023-11-14 23:14:21;ERROR 11\nDescription E11;4;0;0;0;200;0;127\n");
+    QCOMPARE(QString::fromUtf8(root->read("/mnt/usb-memory/error_details_2023-11-14.csv")), expected);
+    QCOMPARE(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files),
+             QStringList{"error_details_2023-11-14.csv"});
+}
+
+void TestErrorManager::exportNeedsTheStick()
+{
+    root->mkdir("/mnt/usb-memory");
+    usbMount = false;
+    ErrorManager errors;
+    errors.buildErrorTable();
+    QVERIFY(!errors.listErrorToCSV());
+    QVERIFY(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files).isEmpty());
+    // Mounted flag but no writable folder: the export says it failed.
+    usbMount = true;
+    QVERIFY(QDir(root->path("/mnt/usb-memory")).removeRecursively());
+    QVERIFY(!errors.listErrorToCSV());
+}
+
+void TestErrorManager::linkAndGuiThreadsShareTheStore()
+{
+    ErrorManager errors;
+    errors.buildErrorTable();
+    advancedUserEnabled = true;
+    const int reports = 16;
+    std::thread link([&errors]() {
+        for (int i = 0; i < reports; ++i) {
+            errors.setErrorCode(uchar(i % 2 ? 3 : 4));
+            errors.setErrorBit(false);
+        }
+    });
+    for (int i = 0; i < 10; ++i)
+        errors.resetConsecutiveError();
+    link.join();
+    const auto totals = errors.getErrorOccunrnce();
+    QCOMPARE(int(totals[3] + totals[4]), reports);
+    QCOMPARE(root->read("/home/root/error_details").size(), 16 * reports);
+    ErrorManager again;
+    again.buildErrorTable();
+    QCOMPARE(again.getErrorOccunrnce(), totals);
+}
+
+void TestErrorManager::rebuildingKeepsCounters()
+{
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.setErrorCode(7);
+    errors.buildErrorTable(); // the home window, once the language is known
+    QCOMPARE(int(errors.getListError().size()), 14);
+    QCOMPARE(errors.getErrorOccunrnce()[7], 1u);
+}
+
+QTEST_GUILESS_MAIN(TestErrorManager)
+#include "tst_errormanager.moc"
