@@ -1,6 +1,8 @@
+#include "errormanager.h"
 #include "targetroot.h"
 #include "translator.h"
 #include "vars.h"
+#include "workingtimer.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -25,6 +27,14 @@ int main(int argc, char *argv[])
     qDebug().noquote() << QTime::currentTime().toString();
     qDebug().noquote() << b1;
     qDebug().noquote() << b1;
+
+    // 10. life counters
+    machineLife->load();
+
+    // The error table is filled before the link thread can report an error.
+    ErrorDescriptionTranslate();
+    errorSystem->resetState();
+    errorSystem->buildErrorTable();
 
     // 22. fonts and the list of languages
     transLanguage->LoadAllFontDataBase();
