@@ -1,3 +1,331 @@
 #include "usersettings.h"
 
-UserSettings::UserSettings() {}
+#include "targetroot.h"
+#include "utils.h"
+#include "vars.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDebug>
+#include <QFile>
+#include <QMutexLocker>
+#include <QProcess>
+
+namespace {
+const char *const settingsPath = "/home/root/user_settings";
+const char *const mainsPath = "/home/root/rete_setting";
+
+// The fields of the file, read into a copy first so that a damaged file changes nothing.
+struct Groups {
+    QString language;
+    qint32 screenSaverTime = 0;
+    quint8 brightness = 0, milling = 0, cutting = 0, whipping = 0;
+    QString essid;
+    quint8 auth = 0;
+    QString key;
+    bool reserved = false;
+    qint32 startPage = 0, p1 = 0, p2 = 0, p3 = 0;
+    bool m1 = false, m2 = false, m3 = false;
+    int count = 0; // complete groups read
+};
+
+// Reads the groups present; false when the stream breaks inside a group.
+bool readGroups(QDataStream &in, Groups *g)
+{
+    in >> g->language >> g->screenSaverTime >> g->brightness >> g->milling >> g->cutting >> g->whipping;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    g->count = 1;
+    if (in.atEnd())
+        return true;
+    in >> g->essid >> g->auth >> g->key;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    g->count = 2;
+    if (in.atEnd())
+        return true;
+    in >> g->reserved;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    g->count = 3;
+    if (in.atEnd())
+        return true;
+    in >> g->startPage >> g->p1 >> g->p2 >> g->p3 >> g->m1 >> g->m2 >> g->m3;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    g->count = 4;
+    return true;
+}
+} // namespace
+
+UserSettings::UserSettings() = default;
+
+void UserSettings::load()
+{
+    QMutexLocker lock(&mutex);
+    QFile f(targetPath(QString::fromLatin1(settingsPath)));
+    if (!f.open(QIODevice::ReadOnly)) {
+        qDebug() << "Could not open " << f.fileName();
+        fileFound = costructorEnable;
+        return;
+    }
+    QDataStream in(&f);
+    in.setVersion(QDataStream::Qt_5_6);
+    in.setByteOrder(QDataStream::BigEndian);
+    Groups g;
+    if (!readGroups(in, &g)) {
+        qDebug() << "user_settings danneggiato: impostazioni invariate" << f.fileName();
+        fileFound = costructorEnable;
+        return;
+    }
+    language = g.language;
+    screenSaverTime = g.screenSaverTime;
+    brightness = g.brightness;
+    millingDefaultChoise = g.milling;
+    cuttingDefaultChoise = g.cutting;
+    whippingDefaultChoise = g.whipping;
+    if (g.count >= 2) {
+        wifiESSID = g.essid;
+        wifiAutenticationType = g.auth;
+        wifiKey = g.key;
+    }
+    if (g.count >= 4) {
+        startPage = g.startPage;
+        p1_aff_speed = g.p1;
+        p2_aff_speed = g.p2;
+        p3_aff_speed = g.p3;
+        p1_modify = g.m1;
+        p2_modify = g.m2;
+        p3_modify = g.m3;
+    }
+    exit_file_name_lang_global = language;
+    qDebug() << "Load file name: " << language;
+    fileFound = true;
+}
+
+void UserSettings::save()
+{
+    QMutexLocker lock(&mutex);
+    saveLocked();
+}
+
+void UserSettings::saveLocked()
+{
+    if (costructorEnable) {
+        fileFound = true;
+        return;
+    }
+    QByteArray data;
+    {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        out.setVersion(QDataStream::Qt_5_6);
+        out.setByteOrder(QDataStream::BigEndian);
+        out << language << qint32(screenSaverTime) << quint8(brightness) << quint8(millingDefaultChoise)
+            << quint8(cuttingDefaultChoise) << quint8(whippingDefaultChoise);
+        out << wifiESSID << quint8(wifiAutenticationType) << wifiKey;
+        out << false;
+        out << qint32(startPage) << qint32(p1_aff_speed) << qint32(p2_aff_speed) << qint32(p3_aff_speed) << p1_modify
+            << p2_modify << p3_modify;
+    }
+    if (writeFileReplacing(QString::fromLatin1(settingsPath), data))
+        fileFound = true;
+}
+
+QString UserSettings::getLanguage()
+{
+    QMutexLocker lock(&mutex);
+    if (language.isEmpty())
+        language = QStringLiteral("inglese_en");
+    return language;
+}
+
+void UserSettings::setLanguage(QString name)
+{
+    QMutexLocker lock(&mutex);
+    language = name;
+    saveLocked();
+}
+
+bool UserSettings::checkLanguage(QString name)
+{
+    return name.compare(getLanguage(), Qt::CaseInsensitive) == 0;
+}
+
+int UserSettings::getScreenSaverTime()
+{
+    QMutexLocker lock(&mutex);
+    return screenSaverTime;
+}
+
+bool UserSettings::setScreenSaverTime(unsigned t)
+{
+    QMutexLocker lock(&mutex);
+    if (t < 25) {
+        screenSaverTime = 0;
+        return false;
+    }
+    if (t > 600)
+        return false;
+    screenSaverTime = static_cast<int>(t);
+    return true;
+}
+
+bool UserSettings::isScreenSaverEnabled()
+{
+    QMutexLocker lock(&mutex);
+    return screenSaverTime > 25;
+}
+
+uint8_t UserSettings::getBrightness()
+{
+    QMutexLocker lock(&mutex);
+    return brightness;
+}
+
+bool UserSettings::setMyBrightness(uint8_t b)
+{
+    QMutexLocker lock(&mutex);
+    if (b < 5 || b > 100)
+        return false;
+    brightness = b;
+    setBrightness(b);
+    return true;
+}
+
+uint8_t UserSettings::getDefaultChoise(uint8_t function)
+{
+    QMutexLocker lock(&mutex);
+    uint8_t v;
+    switch (function) {
+    case 1: v = millingDefaultChoise; break;
+    case 2: v = cuttingDefaultChoise; break;
+    case 3: v = whippingDefaultChoise; break;
+    default: return 0;
+    }
+    return v < 3 ? v : 0;
+}
+
+bool UserSettings::setDefaultChoise(uint8_t function, uint8_t value)
+{
+    QMutexLocker lock(&mutex);
+    switch (function) {
+    case 1: millingDefaultChoise = value; break;
+    case 2: cuttingDefaultChoise = value; break;
+    case 3: whippingDefaultChoise = value; break;
+    default: break;
+    }
+    saveLocked();
+    return true;
+}
+
+bool UserSettings::isFileFound()
+{
+    QMutexLocker lock(&mutex);
+    return fileFound;
+}
+
+bool UserSettings::isWifiSet()
+{
+    QMutexLocker lock(&mutex);
+    return !wifiESSID.isEmpty();
+}
+
+bool UserSettings::checkWifiEssid(QString essid)
+{
+    QMutexLocker lock(&mutex);
+    return essid == wifiESSID;
+}
+
+QString UserSettings::getWifiEssid()
+{
+    QMutexLocker lock(&mutex);
+    return wifiESSID;
+}
+
+uint8_t UserSettings::getWifiAutentication()
+{
+    QMutexLocker lock(&mutex);
+    return wifiAutenticationType;
+}
+
+QString UserSettings::getWifiKey()
+{
+    QMutexLocker lock(&mutex);
+    return wifiKey;
+}
+
+bool UserSettings::setWifiEssid(QString essid)
+{
+    QMutexLocker lock(&mutex);
+    wifiESSID = essid;
+    return true;
+}
+
+bool UserSettings::setWifiAutentication(uint8_t type)
+{
+    QMutexLocker lock(&mutex);
+    wifiAutenticationType = type;
+    return true;
+}
+
+bool UserSettings::setWifiKey(QString key)
+{
+    QMutexLocker lock(&mutex);
+    wifiKey = key;
+    return true;
+}
+
+bool UserSettings::read_rete_setting()
+{
+    QMutexLocker lock(&mutex);
+    QFile f(targetPath(QString::fromLatin1(mainsPath)));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
+        hz = QStringLiteral("50");
+        voltage = QStringLiteral("0");
+        return false;
+    }
+    hz = QString::fromLatin1(f.readLine());
+    voltage = QStringLiteral("0");
+    return true;
+}
+
+bool UserSettings::set_rete_setting(QString, QString)
+{
+    QMutexLocker lock(&mutex);
+    // hz may still carry the line feed it was read with.
+    QString hzLine = hz;
+    while (hzLine.endsWith(QLatin1Char('\n')) || hzLine.endsWith(QLatin1Char('\r')))
+        hzLine.chop(1);
+    const QByteArray data = hzLine.toLatin1() + '\n' + voltage.toLatin1() + '\n';
+    const bool ok = writeFileReplacing(QString::fromLatin1(mainsPath), data);
+    fileSystemSync();
+    return ok;
+}
+
+void UserSettings::deleteFile()
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (!QFile::remove(targetPath(QString::fromLatin1(settingsPath))))
+            return;
+        language = QStringLiteral("inglese_en");
+        brightness = 50;
+        millingDefaultChoise = whippingDefaultChoise = cuttingDefaultChoise = 1;
+        wifiESSID.clear();
+        wifiKey.clear();
+        wifiAutenticationType = 0;
+        startPage = p1_aff_speed = p2_aff_speed = p3_aff_speed = 0;
+        p1_modify = p2_modify = p3_modify = false;
+    }
+    restorePreviousConfiguration();
+    exit_file_name_lang_global = QStringLiteral("inglese_en");
+}
+
+// The Wi-Fi manager rewrites the wireless configuration and restarts the adapter
+// here; until it is part of the program there is nothing to restore.
+void UserSettings::restorePreviousConfiguration()
+{
+    qDebug() << "restorePreviousConfiguration: configurazione wireless non gestita";
+}

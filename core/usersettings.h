@@ -1,10 +1,82 @@
 #ifndef USERSETTINGS_H
 #define USERSETTINGS_H
 
+#include <QMutex>
+#include <QString>
+#include <cstdint>
+
+// The operator's persistent preferences: the file user_settings in /home/root
+// (QDataStream, four groups; older files that stop after a group still load) and
+// the mains setting file rete_setting (two Latin-1 lines). One instance, the
+// global `settings`. Each operation runs under the object's own lock, because the
+// link thread stores the mains setting while the screens use the rest.
 class UserSettings
 {
 public:
     UserSettings();
+
+    void load();
+    void save();
+
+    QString getLanguage();
+    void setLanguage(QString name);
+    bool checkLanguage(QString name);
+
+    int getScreenSaverTime();
+    bool setScreenSaverTime(unsigned t);
+    bool isScreenSaverEnabled();
+
+    uint8_t getBrightness();
+    bool setMyBrightness(uint8_t b);
+
+    uint8_t getDefaultChoise(uint8_t function);
+    bool setDefaultChoise(uint8_t function, uint8_t value);
+
+    bool isFileFound();
+
+    bool isWifiSet();
+    bool checkWifiEssid(QString essid);
+    QString getWifiEssid();
+    uint8_t getWifiAutentication();
+    QString getWifiKey();
+    bool setWifiEssid(QString essid);
+    bool setWifiAutentication(uint8_t type);
+    bool setWifiKey(QString key);
+
+    bool read_rete_setting();
+    // Stores the current hz and voltage (the arguments are not read); creates the
+    // file when it is missing. True when the file was written.
+    bool set_rete_setting(QString hzText, QString voltageText);
+
+    void deleteFile();
+
+    // Wireless configuration, kept with the Wi-Fi manager.
+    void restorePreviousConfiguration();
+
+    bool reserved = false;
+    int startPage = 0;
+    int p1_aff_speed = 0;
+    int p2_aff_speed = 0;
+    int p3_aff_speed = 0;
+    bool p1_modify = false;
+    bool p2_modify = false;
+    bool p3_modify = false;
+    QString hz;
+    QString voltage;
+    QString language = QStringLiteral("inglese_en");
+    int screenSaverTime = 30;
+    uint8_t brightness = 50;
+    uint8_t millingDefaultChoise = 1;
+    uint8_t whippingDefaultChoise = 1;
+    uint8_t cuttingDefaultChoise = 1;
+    QString wifiESSID;
+    uint8_t wifiAutenticationType = 0;
+    QString wifiKey;
+    bool fileFound = false;
+
+private:
+    void saveLocked();
+    QRecursiveMutex mutex;
 };
 
-#endif
+#endif // USERSETTINGS_H

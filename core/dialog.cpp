@@ -1,0 +1,55 @@
+#include "dialog.h"
+
+#include "targetroot.h"
+#include "translator.h"
+#include "ui_dialog.h"
+#include "vars.h"
+
+#include <QDebug>
+#include <QPixmap>
+
+Dialog::Dialog(QWidget *parent) : QDialog(parent), ui(new Ui::Dialog)
+{
+    ui->setupUi(this);
+    ui->label_2->setPixmap(QPixmap(targetPath(QStringLiteral("/home/root/logo.png"))));
+    connect(&workingTimer, &QTimer::timeout, this, &Dialog::autoclose);
+    workingTimer.start(3000);
+    changeFont();
+}
+
+Dialog::~Dialog()
+{
+    delete ui;
+}
+
+void Dialog::autoclose()
+{
+    workingTimer.stop();
+    close();
+}
+
+void Dialog::autoclose_stop()
+{
+    workingTimer.stop();
+}
+
+void Dialog::ext_close()
+{
+    close();
+}
+
+void Dialog::changeFont()
+{
+    ui->label_2->setFont(transLanguage->fontToApp);
+}
+
+void Dialog::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) {
+        qDebug() << "  <<< Dialog CHANGE EVENT >>> ";
+        setWindowTitle(QCoreApplication::translate("Dialog", "Dialog"));
+        changeFont();
+        qDebug() << " !! retranslate eseguita della Dialog !!! ";
+    }
+    QWidget::changeEvent(e);
+}

@@ -1,0 +1,98 @@
+#include "manager.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+Manager::Manager(void *(*start_routine)(void *), int usec_sleep) : _usec_sleep(usec_sleep)
+{
+    _status = FirstWait;
+    _error.clear();
+    const int rc = pthread_create(&_runThread, nullptr, start_routine, this);
+    if (rc != 0) {
+        printf("Error:unable to create thread,%d\n", rc);
+        fflush(stdout);
+        exit(-1);
+    }
+    threadCreated = true;
+}
+
+// The loops leave on Exit within one cycle; a loop blocked in a system call is
+// cancelled so that the object never outlives its thread.
+Manager::~Manager()
+{
+    if (!threadCreated || pthread_equal(_runThread, pthread_self()))
+        return;
+    kill();
+    timespec deadline;
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += 2 + _usec_sleep / 1000000;
+    if (pthread_timedjoin_np(_runThread, nullptr, &deadline) != 0) {
+        pthread_cancel(_runThread);
+        pthread_join(_runThread, nullptr);
+    }
+}
+
+void Manager::start()
+{
+    Status s = _status;
+    if (s == FirstWait || s == Idle)
+        _status.compare_exchange_strong(s, Init);
+}
+
+void Manager::stop()
+{
+    Status s = Working;
+    _status.compare_exchange_strong(s, Idle);
+}
+
+void Manager::kill()
+{
+    _status = Exit;
+}
+
+void Manager::cancel()
+{
+    pthread_cancel(_runThread);
+}
+
+bool Manager::checkThreadAlive()
+{
+    return pthread_kill(_runThread, 0) == 0;
+}
+
+bool Manager::checkWachdog() const
+{
+    return checkWachdog(static_cast<u_int32_t>(time(nullptr)));
+}
+
+bool Manager::checkWachdog(u_int32_t now) const
+{
+    return static_cast<u_int32_t>(_last_cicle_execution + 900u) >= now;
+}
+
+bool Manager::resumeThread(void *(*start_routine)(void *))
+{
+    if (threadCreated && !pthread_equal(_runThread, pthread_self())) {
+        // Reap a previous thread that has already ended; a live one keeps running.
+        pthread_tryjoin_np(_runThread, nullptr);
+    }
+    _status = FirstWait;
+    pthread_t thread;
+    const int rc = pthread_create(&thread, nullptr, start_routine, this);
+    if (rc != 0) {
+        printf("Error:unable to create thread,%d\n", rc);
+        fflush(stdout);
+        return false;
+    }
+    _runThread = thread;
+    threadCreated = true;
+    return true;
+}
+
+void Manager::stampCycle()
+{
+    _last_cicle_execution = static_cast<u_int32_t>(time(nullptr));
+}

@@ -1,0 +1,610 @@
+#include "utils.h"
+
+#include "dialogmessage.h"
+#include "errormessage.h"
+#include "rtc.h"
+#include "targetroot.h"
+#include "vars.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextStream>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+// ---------------------------------------------------------------- byte forms
+
+std::vector<unsigned char> toByteArray(unsigned short v)
+{
+    return {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v & 0xFF)};
+}
+
+std::vector<unsigned char> toByteArray(unsigned int v)
+{
+    return {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+            static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+}
+
+std::vector<unsigned char> toByteArray(int v)
+{
+    return toByteArray(static_cast<unsigned int>(v));
+}
+
+std::vector<unsigned char> toByteArray(std::string s)
+{
+    const size_t len = std::min<size_t>(s.size(), 255);
+    std::vector<unsigned char> out;
+    out.reserve(len + 1);
+    out.push_back(static_cast<unsigned char>(len));
+    out.insert(out.end(), s.begin(), s.begin() + len);
+    return out;
+}
+
+unsigned short uint16FromByteArray(std::vector<unsigned char> v, unsigned int *pos)
+{
+    const size_t p = *pos;
+    if (p + 1 >= v.size())
+        return 0;
+    *pos += 2;
+    return static_cast<unsigned short>((v[p] << 8) | v[p + 1]);
+}
+
+unsigned int uint32FromByteArray(std::vector<unsigned char> v, unsigned int *pos)
+{
+    const size_t p = *pos;
+    if (p + 3 >= v.size())
+        return 0;
+    *pos += 4;
+    return (static_cast<unsigned int>(v[p]) << 24) | (static_cast<unsigned int>(v[p + 1]) << 16) |
+           (static_cast<unsigned int>(v[p + 2]) << 8) | static_cast<unsigned int>(v[p + 3]);
+}
+
+int int32FromByteArray(std::vector<unsigned char> v, unsigned int *pos)
+{
+    return static_cast<int>(uint32FromByteArray(std::move(v), pos));
+}
+
+std::string stringFromByteArray(std::vector<unsigned char> v, unsigned int *pos)
+{
+    if (static_cast<size_t>(*pos) >= v.size())
+        return std::string();
+    const size_t len = v[*pos];
+    *pos += 1;
+    const size_t p = *pos;
+    if (p + len > v.size())
+        return std::string();
+    *pos += static_cast<unsigned int>(len);
+    return std::string(v.begin() + p, v.begin() + p + len);
+}
+
+// ---------------------------------------------------------------- hexadecimal text
+
+int char2int(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return 0;
+}
+
+namespace {
+// Calls put(byte) for each of the first n pairs of hex; stops early at the end
+// of a terminated text rather than reading past it.
+template <class Put> void hexPairs(const char *hex, int n, Put put)
+{
+    if (!hex)
+        return;
+    for (int i = 0; i < n; ++i) {
+        const char hi = hex[2 * i];
+        if (hi == '\0')
+            return;
+        const char lo = hex[2 * i + 1];
+        if (lo == '\0')
+            return;
+        put(i, static_cast<unsigned char>(char2int(hi) * 16 + char2int(lo)));
+    }
+}
+} // namespace
+
+void OctectStringToByte(const char *hex, char *out, int n)
+{
+    hexPairs(hex, n, [out](int i, unsigned char b) { out[i] = static_cast<char>(b); });
+}
+
+void OctectStringToByte(const char *hex, unsigned char *out, int n)
+{
+    hexPairs(hex, n, [out](int i, unsigned char b) { out[i] = b; });
+}
+
+void OctectStringToByte(const char *hex, std::string *out, int n)
+{
+    hexPairs(hex, n, [out](int, unsigned char b) { out->push_back(static_cast<char>(b)); });
+}
+
+void OctectStringToByte(const char *hex, std::vector<unsigned char> *out, int n)
+{
+    hexPairs(hex, n, [out](int, unsigned char b) { out->push_back(b); });
+}
+
+void OctectStringToByte(std::string hex, std::vector<unsigned char> *out)
+{
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out->push_back(static_cast<unsigned char>(char2int(hex[i]) * 16 + char2int(hex[i + 1])));
+}
+
+std::string ByteToOctectString(std::vector<unsigned char> bytes, int n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    if (n < 1)
+        return out;
+    const size_t count = std::min(bytes.size(), static_cast<size_t>(n));
+    out.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 0x0F]);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- message dialogs
+
+void DisplayError(QString message, QString image, bool modal, bool showOkButton, bool imageLayout)
+{
+    ErrorMessage *dialog = new ErrorMessage(nullptr, image, showOkButton, imageLayout);
+    dialog->setDisplayMessage(message);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (modal)
+        dialog->exec();
+    else
+        dialog->show();
+}
+
+int DisplayDialogMsg(QString text, unsigned int autoCloseMs, bool singleButton, QString button0Text,
+                     QString button1Text, QString image)
+{
+    DialogMessage *dialog = new DialogMessage(nullptr, singleButton);
+    if (image.isEmpty())
+        dialog->setDisplayMessage(text);
+    else if (button0Text.isEmpty())
+        dialog->setDisplayMessage(text, image);
+    else
+        dialog->setDisplayMessage(text, image, button0Text, button1Text);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAutoClose(autoCloseMs);
+    dialog->exec();
+    return SubWindowReturnStatus ? 1 : 0;
+}
+
+int DisplayDialogMsg(QString text)
+{
+    return DisplayDialogMsg(text, 0, false, QString(), QString(), QString());
+}
+
+// ---------------------------------------------------------------- colours
+
+void changeColor(QWidget *w)
+{
+    changeColorTo(w, QStringLiteral("rgba(126, 191, 255, 255)"), customColor);
+}
+
+void changeColorTo(QWidget *w, QString from, QString to)
+{
+    if (!w)
+        return;
+    QString style = w->styleSheet();
+    if (!from.isEmpty())
+        style.replace(from, to, Qt::CaseSensitive);
+    w->setStyleSheet(style);
+}
+
+// ---------------------------------------------------------------- scrolling labels
+
+namespace {
+template <class W> void eraseAll(std::vector<W *> &list, QObject *gone)
+{
+    pthread_mutex_lock(&rollingObjectMutex);
+    list.erase(std::remove_if(list.begin(), list.end(), [gone](W *w) { return static_cast<QObject *>(w) == gone; }),
+               list.end());
+    pthread_mutex_unlock(&rollingObjectMutex);
+}
+
+template <class W> void addRolling(std::vector<W *> &list, W *w, int maxLength)
+{
+    if (!w || w->text().length() <= maxLength)
+        return;
+    w->setText(w->text() + QStringLiteral("     "));
+    pthread_mutex_lock(&rollingObjectMutex);
+    list.push_back(w);
+    pthread_mutex_unlock(&rollingObjectMutex);
+    // A widget destroyed while still registered leaves the list with it.
+    QObject::connect(w, &QObject::destroyed, [&list](QObject *gone) { eraseAll(list, gone); });
+}
+
+template <class W> void removeRolling(std::vector<W *> &list, W *w)
+{
+    auto it = std::find(list.begin(), list.end(), w);
+    if (it == list.end())
+        return;
+    pthread_mutex_lock(&rollingObjectMutex);
+    it = std::find(list.begin(), list.end(), w);
+    if (it != list.end())
+        list.erase(it);
+    pthread_mutex_unlock(&rollingObjectMutex);
+}
+} // namespace
+
+void addRollingObject(QLabel *label, int maxLength)
+{
+    addRolling(listRollingObject, label, maxLength);
+}
+
+void addRollingObject(QPushButton *button, int maxLength)
+{
+    addRolling(listRollingObjectButton, button, maxLength);
+}
+
+void removeRollingObject(QLabel *label)
+{
+    removeRolling(listRollingObject, label);
+}
+
+void removeRollingObject(QPushButton *button)
+{
+    removeRolling(listRollingObjectButton, button);
+}
+
+// ---------------------------------------------------------------- clock, backlight, serial number
+
+bool saveToRtc(unsigned char day, unsigned char month, unsigned short year, unsigned char hour,
+               unsigned char minute)
+{
+    // Year counted from 1900: the clock takes 2000..2099.
+    if (year < 100 || year > 199 || month > 11 || day < 1 || day > 31 || hour > 23 || minute > 59) {
+        errno = EINVAL;
+        perror("/dev/rtc");
+        return false;
+    }
+    const int fd = rtcOpen();
+    if (fd < 0) {
+        perror("/dev/rtc");
+        return false;
+    }
+    struct rtc_time tm = {};
+    tm.tm_sec = 0;
+    tm.tm_min = minute;
+    tm.tm_hour = hour;
+    tm.tm_mday = day;
+    tm.tm_mon = month;
+    tm.tm_year = year;
+    tm.tm_isdst = -1;
+    const bool ok = rtcSet(fd, &tm) == 0;
+    if (!ok)
+        perror("ioctl");
+    rtcClose(fd);
+    sync();
+    return ok;
+}
+
+bool readToRtc(unsigned char *day, unsigned char *month, unsigned short *year, unsigned char *hour,
+               unsigned char *minute)
+{
+    const int fd = rtcOpen();
+    if (fd < 0) {
+        perror("/dev/rtc");
+        return false;
+    }
+    struct rtc_time tm = {};
+    const bool ok = rtcRead(fd, &tm) == 0;
+    if (!ok)
+        perror("ioctl");
+    rtcClose(fd);
+    if (!ok)
+        return false;
+    *day = static_cast<unsigned char>(tm.tm_mday);
+    *month = static_cast<unsigned char>(tm.tm_mon);
+    *year = static_cast<unsigned short>(tm.tm_year);
+    *hour = static_cast<unsigned char>(tm.tm_hour);
+    *minute = static_cast<unsigned char>(tm.tm_min);
+    return true;
+}
+
+void setBrightness(int level)
+{
+    if (level < 5 || level > 100)
+        return;
+    QFile f(targetPath(QStringLiteral("/sys/class/backlight/backlight.8/brightness")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray::number(level));
+    else
+        qDebug() << "Could not open " << f.errorString();
+    f.close();
+    sync();
+}
+
+std::string loadSerialNumber()
+{
+    serviceEnable = false;
+    costructorEnable = false;
+    static const char *const fallback = "FWYGXEZZBLP";
+    QFile f(targetPath(QStringLiteral("/home/root/info")));
+    if (!f.open(QIODevice::ReadOnly))
+        return fallback;
+    QByteArray line = f.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty())
+        return fallback;
+    return QString::fromUtf8(line).toStdString();
+}
+
+void saveSerialNumber(std::string text)
+{
+    setSerialNumber(text);
+    writeFileReplacing(QStringLiteral("/home/root/info"), QByteArray::fromStdString(text));
+    sync();
+}
+
+// ---------------------------------------------------------------- reminder file
+//
+// A record is six characters: minute, hour, day, month, 0 and year & 0xFF, each
+// held as the character of that code point (UTF-8 in the file). Record i stands
+// at character 6 * i. The reader takes the record by position, so every value
+// (blank-like ones such as 9, 10 or 32 included) reads back as written.
+
+namespace {
+const int recordLength = 6;
+
+unsigned long long timeValue(const date &d)
+{
+    return static_cast<unsigned long long>(d.minute) * 60ULL + d.hour * 3600ULL + d.day * 86400ULL +
+           d.month * 2592000ULL + d.year * 31104000ULL;
+}
+
+QString readReminderText(bool *opened)
+{
+    QFile f(targetPath(QStringLiteral("/home/root/reminder")));
+    *opened = f.open(QIODevice::ReadOnly);
+    if (!*opened)
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+void write_warning_reminder(date now, warning w)
+{
+    if (static_cast<int>(w) < 0)
+        return;
+    QString record;
+    record.append(QChar(static_cast<ushort>(now.minute)));
+    record.append(QChar(static_cast<ushort>(now.hour)));
+    record.append(QChar(static_cast<ushort>(now.day)));
+    record.append(QChar(static_cast<ushort>(now.month)));
+    record.append(QChar(static_cast<ushort>(0)));
+    record.append(QChar(static_cast<ushort>(now.year & 0xFF)));
+
+    bool opened = false;
+    QString text = readReminderText(&opened);
+    const int at = static_cast<int>(w) * recordLength;
+    // Keep the records before this one; positions not yet written are filled with "0".
+    text = text.left(at);
+    while (text.length() < at)
+        text.append(QLatin1Char('0'));
+    text.append(record);
+    if (!writeFileReplacing(QStringLiteral("/home/root/reminder"), text.toUtf8(),
+                            QStringLiteral("/home/root/reminder_rd")))
+        qDebug() << "reminder non salvato";
+    fileSystemSync();
+}
+
+bool check_warning_remainder(date now, warning w, date interval)
+{
+    bool opened = false;
+    const QString text = readReminderText(&opened);
+    if (!opened || static_cast<int>(w) < 0)
+        return true;
+    const int at = static_cast<int>(w) * recordLength;
+    if (text.length() < at + recordLength)
+        return true;
+    auto value = [&text, at](int i) -> unsigned {
+        const ushort c = text.at(at + i).unicode();
+        return c >= 256 ? 0u : c;
+    };
+    date stored;
+    stored.minute = static_cast<uint8_t>(value(0));
+    stored.hour = static_cast<uint8_t>(value(1));
+    stored.day = static_cast<uint8_t>(value(2));
+    stored.month = static_cast<uint8_t>(value(3));
+    stored.year = static_cast<uint16_t>(value(4) * 256 + value(5));
+    return timeValue(now) >= timeValue(stored) + timeValue(interval);
+}
+
+// ---------------------------------------------------------------- small configuration files
+
+namespace {
+// The lines of a text file without their line ends; false when it cannot be opened.
+bool readLines(const QString &machinePath, QStringList *lines, QString *why = nullptr)
+{
+    QFile f(targetPath(machinePath));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (why)
+            *why = f.errorString();
+        return false;
+    }
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        QString line = in.readLine();
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        lines->append(line);
+    }
+    return true;
+}
+} // namespace
+
+int loadRpmSpeedTable()
+{
+    QStringList lines;
+    QString why;
+    if (!readLines(QStringLiteral("/home/root/rpmspeed.csv"), &lines, &why)) {
+        qDebug() << "rpmspeed.csv non aperto:" << why;
+        return 0;
+    }
+    QStringList fields;
+    for (const QString &line : lines)
+        fields.append(line.split(QLatin1Char(',')));
+    if (fields.isEmpty()) {
+        qDebug() << "rpmspeed.csv vuoto: tabella velocita' di default";
+        return 0;
+    }
+    const int count = std::min(fields.size(), 20);
+    for (int i = 0; i < count; ++i)
+        rpmSpeedTable[i] = fields.at(i).trimmed().toInt();
+    cutspeed_max = count - 1;
+    return 0;
+}
+
+void loadCusotmColor()
+{
+    QStringList lines;
+    QString why;
+    if (!readLines(QStringLiteral("/home/root/color_settings"), &lines, &why)) {
+        qDebug() << "color_settings non aperto:" << why;
+        return;
+    }
+    for (const QString &line : lines)
+        if (!line.isEmpty())
+            customColor = line;
+}
+
+void loadExtraSettings()
+{
+    QStringList lines;
+    if (!readLines(QStringLiteral("/home/root/extra_settings"), &lines))
+        return;
+    for (const QString &line : lines) {
+        if (line == QLatin1String("g"))
+            portionMeasureUnit = 1;
+        else if (line == QLatin1String("oz"))
+            portionMeasureUnit = 2;
+    }
+}
+
+// ---------------------------------------------------------------- text helpers
+
+double convertTemperature(unsigned char raw)
+{
+    const double value = temperatureConversionTable[raw & 0x7F];
+    qDebug() << "temperatura raw:" << raw << "->" << value;
+    return value;
+}
+
+std::string doubleToString(double v)
+{
+    const int size = snprintf(nullptr, 0, "%f", v);
+    std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        snprintf(&text[0], text.size() + 1, "%f", v);
+    return text.substr(0, (v >= 10 && v < 100) ? 4 : 3);
+}
+
+QString timeToString(unsigned long long minutes)
+{
+    const unsigned long long m = minutes % 60;
+    return QString::number(minutes / 60) + QLatin1Char(':') + (m < 10 ? QStringLiteral("0") : QString()) +
+           QString::number(m);
+}
+
+bool writeToTxtFile(std::string prefix, std::string suffix, std::string text, bool overwrite)
+{
+    const time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    char day[16];
+    char stamp[32];
+    strftime(day, sizeof day, "%Y-%m-%d", &local);
+    strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+
+    QFile f(QString::fromStdString(targetPath(prefix + day + suffix)));
+    if (!f.open(QIODevice::WriteOnly | (overwrite ? QIODevice::Truncate : QIODevice::Append))) {
+        qDebug() << "writeToTxtFile: apertura fallita" << f.fileName() << f.errorString();
+        return false;
+    }
+    const QByteArray line = QByteArray(stamp) + ';' + QByteArray::fromStdString(text) + '\n';
+    const bool ok = f.write(line) == line.size() && f.flush();
+    f.close();
+    sync();
+    return ok;
+}
+
+std::string replace(std::string s, std::string find, std::string with)
+{
+    if (find.empty())
+        return s;
+    const size_t at = s.find(find);
+    if (at != std::string::npos)
+        s.replace(at, find.size(), with);
+    return s;
+}
+
+void fileSystemSync()
+{
+    sync();
+}
+
+// ---------------------------------------------------------------- store files
+
+bool writeFileReplacing(const QString &machinePath, const QByteArray &data, const QString &workMachinePath)
+{
+    const QString path = targetPath(machinePath);
+    const QString work = workMachinePath.isEmpty() ? path + QStringLiteral(".tmp") : targetPath(workMachinePath);
+    const QByteArray workName = QFile::encodeName(work);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::open(workName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        qDebug() << "Could not open " << work << strerror(errno);
+        return false;
+    }
+    const char *p = data.constData();
+    qint64 left = data.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(workName.constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok) {
+        qDebug() << "Could not write " << path << strerror(errno);
+        ::unlink(workName.constData());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}

@@ -1,0 +1,108 @@
+#ifndef UTILS_H
+#define UTILS_H
+
+// Free helpers shared by every part of the program: byte and hexadecimal forms,
+// message dialogs, colours, scrolling labels, clock, backlight, serial number,
+// reminder file, small configuration files and text helpers.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// ---- byte forms (big-endian; a string is one length byte and at most 255 bytes) ----
+std::vector<unsigned char> toByteArray(unsigned short v);
+std::vector<unsigned char> toByteArray(unsigned int v);
+std::vector<unsigned char> toByteArray(int v);
+std::vector<unsigned char> toByteArray(std::string s);
+unsigned short uint16FromByteArray(std::vector<unsigned char> v, unsigned int *pos);
+int int32FromByteArray(std::vector<unsigned char> v, unsigned int *pos);
+unsigned int uint32FromByteArray(std::vector<unsigned char> v, unsigned int *pos);
+std::string stringFromByteArray(std::vector<unsigned char> v, unsigned int *pos);
+
+// ---- hexadecimal text ----
+int char2int(char c);
+void OctectStringToByte(const char *hex, char *out, int n);
+void OctectStringToByte(const char *hex, unsigned char *out, int n);
+void OctectStringToByte(const char *hex, std::string *out, int n);
+void OctectStringToByte(const char *hex, std::vector<unsigned char> *out, int n);
+void OctectStringToByte(std::string hex, std::vector<unsigned char> *out);
+std::string ByteToOctectString(std::vector<unsigned char> bytes, int n);
+
+// ---- message dialogs ----
+// Error or information message; modal runs it and returns when it is closed.
+void DisplayError(QString message, QString image = QString(), bool modal = true, bool showOkButton = true,
+                  bool imageLayout = false);
+// Question; returns SubWindowReturnStatus (1 confirm, 0 cancel). An automatic
+// close leaves the answer as it was before the call.
+int DisplayDialogMsg(QString text, unsigned int autoCloseMs, bool singleButton, QString button0Text,
+                     QString button1Text, QString image);
+int DisplayDialogMsg(QString text);
+
+// ---- colours ----
+void changeColor(QWidget *w);
+void changeColorTo(QWidget *w, QString from, QString to);
+
+// ---- scrolling labels ----
+void addRollingObject(QLabel *label, int maxLength);
+void addRollingObject(QPushButton *button, int maxLength);
+void removeRollingObject(QLabel *label);
+void removeRollingObject(QPushButton *button);
+// A registered widget leaves its list by itself when it is destroyed, so the
+// lists never hold a dangling pointer.
+
+// ---- clock, backlight, serial number ----
+// Month 0..11 and year counted from 1900, as the clock keeps them. Both return
+// false (after perror) when the clock cannot be used; saveToRtc refuses a date
+// outside 2000..2099 or out of range.
+bool saveToRtc(unsigned char day, unsigned char month, unsigned short year, unsigned char hour,
+               unsigned char minute);
+bool readToRtc(unsigned char *day, unsigned char *month, unsigned short *year, unsigned char *hour,
+               unsigned char *minute);
+void setBrightness(int level);
+std::string loadSerialNumber();
+void saveSerialNumber(std::string text);
+
+// ---- reminder file ----
+struct date {
+    uint8_t day;
+    uint8_t month;
+    uint16_t year;
+    uint8_t hour;
+    uint8_t minute;
+};
+enum warning { WRNG_FILTRO = 0 };
+void write_warning_reminder(date now, warning w);
+bool check_warning_remainder(date now, warning w, date interval);
+
+// ---- small configuration files ----
+int loadRpmSpeedTable();
+void loadCusotmColor();
+void loadExtraSettings();
+
+// ---- text helpers ----
+double convertTemperature(unsigned char raw);
+std::string doubleToString(double v);
+QString timeToString(unsigned long long minutes);
+// Writes one line, "<local date and time>;<text>", to the file prefix +
+// today's date ("%Y-%m-%d") + suffix (a machine path), appending, or truncating
+// when overwrite is set. Note the order: file name parts first, then the text.
+// False when the file cannot be opened or written.
+bool writeToTxtFile(std::string prefix, std::string suffix, std::string text, bool overwrite);
+std::string replace(std::string s, std::string find, std::string with);
+void fileSystemSync();
+
+// ---- store files ----
+// Replaces the file at a machine path whole: a temporary file beside it is
+// written, flushed and fsync'ed, then renamed over it. False on any failure, in
+// which case the old file is left as it was. The temporary file is the machine
+// path workMachinePath when given, else the path with ".tmp" appended.
+bool writeFileReplacing(const QString &machinePath, const QByteArray &data,
+                        const QString &workMachinePath = QString());
+
+#endif // UTILS_H

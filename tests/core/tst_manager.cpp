@@ -1,0 +1,146 @@
+#include "manager.h"
+
+#include <QtTest>
+#include <atomic>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+// A loop as the worker threads run it: sleep in FirstWait and Idle, set up in
+// Init (only once the test lets it), work in Working, leave on Exit.
+class ToyThread : public Manager
+{
+public:
+    ToyThread() : Manager(&ToyThread::run, 1000) {}
+    ~ToyThread() override { kill(); }
+
+    std::atomic<bool> initMayFinish{true};
+    std::atomic<int> inits{0};
+    std::atomic<int> passes{0};
+    std::atomic<bool> left{false};
+
+    static void *run(void *arg)
+    {
+        ToyThread *self = static_cast<ToyThread *>(arg);
+        for (;;) {
+            switch (self->getStatus()) {
+            case FirstWait:
+            case Idle:
+                break;
+            case Init:
+                if (self->initMayFinish) {
+                    self->inits++;
+                    self->_status = Working;
+                }
+                break;
+            case Working:
+                self->passes++;
+                self->stampCycle();
+                break;
+            case Exit:
+                self->left = true;
+                return nullptr;
+            }
+            usleep(static_cast<useconds_t>(self->_usec_sleep));
+        }
+    }
+};
+} // namespace
+
+class TestManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void statusTransitions();
+    void startAndStopIgnoreOtherStates();
+    void watchdog();
+    void resumeAfterExit();
+};
+
+void TestManager::statusTransitions()
+{
+    ToyThread t;
+    QCOMPARE(t.getStatus(), Manager::FirstWait);
+    QCOMPARE(t._usec_sleep, 1000);
+    QVERIFY(t._error.empty());
+    QTest::qWait(20);
+    QCOMPARE(t.passes.load(), 0); // waits for start()
+
+    t.start();
+    QTRY_COMPARE(t.getStatus(), Manager::Working);
+    QTRY_VERIFY(t.passes > 0);
+    QVERIFY(t._last_cicle_execution >= static_cast<u_int32_t>(time(nullptr)) - 1);
+
+    t.stop();
+    QCOMPARE(t.getStatus(), Manager::Idle);
+    QTest::qWait(10);
+    const int frozen = t.passes;
+    QTest::qWait(20);
+    QCOMPARE(t.passes.load(), frozen);
+
+    t.start(); // Idle -> Init -> Working again
+    QTRY_COMPARE(t.getStatus(), Manager::Working);
+    QCOMPARE(t.inits.load(), 2);
+
+    t.kill();
+    QCOMPARE(t.getStatus(), Manager::Exit);
+    QTRY_VERIFY(t.left);
+}
+
+void TestManager::startAndStopIgnoreOtherStates()
+{
+    ToyThread t;
+    t.stop(); // FirstWait: nothing
+    QCOMPARE(t.getStatus(), Manager::FirstWait);
+
+    t.initMayFinish = false;
+    t.start();
+    QCOMPARE(t.getStatus(), Manager::Init);
+    t.start(); // Init: nothing
+    t.stop();  // not Working: nothing
+    QTest::qWait(10);
+    QCOMPARE(t.getStatus(), Manager::Init);
+    QCOMPARE(t.inits.load(), 0);
+
+    t.initMayFinish = true;
+    QTRY_COMPARE(t.getStatus(), Manager::Working);
+    t.start(); // Working: nothing
+    QCOMPARE(t.getStatus(), Manager::Working);
+    QCOMPARE(t.inits.load(), 1);
+}
+
+void TestManager::watchdog()
+{
+    ToyThread t;
+    const u_int32_t stamp = 1700000000u;
+    t._last_cicle_execution = stamp;
+    QVERIFY(t.checkWachdog(stamp));
+    QVERIFY(t.checkWachdog(stamp + 900));
+    QVERIFY(!t.checkWachdog(stamp + 901));
+
+    t._last_cicle_execution = 0; // never ran a cycle
+    QVERIFY(!t.checkWachdog());
+    t.start();
+    QTRY_VERIFY(t.passes > 0);
+    QVERIFY(t.checkWachdog());
+}
+
+void TestManager::resumeAfterExit()
+{
+    ToyThread t;
+    t.start();
+    QTRY_COMPARE(t.getStatus(), Manager::Working);
+    t.kill();
+    QTRY_VERIFY(t.left);
+
+    t.left = false;
+    QVERIFY(t.resumeThread(&ToyThread::run));
+    QCOMPARE(t.getStatus(), Manager::FirstWait);
+    QVERIFY(t.checkThreadAlive());
+    t.start();
+    QTRY_COMPARE(t.getStatus(), Manager::Working);
+    QCOMPARE(t.inits.load(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestManager)
+#include "tst_manager.moc"

@@ -1,0 +1,358 @@
+#include "testroot.h"
+#include "usersettings.h"
+#include "vars.h"
+
+#include <QtTest>
+
+namespace {
+// Raw big-endian pieces, built by hand so the test does not share the code under test.
+QByteArray u32(quint32 v)
+{
+    QByteArray b;
+    for (int s = 24; s >= 0; s -= 8)
+        b.append(char((v >> s) & 0xFF));
+    return b;
+}
+QByteArray qstr(const QString &s)
+{
+    if (s.isNull())
+        return u32(0xFFFFFFFF); // Qt's form of a null text
+    QByteArray b = u32(quint32(s.size() * 2));
+    for (QChar c : s) {
+        b.append(char(c.unicode() >> 8));
+        b.append(char(c.unicode() & 0xFF));
+    }
+    return b;
+}
+QByteArray group1(const QString &lang, int delay, int bright, int mill, int cut, int whip)
+{
+    return qstr(lang) + u32(quint32(delay)) + char(bright) + char(mill) + char(cut) + char(whip);
+}
+QByteArray group2(const QString &essid, int auth, const QString &key)
+{
+    return qstr(essid) + char(auth) + qstr(key);
+}
+QByteArray group3() { return QByteArray(1, '\0'); }
+QByteArray group4(int page, int p1, int p2, int p3, bool m1, bool m2, bool m3)
+{
+    return u32(quint32(page)) + u32(quint32(p1)) + u32(quint32(p2)) + u32(quint32(p3)) + char(m1) + char(m2) +
+           char(m3);
+}
+const QString file = "/home/root/user_settings";
+} // namespace
+
+class TestUserSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { costructorEnable = false; }
+    void cleanup() { costructorEnable = false; }
+    void byteExactRoundTrip();
+    void olderShorterFiles_data();
+    void olderShorterFiles();
+    void damagedFileKeepsState_data();
+    void damagedFileKeepsState();
+    void missingFile();
+    void builderModeWritesNothing();
+    void saveReplacesWholeFile();
+    void screenSaverBounds_data();
+    void screenSaverBounds();
+    void brightnessBounds();
+    void defaultChoices();
+    void languageAndWifi();
+    void mainsSetting();
+    void deleteFile();
+};
+
+void TestUserSettings::byteExactRoundTrip()
+{
+    TestRoot root;
+    const QByteArray bytes = group1("tedesco_de", 120, 80, 2, 0, 1) + group2("Kitchen", 2, "s3cr3t\u00e8") + group3() +
+                             group4(3, -1, 0, 1, true, false, true);
+    QVERIFY(root.write(file, bytes));
+    UserSettings s;
+    s.load();
+    QVERIFY(s.isFileFound());
+    QCOMPARE(s.getLanguage(), QString("tedesco_de"));
+    QCOMPARE(exit_file_name_lang_global, QString("tedesco_de"));
+    QCOMPARE(s.getScreenSaverTime(), 120);
+    QCOMPARE(int(s.getBrightness()), 80);
+    QCOMPARE(int(s.getDefaultChoise(1)), 2);
+    QCOMPARE(int(s.getDefaultChoise(2)), 0);
+    QCOMPARE(int(s.getDefaultChoise(3)), 1);
+    QCOMPARE(s.getWifiEssid(), QString("Kitchen"));
+    QCOMPARE(int(s.getWifiAutentication()), 2);
+    QCOMPARE(s.getWifiKey(), QString("s3cr3t\u00e8"));
+    QCOMPARE(s.startPage, 3);
+    QCOMPARE(s.p1_aff_speed, -1);
+    QCOMPARE(s.p3_aff_speed, 1);
+    QVERIFY(s.p1_modify && !s.p2_modify && s.p3_modify);
+
+    QVERIFY(QFile::remove(root.path(file)));
+    s.save();
+    QCOMPARE(root.read(file).toHex(), bytes.toHex());
+}
+
+void TestUserSettings::olderShorterFiles_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::newRow("group 1 only") << 1;
+    QTest::newRow("groups 1-2") << 2;
+    QTest::newRow("groups 1-3") << 3;
+}
+
+void TestUserSettings::olderShorterFiles()
+{
+    QFETCH(int, groups);
+    TestRoot root;
+    QByteArray bytes = group1("francese_fr", 45, 70, 1, 2, 0);
+    if (groups >= 2)
+        bytes += group2("Net", 1, "k");
+    if (groups >= 3)
+        bytes += group3();
+    QVERIFY(root.write(file, bytes));
+
+    UserSettings s;
+    s.setWifiEssid("before");
+    s.startPage = 2;
+    s.p2_modify = true;
+    s.load();
+    QVERIFY(s.isFileFound());
+    QCOMPARE(s.getLanguage(), QString("francese_fr"));
+    QCOMPARE(s.getScreenSaverTime(), 45);
+    QCOMPARE(int(s.getBrightness()), 70);
+    QCOMPARE(int(s.getDefaultChoise(2)), 2);
+    QCOMPARE(s.getWifiEssid(), groups >= 2 ? QString("Net") : QString("before"));
+    QCOMPARE(s.startPage, 2); // group 4 absent: current values stay
+    QVERIFY(s.p2_modify);
+
+    // Saving writes all four groups.
+    s.save();
+    const QByteArray expected = group1("francese_fr", 45, 70, 1, 2, 0) +
+                                group2(s.getWifiEssid(), s.getWifiAutentication(), s.getWifiKey()) + group3() +
+                                group4(2, 0, 0, 0, false, true, false);
+    QCOMPARE(root.read(file).toHex(), expected.toHex());
+}
+
+void TestUserSettings::damagedFileKeepsState_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray full = group1("spagnolo_es", 90, 60, 1, 1, 1) + group2("Net", 2, "key") + group3() +
+                            group4(1, 1, 1, 1, true, true, true);
+    QTest::newRow("inside group 1") << full.left(10);
+    QTest::newRow("inside group 2") << full.left(group1("spagnolo_es", 90, 60, 1, 1, 1).size() + 5);
+    QTest::newRow("inside group 4") << full.left(full.size() - 2);
+    QTest::newRow("huge text length") << (u32(0x7FFFFFF0) + QByteArray(8, 'a'));
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestUserSettings::damagedFileKeepsState()
+{
+    QFETCH(QByteArray, bytes);
+    TestRoot root;
+    QVERIFY(root.write(file, bytes));
+    UserSettings s;
+    s.setLanguage("italiano_it"); // written, then overwritten by the damaged file below
+    QVERIFY(root.write(file, bytes));
+    s.startPage = 2;
+    s.load();
+    QCOMPARE(s.getLanguage(), QString("italiano_it"));
+    QCOMPARE(s.getScreenSaverTime(), 30);
+    QCOMPARE(int(s.getBrightness()), 50);
+    QCOMPARE(s.getWifiEssid(), QString());
+    QCOMPARE(s.startPage, 2);
+}
+
+void TestUserSettings::missingFile()
+{
+    TestRoot root;
+    UserSettings s;
+    exit_file_name_lang_global = "unchanged";
+    s.load();
+    QVERIFY(!s.isFileFound());
+    QCOMPARE(s.getLanguage(), QString("inglese_en"));
+    QCOMPARE(exit_file_name_lang_global, QString("unchanged"));
+
+    costructorEnable = true; // builder mode: a missing file counts as found
+    s.load();
+    QVERIFY(s.isFileFound());
+}
+
+void TestUserSettings::builderModeWritesNothing()
+{
+    TestRoot root;
+    const QByteArray bytes = group1("tedesco_de", 60, 50, 1, 1, 1);
+    QVERIFY(root.write(file, bytes));
+    costructorEnable = true;
+    UserSettings s;
+    s.setLanguage("francese_fr");
+    s.setDefaultChoise(1, 2);
+    s.save();
+    QVERIFY(s.isFileFound());
+    QCOMPARE(root.read(file), bytes);
+
+    TestRoot empty;
+    UserSettings t;
+    t.save();
+    QVERIFY(t.isFileFound());
+    QVERIFY(!empty.exists(file));
+}
+
+void TestUserSettings::saveReplacesWholeFile()
+{
+    TestRoot root;
+    QVERIFY(root.write(file, QByteArray(500, 'x'))); // longer than a settings record
+    UserSettings s;
+    s.setLanguage("inglese_en");
+    UserSettings back;
+    back.load();
+    QVERIFY(back.isFileFound());
+    QCOMPARE(back.getLanguage(), QString("inglese_en"));
+    QVERIFY(root.read(file).size() < 100);
+    QVERIFY(!root.exists(file + ".tmp"));
+}
+
+void TestUserSettings::screenSaverBounds_data()
+{
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("24 turns off") << 24u << false << 0 << false;
+    QTest::newRow("0 turns off") << 0u << false << 0 << false;
+    QTest::newRow("25 stored, counts as off") << 25u << true << 25 << false;
+    QTest::newRow("26") << 26u << true << 26 << true;
+    QTest::newRow("600") << 600u << true << 600 << true;
+    QTest::newRow("601 keeps previous") << 601u << false << 120 << true;
+}
+
+void TestUserSettings::screenSaverBounds()
+{
+    QFETCH(uint, value);
+    QFETCH(bool, accepted);
+    QFETCH(int, stored);
+    QFETCH(bool, enabled);
+    UserSettings s;
+    QVERIFY(s.setScreenSaverTime(120));
+    QCOMPARE(s.setScreenSaverTime(value), accepted);
+    QCOMPARE(s.getScreenSaverTime(), stored);
+    QCOMPARE(s.isScreenSaverEnabled(), enabled);
+}
+
+void TestUserSettings::brightnessBounds()
+{
+    TestRoot root;
+    root.mkdir("/sys/class/backlight/backlight.8");
+    const QString light = "/sys/class/backlight/backlight.8/brightness";
+    UserSettings s;
+    QVERIFY(!s.setMyBrightness(4));
+    QVERIFY(!s.setMyBrightness(101));
+    QCOMPARE(int(s.getBrightness()), 50);
+    QVERIFY(!root.exists(light));
+    QVERIFY(s.setMyBrightness(5));
+    QCOMPARE(root.read(light), QByteArray("5"));
+    QVERIFY(s.setMyBrightness(100));
+    QCOMPARE(root.read(light), QByteArray("100"));
+    QCOMPARE(int(s.getBrightness()), 100);
+}
+
+void TestUserSettings::defaultChoices()
+{
+    TestRoot root;
+    UserSettings s;
+    QVERIFY(s.setDefaultChoise(2, 2));
+    QVERIFY(s.setDefaultChoise(3, 5));
+    QVERIFY(s.setDefaultChoise(9, 2)); // unknown function: nothing stored, still saved
+    QCOMPARE(int(s.getDefaultChoise(1)), 1);
+    QCOMPARE(int(s.getDefaultChoise(2)), 2);
+    QCOMPARE(int(s.getDefaultChoise(3)), 0); // stored 5 reads as 0
+    QCOMPARE(int(s.getDefaultChoise(0)), 0);
+    QCOMPARE(int(s.getDefaultChoise(4)), 0);
+    UserSettings back;
+    back.load();
+    QCOMPARE(int(back.cuttingDefaultChoise), 2);
+    QCOMPARE(int(back.whippingDefaultChoise), 5);
+}
+
+void TestUserSettings::languageAndWifi()
+{
+    TestRoot root;
+    UserSettings s;
+    s.language.clear();
+    QCOMPARE(s.getLanguage(), QString("inglese_en"));
+    QVERIFY(s.checkLanguage("INGLESE_EN"));
+    QVERIFY(!s.checkLanguage("inglese"));
+    QVERIFY(!s.isWifiSet());
+    QVERIFY(s.setWifiEssid("Home"));
+    QVERIFY(s.isWifiSet());
+    QVERIFY(s.checkWifiEssid("Home"));
+    QVERIFY(!s.checkWifiEssid("home"));
+    QVERIFY(s.setWifiAutentication(1));
+    QVERIFY(s.setWifiKey("abc"));
+    QVERIFY(!root.exists(file)); // the Wi-Fi setters do not save
+}
+
+void TestUserSettings::mainsSetting()
+{
+    TestRoot root;
+    const QString mains = "/home/root/rete_setting";
+    UserSettings s;
+    QVERIFY(!s.read_rete_setting());
+    QCOMPARE(s.hz, QString("50"));
+    QCOMPARE(s.voltage, QString("0"));
+
+    // A 60 Hz choice made with no file yet is kept for the next start.
+    s.hz = "60";
+    QVERIFY(s.set_rete_setting(s.hz, "ignored"));
+    QCOMPARE(root.read(mains), QByteArray("60\n0\n"));
+
+    UserSettings next;
+    QVERIFY(next.read_rete_setting());
+    QCOMPARE(next.hz, QString("60\n"));
+    QCOMPARE(next.hz.toInt(), 60); // the line feed does not stop it reading as a number
+    QCOMPARE(next.voltage, QString("0"));
+
+    // Storing what was read keeps two lines.
+    QVERIFY(next.set_rete_setting(next.hz, next.voltage));
+    QCOMPARE(root.read(mains), QByteArray("60\n0\n"));
+
+    QVERIFY(root.write(mains, "50\n230\n"));
+    QVERIFY(next.read_rete_setting());
+    QCOMPARE(next.hz, QString("50\n"));
+    QCOMPARE(next.voltage, QString("0"));
+}
+
+void TestUserSettings::deleteFile()
+{
+    TestRoot root;
+    UserSettings s;
+    s.setScreenSaverTime(200);
+    s.language = "tedesco_de";
+    s.brightness = 90;
+    s.setWifiEssid("Net");
+    s.startPage = 2;
+    s.p3_modify = true;
+    exit_file_name_lang_global = "tedesco_de";
+
+    s.deleteFile(); // no file: nothing changes
+    QCOMPARE(s.language, QString("tedesco_de"));
+    QCOMPARE(int(s.brightness), 90);
+    QCOMPARE(exit_file_name_lang_global, QString("tedesco_de"));
+
+    s.save();
+    QVERIFY(root.exists(file));
+    s.hz = "60";
+    s.deleteFile();
+    QVERIFY(!root.exists(file));
+    QCOMPARE(s.language, QString("inglese_en"));
+    QCOMPARE(int(s.brightness), 50);
+    QCOMPARE(s.getWifiEssid(), QString());
+    QCOMPARE(s.startPage, 0);
+    QVERIFY(!s.p3_modify);
+    QCOMPARE(s.getScreenSaverTime(), 200); // delay and mains are kept
+    QCOMPARE(s.hz, QString("60"));
+    QCOMPARE(exit_file_name_lang_global, QString("inglese_en"));
+}
+
+QTEST_GUILESS_MAIN(TestUserSettings)
+#include "tst_usersettings.moc"
