@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Re-reads every user text of the program (tr() in the sources, texts of the
+# forms) into the translation sources resources/translations/*.ts, keeping the
+# translations already made; new texts come in unfinished, to be translated with
+# linguist or by editing the file. The build compiles them (lrelease).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dirs=()
+for d in core stores link remote ui forms; do [ -d "$d" ] && dirs+=("$d"); done
+for ts in resources/translations/*.ts; do
+  lupdate -silent -locations none "${dirs[@]}" -ts "$ts"
+done
