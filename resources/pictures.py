@@ -28,7 +28,7 @@ STEEL_L = '#f2f4f6'
 STEEL_D = '#8a949e'
 
 PALETTES = {
-    'blue':   ('#b9dcff', '#7ebfff', '#2a6fb8'),
+    'blue':   ('#aad4ff', '#5aa6f0', '#1c5696'),
     'green':  ('#a6ef9c', '#4cc25a', '#1d7a2c'),
     'red':    ('#ff9d94', '#ef4a3c', '#a51c12'),
     'orange': ('#ffd08a', '#f89a1e', '#b65f00'),
@@ -164,13 +164,28 @@ def g_memory(c):
             "<path stroke='none' fill='#fff' d='M38 58 h24 v6 h-24z M38 70 h16 v6 h-16z' opacity='0.9'/>")
 
 
+def arc_arrow(cx, cy, r, a0, a1, width, head):
+    """Clockwise arc from angle a0 to a1 (degrees) ending in an arrowhead."""
+    def pt(a, rr=r):
+        return cx + rr * math.cos(math.radians(a)), cy + rr * math.sin(math.radians(a))
+    x0, y0 = pt(a0)
+    x1, y1 = pt(a1)
+    large = 1 if (a1 - a0) % 360 > 180 else 0
+    s = (f"<path fill='none' stroke-width='{width}' stroke-linecap='round' "
+         f"d='M{x0:.1f} {y0:.1f} A{r} {r} 0 {large} 1 {x1:.1f} {y1:.1f}'/>")
+    a = math.radians(a1)
+    dx, dy = -math.sin(a), math.cos(a)          # direction of travel
+    nx, ny = math.cos(a), math.sin(a)           # outward
+    tip = (x1 + dx * head * 1.1, y1 + dy * head * 1.1)
+    b1 = (x1 + nx * head - dx * head * 0.2, y1 + ny * head - dy * head * 0.2)
+    b2 = (x1 - nx * head - dx * head * 0.2, y1 - ny * head - dy * head * 0.2)
+    s += (f"<path stroke='none' d='M{tip[0]:.1f} {tip[1]:.1f} L{b1[0]:.1f} {b1[1]:.1f} "
+          f"L{b2[0]:.1f} {b2[1]:.1f} Z'/>")
+    return s
+
+
 def g_reload(c):
-    return (f"<path fill='none' stroke='{c}' stroke-width='13' stroke-linecap='round' "
-            "d='M80 44 A31 31 0 0 0 24 36'/>"
-            "<path stroke='none' d='M12 20 L36 50 L8 52 Z' transform='rotate(-12 24 36)'/>"
-            f"<path fill='none' stroke='{c}' stroke-width='13' stroke-linecap='round' "
-            "d='M20 56 A31 31 0 0 0 76 64'/>"
-            "<path stroke='none' d='M88 80 L64 50 L92 48 Z' transform='rotate(-12 76 64)'/>")
+    return arc_arrow(50, 50, 32, 195, 320, 12, 15) + arc_arrow(50, 50, 32, 15, 140, 12, 15)
 
 
 def g_caps(c):
@@ -328,11 +343,16 @@ def p_set_time():
 
 
 def p_release():
-    d, b = badge(62, 36, 33, 'blue')
-    body = b + place(g_blade_top, 62, 40, 46)
-    body += ("<path d='M62 4 L76 20 L67 20 L67 30 L57 30 L57 20 L48 20 Z' fill='#fff' "
-             f"stroke='{OUTLINE}' stroke-width='2' stroke-linejoin='round'/>")
-    return top_tile(body, d)
+    """RELEASE BLADE: the blade comes off the end of its shaft (drawing above the caption band)."""
+    body = ("<rect x='50' y='0' width='24' height='10' rx='3' fill='#5c6670' stroke='#fff' stroke-width='1.5'/>"
+            "<rect x='56' y='8' width='12' height='20' fill='#c8d0d8' stroke='#fff' stroke-width='1.5'/>")
+    body += blade_side(62, 50, w=84, edge='#fff')
+    body += ("<path d='M62 28 V36' stroke='#c8d0d8' stroke-width='3' stroke-dasharray='2 2'/>"
+             f"<path d='M104 10 V46 M95 36 L104 48 L113 36' fill='none' stroke='{ACCENT}' stroke-width='6' "
+             "stroke-linecap='round' stroke-linejoin='round'/>"
+             f"<path d='M20 10 V46 M11 36 L20 48 L29 36' fill='none' stroke='{ACCENT}' stroke-width='6' "
+             "stroke-linecap='round' stroke-linejoin='round'/>")
+    return top_tile(body)
 
 
 def p_tree():
@@ -420,12 +440,14 @@ def glass_outline(x0, x1, top, bottom, rim_top):
 
 
 def p_glass_small():
-    # Segments fill x 31..130 of this 161-wide label, rows from 66; the standard glass holds 98 rows.
-    return doc(161, 265, glass_outline(31, 130, 66, 166, 58))
+    # The running screen lays 1-pixel segments (x 31..130 of this 161-wide label,
+    # centred in 15-pixel rows, so from label row 73) over the glass; the
+    # standard glass holds 98 rows, the big one 160.
+    return doc(161, 265, glass_outline(31, 130, 73, 171, 64))
 
 
 def p_glass_big():
-    return doc(161, 265, glass_outline(31, 130, 66, 228, 58))
+    return doc(161, 265, glass_outline(31, 130, 73, 233, 64))
 
 
 def p_fullglass():
@@ -440,13 +462,16 @@ def p_fullglass():
 
 
 def p_too_much():
-    body = ("<path d='M24 40 L32 130 Q33 136 40 136 L78 136 Q85 136 86 130 L94 40 Z' fill='#fff' "
-            f"stroke='{ACCENT_DARK}' stroke-width='4'/>"
-            f"<path d='M26 52 L32 130 Q33 134 40 134 L78 134 Q85 134 86 130 L92 52 Z' fill='{PRODUCT}'/>"
-            f"<path d='M18 44 Q20 22 40 26 Q52 10 70 22 Q92 18 98 40 Q104 56 96 70 Q92 60 92 46 L26 46 Q22 62 16 74 Q12 56 18 44 Z' "
-            f"fill='{PRODUCT}' stroke='#c79a00' stroke-width='2'/>"
-            "<path d='M59 4 v14' stroke='#ef4a3c' stroke-width='6' stroke-linecap='round'/>"
-            "<circle cx='59' cy='0' r='0'/>")
+    """Too much product: the glass is heaped above its rim and runs over."""
+    body = (f"<path d='M22 44 Q28 26 46 30 Q58 16 74 28 Q92 24 96 44 Z' fill='{PRODUCT}' stroke='#c79a00' stroke-width='2'/>"
+            "<path d='M24 44 L32 130 Q33 136 40 136 L78 136 Q85 136 86 130 L94 44 Z' fill='#fff' "
+            f"stroke='{ACCENT_DARK}' stroke-width='4' stroke-linejoin='round'/>"
+            f"<path d='M27 50 L33 130 Q34 133 40 133 L78 133 Q84 133 85 130 L91 50 Z' fill='{PRODUCT}'/>"
+            f"<rect x='18' y='40' width='82' height='7' rx='3' fill='{ACCENT}' stroke='{ACCENT_DARK}' stroke-width='1.5'/>"
+            f"<path d='M18 44 Q14 60 16 72 Q19 78 21 70 Q22 58 24 46 Z' fill='{PRODUCT}' stroke='#c79a00' stroke-width='1.5'/>"
+            f"<path d='M100 44 Q104 66 102 86 Q99 92 97 84 Q96 64 94 46 Z' fill='{PRODUCT}' stroke='#c79a00' stroke-width='1.5'/>"
+            "<circle cx='100' cy='16' r='14' fill='#ef4a3c' stroke='#fff' stroke-width='2'/>"
+            f"<text x='100' y='23' text-anchor='middle' {FONT} font-size='20' fill='#fff'>!</text>")
     return doc(118, 143, body)
 
 
@@ -546,15 +571,21 @@ def p_pression(kind):
     return doc(102, 110, body)
 
 
-def blade_side(cx, cy, w=52, shaft_top=None, shaft_w=8, color='#5c6670'):
+def blade_side(cx, cy, w=52, shaft_top=None, shaft_w=8, color='#5c6670', edge=NAVY):
+    """Blade seen from the side: a wing with raised tips on a hub, under its shaft."""
+    W = w / 2.0
+    t = max(2.5, w * 0.06)
     s = ''
     if shaft_top is not None:
         s += (f"<rect x='{cx - shaft_w / 2}' y='{shaft_top}' width='{shaft_w}' height='{cy - shaft_top}' "
-              f"fill='#c8d0d8' stroke='{NAVY}' stroke-width='2'/>")
-    s += (f"<path d='M{cx - w / 2} {cy - 2} Q{cx - w / 4} {cy - 10} {cx} {cy} Q{cx + w / 4} {cy + 10} {cx + w / 2} {cy + 2} "
-          f"Q{cx + w / 4} {cy + 4} {cx} {cy + 4} Q{cx - w / 4} {cy - 2} {cx - w / 2} {cy - 2} Z' fill='#e6ebf0' "
-          f"stroke='{NAVY}' stroke-width='2' stroke-linejoin='round'/>"
-          f"<rect x='{cx - 7}' y='{cy - 4}' width='14' height='10' rx='2' fill='{color}' stroke='{NAVY}' stroke-width='1.5'/>")
+              f"fill='#c8d0d8' stroke='{edge}' stroke-width='{max(1.2, w * 0.012):.1f}'/>")
+    s += (f"<path d='M{cx - W} {cy - 1.8 * t} Q{cx - W * 0.45} {cy - 0.2 * t} {cx} {cy - 0.2 * t} "
+          f"Q{cx + W * 0.45} {cy - 0.2 * t} {cx + W} {cy - 1.8 * t} "
+          f"Q{cx + W * 0.5} {cy + 1.2 * t} {cx} {cy + 1.1 * t} Q{cx - W * 0.5} {cy + 1.2 * t} {cx - W} {cy - 1.8 * t} Z' "
+          f"fill='#e6ebf0' stroke='{edge}' stroke-width='{max(1.5, w * 0.015):.1f}' stroke-linejoin='round'/>")
+    h = max(5, w * 0.09)
+    s += (f"<rect x='{cx - h}' y='{cy - 1.2 * t}' width='{2 * h}' height='{2.6 * t}' rx='{t * 0.5:.1f}' "
+          f"fill='{color}' stroke='{edge}' stroke-width='{max(1.2, w * 0.012):.1f}'/>")
     return s
 
 
@@ -664,7 +695,7 @@ def anim_glass_presence():
         body, defs = machine(door=0, glass=gx)
         body = f"<g>{body}</g>"
         if gx > 0:
-            body += ("<path d='M124 100 H106 M112 94 L104 100 L112 106' fill='none' stroke='#ffcc33' stroke-width='4' "
+            body += ("<path d='M100 30 H76 M84 24 L74 30 L84 36' fill='none' stroke='#ffcc33' stroke-width='4' "
                      "stroke-linecap='round' stroke-linejoin='round'/>")
         frames.append(doc(130, 140, body, defs, bg='#000'))
         delays.append(25)
@@ -747,9 +778,9 @@ def spinning_blade(cx, cy, rx, ry, angle, shaft_top=None):
         x = cx + rx * math.cos(a)
         y = cy + ry * math.sin(a)
         # a wing is a thin lens from the hub to (x, y)
-        nx, ny = -(y - cy) * 0.25, (x - cx) * 0.25 * (ry / rx)
+        nx, ny = -(y - cy) * (rx / ry) * 0.22, (x - cx) * (ry / rx) * 0.9
         s += (f"<path d='M{cx} {cy} Q{(cx + x) / 2 + nx:.1f} {(cy + y) / 2 + ny:.1f} {x:.1f} {y:.1f} "
-              f"Q{(cx + x) / 2 - nx * 0.3:.1f} {(cy + y) / 2 - ny * 0.3:.1f} {cx} {cy} Z' fill='#e6ebf0' stroke='{NAVY}' stroke-width='1.5'/>")
+              f"Q{(cx + x) / 2 - nx * 0.2:.1f} {(cy + y) / 2 - ny * 0.2:.1f} {cx} {cy} Z' fill='#dfe6ee' stroke='{NAVY}' stroke-width='1.8' stroke-linejoin='round'/>")
     s += f"<ellipse cx='{cx}' cy='{cy}' rx='5' ry='3' fill='#5c6670' stroke='{NAVY}' stroke-width='1'/>"
     return s
 
@@ -796,55 +827,54 @@ def anim_affspeed():
 def release_scene(shaft_y, blade_on_shaft, blade_y=None, arrow=None, moves=None):
     """Dark scene in the middle of the screen; texts and buttons stay clear of it."""
     s = ("<rect width='480' height='272' fill='#0b0f14'/>"
-         "<rect x='150' y='196' width='180' height='10' rx='4' fill='#3a4450'/>"   # hub seat
-         "<rect x='226' y='176' width='28' height='22' rx='3' fill='#5c6670' stroke='#9aa7b4' stroke-width='2'/>")  # hub
-    # the shaft hangs from the head
-    s += ("<rect x='176' y='34' width='128' height='20' rx='6' fill='#3a4450' stroke='#9aa7b4' stroke-width='2'/>"
-          f"<rect x='232' y='52' width='16' height='{shaft_y - 52}' fill='#c8d0d8' stroke='#fff' stroke-width='1.5'/>")
+         "<rect x='150' y='200' width='180' height='10' rx='4' fill='#4a5664' stroke='#9aa7b4' stroke-width='1.5'/>"
+         "<path d='M204 200 V182 H216 V192 H264 V182 H276 V200 Z' fill='#5c6670' stroke='#c8d0d8' stroke-width='2'/>")
+    s += ("<rect x='172' y='38' width='136' height='24' rx='7' fill='#3a4450' stroke='#c8d0d8' stroke-width='2'/>"
+          f"<rect x='231' y='60' width='18' height='{shaft_y - 60}' fill='#c8d0d8' stroke='#fff' stroke-width='1.5'/>")
     if blade_on_shaft:
-        s += blade_side(240, shaft_y, w=150, color='#5c6670')
+        s += blade_side(240, shaft_y, w=150, edge='#fff')
     if blade_y is not None:
-        s += blade_side(240, blade_y, w=150, color='#5c6670')
+        s += blade_side(240, blade_y, w=150, edge='#fff')
     if arrow == 'down':
-        s += ("<path d='M350 70 V150 M334 132 L350 154 L366 132' fill='none' stroke='#7ebfff' stroke-width='8' "
+        s += ("<path d='M350 70 V150 M332 130 L350 154 L368 130' fill='none' stroke='#7ebfff' stroke-width='10' "
               "stroke-linecap='round' stroke-linejoin='round'/>")
     elif arrow == 'up':
-        s += ("<path d='M350 154 V74 M334 92 L350 70 L366 92' fill='none' stroke='#7ebfff' stroke-width='8' "
+        s += ("<path d='M350 154 V74 M332 94 L350 70 L368 94' fill='none' stroke='#7ebfff' stroke-width='10' "
               "stroke-linecap='round' stroke-linejoin='round'/>")
     if moves:
         for n, (x, y, path) in enumerate(moves, 1):
-            s += (f"<path d='{path}' fill='none' stroke='#ffcc33' stroke-width='5' stroke-linecap='round' "
+            s += (f"<path d='{path}' fill='none' stroke='#ffcc33' stroke-width='6' stroke-linecap='round' "
                   "stroke-linejoin='round'/>"
-                  f"<circle cx='{x}' cy='{y}' r='13' fill='#ffcc33'/>"
-                  f"<text x='{x}' y='{y + 6}' text-anchor='middle' {FONT} font-size='17' fill='#10202f'>{n}</text>")
+                  f"<circle cx='{x}' cy='{y}' r='14' fill='#ffcc33'/>"
+                  f"<text x='{x}' y='{y + 6}' text-anchor='middle' {FONT} font-size='18' fill='#10202f'>{n}</text>")
     return doc(480, 272, s)
 
 
-OFF_MOVES = [  # lift, turn, pull out towards the operator
-    (150, 150, 'M168 164 V132 M160 140 L168 130 L176 140'),
-    (150, 96, 'M172 110 A70 18 0 0 0 300 112 M292 104 L302 112 L292 120'),
-    (330, 150, 'M314 164 H358 M350 156 L360 164 L350 172'),
+OFF_MOVES = [  # turn, lift, pull out towards the operator
+    (240, 147, 'M180 160 A64 14 0 0 0 300 160 M288 150 L302 160 L288 170'),
+    (128, 186, 'M154 198 V158 M145 169 L154 156 L163 169'),
+    (352, 204, 'M326 178 H370 M359 168 L372 178 L359 188'),
 ]
-ON_MOVES = [  # push in, turn back, press down
-    (330, 150, 'M360 164 H314 M322 156 L312 164 L322 172'),
-    (150, 96, 'M300 112 A70 18 0 0 1 172 110 M180 102 L170 110 L180 118'),
-    (150, 150, 'M168 130 V162 M160 154 L168 164 L176 154'),
+ON_MOVES = [  # push in, lower, turn back
+    (352, 204, 'M372 178 H328 M339 168 L326 178 L339 188'),
+    (128, 186, 'M154 156 V196 M145 185 L154 198 L163 185'),
+    (240, 147, 'M300 160 A64 14 0 0 1 180 160 M192 150 L178 160 L192 170'),
 ]
 
 
 def p_sm_bl(n):
     if n == 1:
-        return release_scene(110, True, arrow='down')
+        return release_scene(120, True, arrow='down')
     if n == 2:
-        return release_scene(170, False, blade_y=180, arrow='down')
+        return release_scene(174, True, arrow='down')
     if n == 3:
-        return release_scene(150, False, blade_y=166, moves=OFF_MOVES)
+        return release_scene(130, False, blade_y=188, moves=OFF_MOVES)
     if n == 4:
-        return release_scene(150, False, blade_y=166, moves=ON_MOVES)
+        return release_scene(130, False, blade_y=188, moves=ON_MOVES)
     if n == 5:
-        return release_scene(120, False, arrow='up')
+        return release_scene(110, False, arrow='up')
     if n == 6:
-        return release_scene(150, True, arrow='up')
+        return release_scene(174, True, arrow='up')
     return release_scene(110, True, arrow='up')
 
 
