@@ -663,44 +663,49 @@ def machine(door=0.0, glass=None, ring=None, lock=None, warn=False):
     return s, defs
 
 
-def anim_machine_open():
+def hint_arrow(d, width=4):
+    """The yellow arrow that shows the operator which way to move something."""
+    return (f"<path d='{d}' fill='none' stroke='#ffcc33' stroke-width='{width}' "
+            "stroke-linecap='round' stroke-linejoin='round'/>")
+
+
+DOOR_DOWN = 'M118 44 V76 M111 68 L118 78 L125 68'
+
+
+def machine_frames(states, delays):
+    """Frames of the front view; each state is the keyword arguments of machine()
+    plus 'hint', an arrow drawn over it."""
     frames = []
-    # open lid with a warning, then it slides shut
-    for door, warn in [(0, True), (0, False), (0, True), (0.25, True), (0.5, True), (0.75, True), (1, True), (1, True)]:
-        body, defs = machine(door=door, glass=0, warn=warn)
-        body += "<path d='M65 -4 v0' />"
-        if door < 1:
-            body += (f"<path d='M118 44 V76 M111 68 L118 78 L125 68' fill='none' stroke='#ffcc33' stroke-width='4' "
-                     "stroke-linecap='round' stroke-linejoin='round'/>")
+    for st in states:
+        st = dict(st)
+        hint = st.pop('hint', None)
+        body, defs = machine(**st)
+        if hint:
+            body += hint_arrow(hint)
         frames.append(doc(130, 140, body, defs, bg='#000'))
-    return frames, [50, 50, 50, 30, 30, 30, 60, 80]
+    return frames, delays
+
+
+def anim_machine_open():
+    """The lid is open (warning), then it slides shut."""
+    states = [dict(door=d, glass=0, warn=w, hint=DOOR_DOWN if d < 1 else None)
+              for d, w in [(0, True), (0, False), (0, True), (0.25, True), (0.5, True),
+                           (0.75, True), (1, True), (1, True)]]
+    return machine_frames(states, [50, 50, 50, 30, 30, 30, 60, 80])
 
 
 def anim_new_state():
-    frames, delays = [], []
-    for door, lock in [(0.3, None), (0.55, None), (0.8, None), (1, None), (1, 0.5), (1, 1), (1, 1)]:
-        body, defs = machine(door=door, glass=0, lock=lock)
-        if door < 1:
-            body += ("<path d='M118 44 V76 M111 68 L118 78 L125 68' fill='none' stroke='#ffcc33' stroke-width='4' "
-                     "stroke-linecap='round' stroke-linejoin='round'/>")
-        frames.append(doc(130, 140, body, defs, bg='#000'))
-        delays.append(30)
-    delays[-1] = 120
-    return frames, delays
+    """Close the lid again: it comes down and latches (green mark)."""
+    states = [dict(door=d, glass=0, lock=k, hint=DOOR_DOWN if d < 1 else None)
+              for d, k in [(0.3, None), (0.55, None), (0.8, None), (1, None), (1, 0.5), (1, 1), (1, 1)]]
+    return machine_frames(states, [30] * 6 + [120])
 
 
 def anim_glass_presence():
-    frames, delays = [], []
-    for gx in (70, 52, 34, 18, 6, 0, 0):
-        body, defs = machine(door=0, glass=gx)
-        body = f"<g>{body}</g>"
-        if gx > 0:
-            body += ("<path d='M100 30 H76 M84 24 L74 30 L84 36' fill='none' stroke='#ffcc33' stroke-width='4' "
-                     "stroke-linecap='round' stroke-linejoin='round'/>")
-        frames.append(doc(130, 140, body, defs, bg='#000'))
-        delays.append(25)
-    delays[-1] = 120
-    return frames, delays
+    """The glass slides in onto its place under the blade (or out of it)."""
+    states = [dict(door=0, glass=gx, hint='M100 30 H76 M84 24 L74 30 L84 36' if gx > 0 else None)
+              for gx in (70, 52, 34, 18, 6, 0, 0)]
+    return machine_frames(states, [25] * 6 + [120])
 
 
 def anim_oring_presence():
@@ -715,8 +720,7 @@ def anim_oring_presence():
         front = (f"<path d='M27 {y} A38 8 0 0 0 103 {y}' fill='none' stroke='#ff9d2e' stroke-width='7'/>")
         arrow = ''
         if off > 0:
-            arrow = ("<path d='M116 10 V34 M109 26 L116 36 L123 26' fill='none' stroke='#ffcc33' stroke-width='4' "
-                     "stroke-linecap='round' stroke-linejoin='round'/>")
+            arrow = hint_arrow('M116 10 V34 M109 26 L116 36 L123 26')
         ok = ''
         if off == 0 and len(frames) == 6:
             ok = ("<circle cx='108' cy='118' r='14' fill='#4cc25a' stroke='#fff' stroke-width='2'/>"
