@@ -1,4 +1,6 @@
+#include "defaultsettings.h"
 #include "errormanager.h"
+#include "recipeelementlist.h"
 #include "targetroot.h"
 #include "translator.h"
 #include "vars.h"
@@ -28,6 +30,12 @@ int main(int argc, char *argv[])
     qDebug().noquote() << b1;
     qDebug().noquote() << b1;
 
+    // 3. stores: the three recipe indexes (milling, cutting, whipping loaded in that order)
+    initRecipeIndexes();
+
+    // 9. factory-preset restore marker
+    restoreDefaultRecipesIfMarked();
+
     // 10. life counters
     machineLife->load();
 
@@ -35,6 +43,9 @@ int main(int argc, char *argv[])
     ErrorDescriptionTranslate();
     errorSystem->resetState();
     errorSystem->buildErrorTable();
+
+    // 16, 17. test record, defaults and the nine presets
+    initWorkSettingsRecords();
 
     // 22. fonts and the list of languages
     transLanguage->LoadAllFontDataBase();

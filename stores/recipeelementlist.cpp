@@ -1,3 +1,408 @@
 #include "recipeelementlist.h"
 
-RecipeElementList::RecipeElementList(const QString &) {}
+#include "targetroot.h"
+#include "saveerror.h"
+#include "vars.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+quint32 now()
+{
+    return quint32(time(nullptr));
+}
+
+QString codeText(quint32 code)
+{
+    return QString::number(code);
+}
+
+// A text id read back in base 10; anything else reads as 0.
+quint32 codeFromText(const QString &text)
+{
+    bool ok = false;
+    const quint32 v = text.toUInt(&ok, 10);
+    return ok ? v : 0;
+}
+} // namespace
+
+RecipeElementList::RecipeElementList(QString type) : workingType(type)
+{
+    user.lastCode = LAST_FACTORY_CODE;
+    factory.lastCode = 0;
+}
+
+QString RecipeElementList::userFilePath() const
+{
+    return "/home/root/recipes/" + workingType + "/recipes.list";
+}
+
+QString RecipeElementList::defaultFilePath() const
+{
+    return "/home/root/recipes/" + workingType + "/recipes_default.list";
+}
+
+bool RecipeElementList::insertInto(Half &half, bool factoryHalf, const QString &name, const QString &userText)
+{
+    const quint32 limit = factoryHalf ? LAST_FACTORY_CODE : 0xFFFFFFFFu;
+    if (half.lastCode >= limit) {
+        qDebug() << "RecipeElementList" << workingType << ": nessun codice libero, ricetta" << name << "rifiutata";
+        return false;
+    }
+    const quint32 t = now();
+    const quint32 code = ++half.lastCode;
+    half.updateList.insert(t, code);
+    half.updateListReverse[code] = t;
+    half.userUpdateList[code] = userText;
+    half.recipeNameList[name] = code;
+    recipeNameListTotal[name] = code;
+    half.recipeNameListReverse[code] = name;
+    return true;
+}
+
+bool RecipeElementList::insertNewElement(QString name, QString userText)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return insertInto(user, false, name, userText);
+}
+
+bool RecipeElementList::insertNewElementDefault(QString name, QString userText)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return insertInto(factory, true, name, userText);
+}
+
+bool RecipeElementList::updateIn(Half &half, const QString &name, const QString &userText, quint32 code)
+{
+    if (!half.recipeNameListReverse.contains(code))
+        return false;
+    const quint32 t = now();
+    if (half.updateListReverse.contains(code))
+        half.updateList.remove(half.updateListReverse.value(code), code);
+    half.updateList.insert(t, code);
+    half.updateListReverse[code] = t;
+    half.userUpdateList[code] = userText;
+    const QString previous = half.recipeNameListReverse.value(code);
+    half.recipeNameList.remove(previous);
+    half.recipeNameList[name] = code;
+    recipeNameListTotal.remove(previous);
+    recipeNameListTotal[name] = code;
+    half.recipeNameListReverse[code] = name;
+    return true;
+}
+
+bool RecipeElementList::updateElement(QString name, QString userText, quint32 recipeCode)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return isUserCode(recipeCode) && updateIn(user, name, userText, recipeCode);
+}
+
+bool RecipeElementList::updateElementDefault(QString name, QString userText, quint32 recipeCode)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return !isUserCode(recipeCode) && updateIn(factory, name, userText, recipeCode);
+}
+
+bool RecipeElementList::removeFrom(Half &half, quint32 code, const QString &userText)
+{
+    if (!half.recipeNameListReverse.contains(code))
+        return false;
+    const quint32 t = now();
+    if (half.updateListReverse.contains(code))
+        half.updateList.remove(half.updateListReverse.value(code), code);
+    half.updateListReverse.remove(code);
+    half.userUpdateList[code] = userText;
+    const QString name = half.recipeNameListReverse.value(code);
+    half.recipeNameList.remove(name);
+    recipeNameListTotal.remove(name);
+    half.recipeNameListReverse.remove(code);
+    if (half.deleteListReverse.contains(code)) {
+        half.deleteList.remove(half.deleteListReverse.value(code), code);
+        half.deleteListReverse.remove(code);
+    }
+    half.deleteList.insert(t, code);
+    half.deleteListReverse[code] = t;
+    return true;
+}
+
+bool RecipeElementList::removeElement(quint32 recipeCode, QString userText)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return isUserCode(recipeCode) && removeFrom(user, recipeCode, userText);
+}
+
+bool RecipeElementList::removeElementDefault(quint32 recipeCode, QString userText)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return !isUserCode(recipeCode) && removeFrom(factory, recipeCode, userText);
+}
+
+QString RecipeElementList::generateId(QString name, bool isDefaultHalf, QString userName)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    auto it = recipeNameListTotal.constFind(name);
+    if (it != recipeNameListTotal.constEnd()) {
+        const quint32 code = it.value();
+        if (isDefaultHalf)
+            updateElementDefault(name, userName, code);
+        else
+            updateElement(name, userName, code);
+        return codeText(recipeNameListTotal.value(name, code));
+    }
+    Half &half = isDefaultHalf ? factory : user;
+    if (!insertInto(half, isDefaultHalf, name, userName))
+        return QString();
+    return codeText(half.lastCode);
+}
+
+QString RecipeElementList::generateId(const char *name, bool isDefaultHalf, const char *userName)
+{
+    return generateId(QString::fromLatin1(name ? name : ""), isDefaultHalf, QString::fromLatin1(userName ? userName : ""));
+}
+
+QString RecipeElementList::generateId(std::string name, bool isDefaultHalf, std::string userName)
+{
+    return generateId(QString::fromStdString(name), isDefaultHalf, QString::fromStdString(userName));
+}
+
+QString RecipeElementList::getId(QString name) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return codeText(recipeNameListTotal.value(name, 0));
+}
+
+bool RecipeElementList::isDefault(QString name) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    auto it = recipeNameListTotal.constFind(name);
+    return it != recipeNameListTotal.constEnd() && it.value() <= LAST_FACTORY_CODE;
+}
+
+bool RecipeElementList::contains(quint32 recipeCode) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return halfOf(recipeCode).recipeNameListReverse.contains(recipeCode);
+}
+
+bool RecipeElementList::contains(QString recipeName) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return recipeNameListTotal.contains(recipeName);
+}
+
+QString RecipeElementList::getRecipeName(quint32 recipeCode) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return halfOf(recipeCode).recipeNameListReverse.value(recipeCode);
+}
+
+QString RecipeElementList::getRecipeName(QString recipeCode) const
+{
+    return getRecipeName(codeFromText(recipeCode));
+}
+
+QList<QString> RecipeElementList::getRecipesNameList() const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return recipeNameListTotal.keys();
+}
+
+void RecipeElementList::listSince(const QMultiMap<quint32, quint32> &journal, quint32 date, std::vector<quint32> *out)
+{
+    auto it = journal.constEnd();
+    while (it != journal.constBegin()) {
+        --it;
+        if (it.key() < date)
+            break;
+        out->push_back(it.value());
+    }
+}
+
+std::vector<quint32> RecipeElementList::getAllUpdateRecipe(quint32 date) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    std::vector<quint32> out;
+    listSince(user.updateList, date, &out);
+    listSince(factory.updateList, date, &out);
+    return out;
+}
+
+std::vector<quint32> RecipeElementList::getAllDeleteRecipe(quint32 date) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    std::vector<quint32> out;
+    listSince(user.deleteList, date, &out);
+    listSince(factory.deleteList, date, &out);
+    return out;
+}
+
+quint32 RecipeElementList::getLastUpdate() const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    quint32 last = 0;
+    for (const QMultiMap<quint32, quint32> *j :
+         {&user.updateList, &factory.updateList, &user.deleteList, &factory.deleteList}) {
+        if (!j->isEmpty())
+            last = qMax(last, j->lastKey());
+    }
+    return last;
+}
+
+quint32 RecipeElementList::getRecipeUpdate(quint32 recipeCode) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    const Half &half = halfOf(recipeCode);
+    if (half.updateListReverse.contains(recipeCode))
+        return half.updateListReverse.value(recipeCode);
+    return half.deleteListReverse.value(recipeCode, 0);
+}
+
+quint32 RecipeElementList::getRecipeUpdate(QString recipeCode) const
+{
+    return getRecipeUpdate(codeFromText(recipeCode));
+}
+
+QString RecipeElementList::getRecipeUser(quint32 recipeCode) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return halfOf(recipeCode).userUpdateList.value(recipeCode);
+}
+
+bool RecipeElementList::mergeList()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    recipeNameListTotal = user.recipeNameList;
+    for (auto it = factory.recipeNameList.constBegin(); it != factory.recipeNameList.constEnd(); ++it)
+        recipeNameListTotal[it.key()] = it.value();
+    return true;
+}
+
+QByteArray RecipeElementList::halfToBytes(const Half &half)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << qint32(half.lastCode) << half.updateList << half.updateListReverse << half.userUpdateList
+        << half.recipeNameList << half.recipeNameListReverse << half.deleteList << half.deleteListReverse;
+    return bytes;
+}
+
+bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf, Half *half)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_5_6);
+    Half read;
+    qint32 last = 0;
+    in >> last >> read.updateList >> read.updateListReverse >> read.userUpdateList >> read.recipeNameList
+        >> read.recipeNameListReverse >> read.deleteList >> read.deleteListReverse;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return false;
+    read.lastCode = quint32(last);
+
+    // Every id must belong to this half; the counter must never fall behind an
+    // id already handed out, or a later creation would reuse it.
+    auto inHalf = [factoryHalf](quint32 code) {
+        return factoryHalf ? (code >= 1 && code <= LAST_FACTORY_CODE) : code > LAST_FACTORY_CODE;
+    };
+    if (factoryHalf ? read.lastCode > LAST_FACTORY_CODE : read.lastCode < LAST_FACTORY_CODE)
+        return false;
+    quint32 highest = 0;
+    auto check = [&](quint32 code) {
+        highest = qMax(highest, code);
+        return inHalf(code);
+    };
+    for (auto it = read.updateList.constBegin(); it != read.updateList.constEnd(); ++it)
+        if (!check(it.value()))
+            return false;
+    for (auto it = read.deleteList.constBegin(); it != read.deleteList.constEnd(); ++it)
+        if (!check(it.value()))
+            return false;
+    for (quint32 code : read.updateListReverse.keys() + read.recipeNameListReverse.keys()
+                            + read.deleteListReverse.keys() + read.userUpdateList.keys())
+        if (!check(code))
+            return false;
+    for (auto it = read.recipeNameList.constBegin(); it != read.recipeNameList.constEnd(); ++it)
+        if (!check(it.value()))
+            return false;
+    if (highest > read.lastCode)
+        return false;
+    *half = read;
+    return true;
+}
+
+bool RecipeElementList::saveHalf(const Half &half, const QString &file)
+{
+    QSaveFile f(targetPath(file));
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) {
+        const QByteArray bytes = halfToBytes(half);
+        ok = f.write(bytes) == bytes.size() && f.flush() && fsync(f.handle()) == 0 && f.commit();
+        if (!ok)
+            f.cancelWriting();
+    }
+    if (!ok) {
+        qDebug() << "RecipeElementList: scrittura fallita" << file;
+        showSaveError(QObject::tr("Recipe Saving Error."));
+    }
+    return ok;
+}
+
+bool RecipeElementList::Save()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return saveHalf(user, userFilePath());
+}
+
+bool RecipeElementList::SaveDefault()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return saveHalf(factory, defaultFilePath());
+}
+
+bool RecipeElementList::Load()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    bool ok = true;
+    const struct { QString file; Half *half; bool factoryHalf; } halves[] = {
+        {userFilePath(), &user, false}, {defaultFilePath(), &factory, true}};
+    for (const auto &h : halves) {
+        QFile f(targetPath(h.file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        if (!halfFromBytes(f.readAll(), h.factoryHalf, h.half)) {
+            qDebug() << "RecipeElementList: file danneggiato, indice invariato:" << h.file;
+            ok = false;
+        }
+    }
+    mergeList();
+    return ok;
+}
+
+void initRecipeIndexes()
+{
+    for (const char *type : {"milling", "whipping", "cutting"}) {
+        const QString dir = targetPath(QString("/home/root/recipes/") + type + "/");
+        if (QFileInfo(dir).isDir())
+            continue;
+        if (!QDir().mkpath(dir)) {
+            qDebug() << "MAIN -> cartella ricette non creata:" << dir;
+            continue;
+        }
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+    recipesMillingList = new RecipeElementList("milling");
+    recipesWhippingList = new RecipeElementList("whipping");
+    recipesCuttingList = new RecipeElementList("cutting");
+    recipesMillingList->Load();
+    recipesCuttingList->Load();
+    recipesWhippingList->Load();
+}

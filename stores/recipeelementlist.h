@@ -1,12 +1,109 @@
 #ifndef RECIPEELEMENTLIST_H
 #define RECIPEELEMENTLIST_H
 
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMultiMap>
 #include <QString>
+#include <mutex>
+#include <string>
+#include <vector>
 
+// The recipe index of one working type ("milling", "whipping", "cutting"):
+// hands out recipe ids (user recipes from 10000 up, factory recipes 1..9999),
+// maps names to ids and back and journals every change and deletion by second.
+// Each half is stored in its own file in /home/root/recipes/<type>/.
+//
+// Every operation holds the index lock; a caller that must keep a change and its
+// save together (the work-settings file layer, the remote server) holds lock()
+// across both - the lock is recursive.
 class RecipeElementList
 {
 public:
-    explicit RecipeElementList(const QString &type);
+    static constexpr quint32 FIRST_USER_CODE = 10000;
+    static constexpr quint32 LAST_FACTORY_CODE = 9999;
+
+    explicit RecipeElementList(QString workingType);
+
+    bool insertNewElement(QString name, QString user);
+    bool insertNewElementDefault(QString name, QString user);
+    bool updateElement(QString name, QString user, quint32 recipeCode);
+    bool updateElementDefault(QString name, QString user, quint32 recipeCode);
+    bool removeElement(quint32 recipeCode, QString user);
+    bool removeElementDefault(quint32 recipeCode, QString user);
+
+    // Decimal text of the id the name holds afterwards; empty when a new id
+    // could not be handed out (factory ids exhausted).
+    QString generateId(QString name, bool isDefault, QString userName);
+    QString generateId(const char *name, bool isDefault, const char *userName);
+    QString generateId(std::string name, bool isDefault, std::string userName);
+
+    QString getId(QString name) const;
+    bool isDefault(QString name) const;
+    bool contains(quint32 recipeCode) const;
+    bool contains(QString recipeName) const;
+    QString getRecipeName(quint32 recipeCode) const;
+    QString getRecipeName(QString recipeCode) const;
+    QList<QString> getRecipesNameList() const;
+    std::vector<quint32> getAllUpdateRecipe(quint32 date) const;
+    std::vector<quint32> getAllDeleteRecipe(quint32 date) const;
+    quint32 getLastUpdate() const;
+    quint32 getRecipeUpdate(quint32 recipeCode) const;
+    quint32 getRecipeUpdate(QString recipeCode) const;
+    // The user text journalled with the id's last change or deletion.
+    QString getRecipeUser(quint32 recipeCode) const;
+
+    bool mergeList();
+    bool Save();
+    bool SaveDefault();
+    // Reads both halves; a half whose file is missing keeps its state, a half
+    // whose file is damaged keeps its state too and makes the result false.
+    bool Load();
+
+    QString getWorkingType() const { return workingType; }
+    // Machine paths of the two index files.
+    QString userFilePath() const;
+    QString defaultFilePath() const;
+
+    // Holds the index across several operations (recursive).
+    std::recursive_mutex &lock() const { return mutex; }
+
+    // One half of an index as stored in its file.
+    struct Half {
+        quint32 lastCode = 0;
+        QMultiMap<quint32, quint32> updateList;
+        QMap<quint32, quint32> updateListReverse;
+        QHash<quint32, QString> userUpdateList;
+        QMap<QString, quint32> recipeNameList;
+        QMap<quint32, QString> recipeNameListReverse;
+        QMultiMap<quint32, quint32> deleteList;
+        QMap<quint32, quint32> deleteListReverse;
+    };
+    // Stream forms of one half; the reader checks the stream and the ids and
+    // returns false (leaving `half` as it was) for a damaged form.
+    static QByteArray halfToBytes(const Half &half);
+    static bool halfFromBytes(const QByteArray &bytes, bool factory, Half *half);
+
+private:
+    static bool isUserCode(quint32 code) { return code > LAST_FACTORY_CODE; }
+    Half &halfOf(quint32 code) { return isUserCode(code) ? user : factory; }
+    const Half &halfOf(quint32 code) const { return isUserCode(code) ? user : factory; }
+    bool insertInto(Half &half, bool factoryHalf, const QString &name, const QString &userText);
+    bool updateIn(Half &half, const QString &name, const QString &userText, quint32 code);
+    bool removeFrom(Half &half, quint32 code, const QString &userText);
+    bool saveHalf(const Half &half, const QString &file);
+    static void listSince(const QMultiMap<quint32, quint32> &journal, quint32 date, std::vector<quint32> *out);
+
+    Half user;
+    Half factory;
+    QMap<QString, quint32> recipeNameListTotal;
+    QString workingType;
+    mutable std::recursive_mutex mutex;
 };
+
+// Builds the three recipe indexes, creates their directories under
+// "/home/root/recipes/" (0775) and loads them: milling, cutting, whipping.
+void initRecipeIndexes();
 
 #endif

@@ -1,3 +1,879 @@
 #include "worksettings.h"
 
-WorkSettings::WorkSettings() {}
+#include "defaultsettings.h"
+#include "recipeelementlist.h"
+#include "saveerror.h"
+#include "targetroot.h"
+#include "vars.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QSaveFile>
+#include <ctime>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+const char *const CARD_RECIPES = "/mnt/mmc-memory/recipes/";
+
+// The recipe index of a type directory, or none for any other directory.
+RecipeElementList *indexOf(const QString &path)
+{
+    if (path == QLatin1String("milling"))
+        return recipesMillingList;
+    if (path == QLatin1String("whipping"))
+        return recipesWhippingList;
+    if (path == QLatin1String("cutting"))
+        return recipesCuttingList;
+    return nullptr;
+}
+
+bool isTypeDirectory(const QString &path)
+{
+    return path == QLatin1String("milling") || path == QLatin1String("whipping") || path == QLatin1String("cutting");
+}
+
+bool isDecimalId(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 10)
+        return false;
+    for (QChar c : name)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A fixed record name ("milling_soft", "cleaning", ...): letters, digits, '_'.
+bool isPlainName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+// Speed of an immersion speed index; 0 outside the table.
+double immersionSpeed(uint8_t index)
+{
+    return index < 9 ? immersionSpeedTable[index] : 0.0;
+}
+
+// travel / speed, 0 for a speed of 0.
+double travelTime(double travel, double speed)
+{
+    return speed > 0.0 ? travel / speed : 0.0;
+}
+
+std::string decimalComma(double v)
+{
+    return QString::number(v, 'f', 6).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
+}
+
+// Writes `bytes` as the whole new content of the machine file `file`.
+bool replaceFile(const QString &file, const QByteArray &bytes)
+{
+    QSaveFile f(targetPath(file));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size() || !f.flush() || fsync(f.handle()) != 0) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+} // namespace
+
+WorkSettings::WorkSettings()
+    : defaultRecipe(false), startWork(0), endWork(0), startMilling(0), userStop(false), absorptionActual(0.0),
+      temperatureActual(0.0), numOfStepMilling(0), numOfStepEmulsion(0), toMuchMaterial(false), glassDimension(80),
+      minStockQty(0), referenceGlass(0), absorptionMin(0.0), absorptionMax(0.0), absorptionMid(0.0),
+      absorptionCount(0), temperatureCount(0), temperatureMin(0.0), temperatureMax(0.0), temperatureMid(0.0),
+      extraEmulsionStep(0), reworkAddStep(0)
+{
+    resetSettings();
+    resetWorkingData();
+}
+
+void WorkSettings::resetSettings()
+{
+    _portionDimension = 8;
+    _portionNumber = 0;
+    _millingPressionIntensity = 0;
+    _millingPressionType = 0;
+    for (auto &s : _millingSteps)
+        s = {1, 1};
+    _emulsionWorkingMode = 0;
+    for (auto &s : _emulsionSteps)
+        s = {STEP_OFF, 1, 0, 0, 0};
+}
+
+void WorkSettings::resetWorkingData()
+{
+    startWork = uint32_t(time(nullptr));
+    endWork = 0;
+    startMilling = 0;
+    userStop = false;
+    absorptionCount = 0;
+    temperatureCount = 0;
+    numOfStepMilling = 0;
+    toMuchMaterial = false;
+    absorptionActual = absorptionMin = absorptionMax = absorptionMid = 0.0;
+    temperatureActual = temperatureMin = temperatureMax = temperatureMid = 0.0;
+}
+
+// ---- milling steps ----
+
+int WorkSettings::millingStepsInUse() const
+{
+    return qMin(_portionDimension / 2, MILLING_STEPS);
+}
+
+void WorkSettings::setMillingSteps(uint8_t cut, uint8_t immersion, uint8_t i)
+{
+    if (i < MILLING_STEPS)
+        _millingSteps[i] = {cut, immersion};
+}
+
+void WorkSettings::setMillingSteps(uint8_t cut, uint8_t immersion)
+{
+    const int used = millingStepsInUse();
+    for (int i = 0; i < MILLING_STEPS; ++i)
+        _millingSteps[i] = i < used ? _millingStep{cut, immersion} : _millingStep{1, 1};
+}
+
+_millingStep WorkSettings::getMillingSteps(uint8_t i) const
+{
+    return i < MILLING_STEPS ? _millingSteps[i] : _millingStep{0, 0};
+}
+
+void WorkSettings::enableMillingSteps(uint8_t i)
+{
+    if (i > 0 && i + 1 < MILLING_STEPS)
+        _millingSteps[i + 1] = _millingSteps[i];
+}
+
+bool WorkSettings::checkAdvanceMillingSteps() const
+{
+    const int used = millingStepsInUse();
+    if (used < 2)
+        return false;
+    for (int i = 1; i < used; ++i)
+        if (_millingSteps[i].CutSpeed != _millingSteps[0].CutSpeed
+            || _millingSteps[i].ImmersionSpeed != _millingSteps[0].ImmersionSpeed)
+            return true;
+    return false;
+}
+
+// ---- emulsion steps ----
+
+void WorkSettings::setEmulsionSteps(uint8_t pause, uint8_t cut, uint8_t immersion, uint8_t pressureType,
+                                    uint8_t pressureIntensity, uint8_t i)
+{
+    if (i < EMULSION_STEPS)
+        _emulsionSteps[i] = {pause, cut, immersion, pressureType, pressureIntensity};
+}
+
+void WorkSettings::setEmulsionSteps(uint8_t pause, uint8_t cut, uint8_t immersion, uint8_t pressureType,
+                                    uint8_t pressureIntensity)
+{
+    for (auto &s : _emulsionSteps)
+        s = {pause, cut, immersion, pressureType, pressureIntensity};
+}
+
+void WorkSettings::setEmulsionSteps(uint8_t cut, uint8_t immersion, uint8_t i)
+{
+    if (i < EMULSION_STEPS) {
+        _emulsionSteps[i].CutSpeed = cut;
+        _emulsionSteps[i].ImmersionSpeed = immersion;
+    }
+}
+
+void WorkSettings::setEmulsionSteps(uint8_t cut, uint8_t immersion)
+{
+    for (uint8_t i = 0; i < EMULSION_STEPS; ++i)
+        setEmulsionSteps(cut, immersion, i);
+}
+
+void WorkSettings::setEmulsionStepsUp(uint8_t cut, uint8_t immersion)
+{
+    for (uint8_t i = 1; i < EMULSION_STEPS; i += 2)
+        setEmulsionSteps(cut, immersion, i);
+}
+
+void WorkSettings::setEmulsionStepsPression(uint8_t pressureType, uint8_t pressureIntensity, uint8_t i)
+{
+    if (i < EMULSION_STEPS) {
+        _emulsionSteps[i].PressionType = pressureType;
+        _emulsionSteps[i].PressionIntensity = pressureIntensity;
+    }
+}
+
+void WorkSettings::copyEmulsionStep(uint8_t from, uint8_t to)
+{
+    if (from < EMULSION_STEPS && to < EMULSION_STEPS)
+        _emulsionSteps[to] = _emulsionSteps[from];
+}
+
+void WorkSettings::disableEmulsionSteps(uint8_t i)
+{
+    if (i < EMULSION_STEPS)
+        _emulsionSteps[i].Pause = STEP_OFF;
+}
+
+void WorkSettings::enableEmulsionSteps(uint8_t i)
+{
+    if (i == 0 || i >= EMULSION_STEPS)
+        return;
+    if (_emulsionSteps[i].Pause == STEP_OFF)
+        _emulsionSteps[i] = _emulsionSteps[i - 1];
+    if (i + 2 < EMULSION_STEPS)
+        _emulsionSteps[i + 2] = _emulsionSteps[i];
+}
+
+void WorkSettings::enableEmulsionStepsSimple(uint8_t i, bool copySpeeds)
+{
+    if (i == 0 || i >= EMULSION_STEPS)
+        return;
+    _emulsionSteps[i].Pause = _emulsionSteps[i - 1].Pause;
+    if (copySpeeds && i >= 2) {
+        const _emulsionStep &src = _emulsionSteps[i - 2];
+        _emulsionSteps[i].CutSpeed = src.CutSpeed;
+        _emulsionSteps[i].ImmersionSpeed = src.ImmersionSpeed;
+        _emulsionSteps[i].PressionType = src.PressionType;
+        _emulsionSteps[i].PressionIntensity = src.PressionIntensity;
+    }
+}
+
+_emulsionStep WorkSettings::getEmulsionSteps(uint8_t i) const
+{
+    return i < EMULSION_STEPS ? _emulsionSteps[i] : _emulsionStep{STEP_OFF, 0, 0, 0, 0};
+}
+
+uint8_t WorkSettings::getEnabledEmulsionSteps() const
+{
+    uint8_t n = 0;
+    while (n < EMULSION_STEPS && _emulsionSteps[n].Pause != STEP_OFF)
+        ++n;
+    return n;
+}
+
+namespace {
+bool sameSpeeds(uint8_t cutA, uint8_t immA, uint8_t cutB, uint8_t immB)
+{
+    return cutA == cutB && immA == immB;
+}
+} // namespace
+
+bool WorkSettings::checkAdvanceEmulsionSteps() const
+{
+    const _emulsionStep *s = _emulsionSteps;
+    if (s[1].Pause == STEP_OFF)
+        return false;
+    if (!sameSpeeds(s[1].CutSpeed, s[1].ImmersionSpeed, s[0].CutSpeed, s[0].ImmersionSpeed))
+        return true;
+    for (int i = 2; i < EMULSION_STEPS; ++i) {
+        if (s[i].Pause == STEP_OFF)
+            return false;
+        if (!sameSpeeds(s[i].CutSpeed, s[i].ImmersionSpeed, s[1].CutSpeed, s[1].ImmersionSpeed))
+            return true;
+    }
+    return false;
+}
+
+bool WorkSettings::checkAdvanceEmulsionStepsDown() const
+{
+    const _emulsionStep *s = _emulsionSteps;
+    if (s[1].Pause == STEP_OFF)
+        return false;
+    if (!sameSpeeds(s[1].CutSpeed, s[1].ImmersionSpeed, _millingSteps[0].CutSpeed, _millingSteps[0].ImmersionSpeed))
+        return true;
+    for (int i = 3; i < EMULSION_STEPS; i += 2) {
+        if (s[i].Pause == STEP_OFF)
+            return false;
+        if (!sameSpeeds(s[i].CutSpeed, s[i].ImmersionSpeed, s[1].CutSpeed, s[1].ImmersionSpeed))
+            return true;
+    }
+    return false;
+}
+
+// ---- emulsion cycles ----
+
+bool WorkSettings::setExtraEmulsionStep(uint8_t n)
+{
+    const bool fits = n <= cycleLimit();
+    extraEmulsionStep = fits ? n : cycleLimit();
+    return fits;
+}
+
+bool WorkSettings::setReworkAddStep(uint8_t n)
+{
+    const bool fits = n <= cycleLimit();
+    reworkAddStep = fits ? n : cycleLimit();
+    return fits;
+}
+
+uint8_t WorkSettings::getTotalEmulsionCicle() const
+{
+    return uint8_t(extraEmulsionStep + getEnabledEmulsionSteps() / 2 + (_emulsionWorkingMode == 0 ? 1 : 0));
+}
+
+// ---- identity and type ----
+
+void WorkSettings::setRecipeType(uint8_t code)
+{
+    switch (code) {
+    case 1: path = "milling"; break;
+    case 2: path = "cutting"; break;
+    case 3: path = "whipping"; break;
+    default: break;
+    }
+}
+
+uint8_t WorkSettings::getRecipeType() const
+{
+    if (path == QLatin1String("milling"))
+        return 1;
+    if (path == QLatin1String("cutting"))
+        return 2;
+    if (path == QLatin1String("whipping"))
+        return 3;
+    return 0;
+}
+
+uint32_t WorkSettings::getRecipeCode() const
+{
+    bool ok = false;
+    const uint32_t v = filename.toUInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+QString WorkSettings::getRecipeName() const
+{
+    if (!displayName.isEmpty())
+        return displayName;
+    RecipeElementList *index = indexOf(path);
+    return index ? index->getRecipeName(filename) : QString();
+}
+
+uint32_t WorkSettings::getUpdate() const
+{
+    RecipeElementList *index = indexOf(path);
+    return index ? index->getRecipeUpdate(filename) : 0;
+}
+
+bool WorkSettings::enoughtPortion() const
+{
+    const WorkSettings *a = actual ? actual.get() : this;
+    const int limit = (a->_portionNumber * a->_portionDimension) / 2 - a->_portionDimension / 4;
+    return int(a->numOfStepMilling) < limit;
+}
+
+// ---- ingredients ----
+
+bool WorkSettings::addIngredient(QString ingredient, QString quantity, QString user)
+{
+    if (ingredientList.size() >= MAX_INGREDIENTS)
+        return false;
+    ingredientList.append(ingredient);
+    qtyList.append(quantity);
+    SaveExtention(user);
+    return true;
+}
+
+bool WorkSettings::updateIngredient(QString ingredient, QString quantity, uint8_t i, QString user)
+{
+    if (i >= ingredientList.size())
+        return false;
+    ingredientList[i] = ingredient;
+    while (qtyList.size() <= i)
+        qtyList.append(QString());
+    qtyList[i] = quantity;
+    SaveExtention(user);
+    return true;
+}
+
+bool WorkSettings::deleteIngredient(uint8_t i, QString user)
+{
+    if (i >= ingredientList.size())
+        return false;
+    ingredientList.removeAt(i);
+    if (i < qtyList.size())
+        qtyList.removeAt(i);
+    SaveExtention(user);
+    return true;
+}
+
+bool WorkSettings::deleteAllIngredient(QString user)
+{
+    ingredientList.clear();
+    qtyList.clear();
+    SaveExtention(user);
+    return true;
+}
+
+std::string WorkSettings::getIngredient(uint8_t i) const
+{
+    return i < ingredientList.size() ? ingredientList.at(i).toStdString() : std::string();
+}
+
+std::string WorkSettings::getQty(uint8_t i) const
+{
+    return i < qtyList.size() ? qtyList.at(i).toStdString() : std::string();
+}
+
+// ---- files ----
+
+QString WorkSettings::recordFilePath() const
+{
+    if (path.isEmpty())
+        return isPlainName(filename) ? QDir::cleanPath(save_base_path + "/" + filename + "_default.seq") : QString();
+    if (!isTypeDirectory(path) || !isDecimalId(filename))
+        return QString();
+    return save_base_path + path + "/" + filename + (defaultRecipe ? ".default.seq" : ".seq");
+}
+
+QString WorkSettings::ingredientFilePath() const
+{
+    if (path.isEmpty())
+        return isPlainName(filename) ? QDir::cleanPath(QString(CARD_RECIPES) + "/" + filename + "_default.seq")
+                                     : QString();
+    if (!isTypeDirectory(path) || !isDecimalId(filename))
+        return QString();
+    return CARD_RECIPES + path + "/" + filename + (defaultRecipe ? ".default.seq" : ".seq");
+}
+
+QByteArray WorkSettings::toFileBytes() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    auto put = [&out](uint8_t v) { out << qint8(v); };
+    put(_portionDimension);
+    put(_millingPressionType);
+    put(_millingPressionIntensity);
+    put(_emulsionWorkingMode);
+    for (const auto &s : _millingSteps) {
+        put(s.CutSpeed);
+        put(s.ImmersionSpeed);
+    }
+    for (const auto &s : _emulsionSteps) {
+        put(s.CutSpeed);
+        put(s.ImmersionSpeed);
+        put(s.PressionIntensity);
+        put(s.PressionType);
+        put(s.Pause);
+    }
+    put(extraEmulsionStep);
+    put(minStockQty);
+    put(referenceGlass);
+    return bytes;
+}
+
+bool WorkSettings::fromFileBytes(const QByteArray &bytes)
+{
+    if (bytes.size() != FILE_SIZE && bytes.size() != FILE_SIZE_SHORT) {
+        qDebug() << "WorkSettings: file ricetta di" << bytes.size() << "byte, ignorato";
+        return false;
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_5_6);
+    int clamped = 0;
+    // Every value that reaches the controller is a 7-bit byte.
+    auto get = [&in, &clamped]() {
+        qint8 v = 0;
+        in >> v;
+        if (v < 0) {
+            ++clamped;
+            return uint8_t(0x7F);
+        }
+        return uint8_t(v);
+    };
+    WorkSettings r(*this);
+    r._portionDimension = get();
+    r._millingPressionType = get();
+    r._millingPressionIntensity = get();
+    r._emulsionWorkingMode = get();
+    for (auto &s : r._millingSteps) {
+        s.CutSpeed = get();
+        s.ImmersionSpeed = get();
+    }
+    for (auto &s : r._emulsionSteps) {
+        s.CutSpeed = get();
+        s.ImmersionSpeed = get();
+        s.PressionIntensity = get();
+        s.PressionType = get();
+        s.Pause = get();
+    }
+    r.extraEmulsionStep = get();
+    if (bytes.size() == FILE_SIZE) {
+        qint8 stock = 0, glass = 0;
+        in >> stock >> glass;
+        r.minStockQty = uint8_t(stock);
+        r.referenceGlass = uint8_t(glass);
+    }
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (clamped)
+        qDebug() << "WorkSettings: file ricetta con" << clamped << "valori oltre 127, limitati a 127";
+    *this = r;
+    return true;
+}
+
+bool WorkSettings::writeRecordFile(const QString &file)
+{
+    QSaveFile f(targetPath(file));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    foldRework();
+    const QByteArray bytes = toFileBytes();
+    if (f.write(bytes) != bytes.size() || !f.flush() || fsync(f.handle()) != 0) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+void WorkSettings::foldRework()
+{
+    if (reworkAddStep == 0)
+        return;
+    if (extraEmulsionStep != 0) {
+        setExtraEmulsionStep(uint8_t(qMin(extraEmulsionStep + reworkAddStep, 255)));
+        return;
+    }
+    const int enabled = getEnabledEmulsionSteps();
+    if (enabled >= EMULSION_STEPS)
+        return;
+    for (int i = 2 * (enabled / 2) + 1; i <= 5 && reworkAddStep > 0; i += 2) {
+        enableEmulsionStepsSimple(uint8_t(i), false);
+        enableEmulsionStepsSimple(uint8_t(i + 1), false);
+        --reworkAddStep;
+    }
+}
+
+bool WorkSettings::Save(QString user)
+{
+    defaultRecipe = false;
+    RecipeElementList *index = indexOf(path);
+    if (!path.isEmpty() && !index) {
+        qDebug() << "WorkSettings: tipo ricetta sconosciuto" << path << "- nessun file scritto";
+        return false;
+    }
+    std::unique_lock<std::recursive_mutex> hold;
+    bool created = false;
+    if (index) {
+        hold = std::unique_lock<std::recursive_mutex>(index->lock());
+        created = !index->contains(filename);
+        const QString id = index->generateId(filename, false, user);
+        if (id.isEmpty()) {
+            showSaveError(QObject::tr("Recipe Saving Error."));
+            return false;
+        }
+        filename = id;
+    }
+    const QString file = recordFilePath();
+    if (file.isEmpty() || !writeRecordFile(file)) {
+        qDebug() << "WorkSettings: salvataggio fallito" << (file.isEmpty() ? filename : file);
+        if (index && created)
+            index->removeElement(getRecipeCode(), user);
+        showSaveError(QObject::tr("Recipe Saving Error."));
+        return false;
+    }
+    if (index)
+        index->Save();
+    return true;
+}
+
+bool WorkSettings::Save(const char *user)
+{
+    return Save(QString::fromLatin1(user ? user : ""));
+}
+
+bool WorkSettings::Save(std::string user)
+{
+    return Save(QString::fromLatin1(user.c_str()));
+}
+
+bool WorkSettings::Update(QString name, QString user)
+{
+    defaultRecipe = false;
+    RecipeElementList *index = indexOf(path);
+    if (!path.isEmpty() && !index)
+        return false;
+    std::unique_lock<std::recursive_mutex> hold;
+    if (index)
+        hold = std::unique_lock<std::recursive_mutex>(index->lock());
+    const QString file = recordFilePath();
+    if (file.isEmpty() || !writeRecordFile(file)) {
+        qDebug() << "WorkSettings: aggiornamento fallito" << (file.isEmpty() ? filename : file);
+        showSaveError(QObject::tr("Recipe Saving Error."));
+        return false;
+    }
+    if (index) {
+        index->updateElement(name, user, getRecipeCode());
+        index->Save();
+    }
+    return true;
+}
+
+bool WorkSettings::Update(const char *name, const char *user)
+{
+    return Update(QString::fromLatin1(name ? name : ""), QString::fromLatin1(user ? user : ""));
+}
+
+bool WorkSettings::Update(std::string name, std::string user)
+{
+    return Update(QString::fromLatin1(name.c_str()), QString::fromLatin1(user.c_str()));
+}
+
+bool WorkSettings::SaveExtention(QString user)
+{
+    defaultRecipe = false;
+    RecipeElementList *index = indexOf(path);
+    std::unique_lock<std::recursive_mutex> hold;
+    if (index)
+        hold = std::unique_lock<std::recursive_mutex>(index->lock());
+    const QString file = ingredientFilePath();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << ingredientList << qtyList;
+    if (file.isEmpty() || !replaceFile(file, bytes)) {
+        qDebug() << "WorkSettings: salvataggio ingredienti fallito" << (file.isEmpty() ? filename : file);
+        showSaveError(QObject::tr("Recipe Dettails Saving Error."));
+        return false;
+    }
+    if (index) {
+        index->updateElement(getRecipeName(), user, getRecipeCode());
+        index->Save();
+    }
+    return true;
+}
+
+bool WorkSettings::Load(QString)
+{
+    const QString file = recordFilePath();
+    if (file.isEmpty()) {
+        qDebug() << "WorkSettings: nome ricetta non valido" << filename;
+        return false;
+    }
+    QFile f(targetPath(file));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (path.isEmpty())
+            rebuildPreset(this);
+        return false;
+    }
+    const QByteArray bytes = f.read(FILE_SIZE + 1);
+    f.close();
+    if (!fromFileBytes(bytes)) {
+        qDebug() << "WorkSettings: file ricetta danneggiato, record invariato:" << file;
+        return false;
+    }
+
+    ingredientList.clear();
+    qtyList.clear();
+    QFile ing(targetPath(ingredientFilePath()));
+    if (ing.open(QIODevice::ReadOnly)) {
+        QDataStream in(&ing);
+        in.setVersion(QDataStream::Qt_5_6);
+        QList<QString> names, quantities;
+        in >> names >> quantities;
+        if (in.status() != QDataStream::Ok || !in.atEnd()) {
+            qDebug() << "WorkSettings: file ingredienti danneggiato, ignorato:" << ingredientFilePath();
+        } else {
+            if (names.size() > MAX_INGREDIENTS || quantities.size() > MAX_INGREDIENTS)
+                qDebug() << "WorkSettings: troppi ingredienti, tenuti i primi" << MAX_INGREDIENTS;
+            names = names.mid(0, MAX_INGREDIENTS);
+            quantities = quantities.mid(0, MAX_INGREDIENTS);
+            while (quantities.size() < names.size())
+                quantities.append(QString());
+            while (names.size() < quantities.size())
+                names.append(QString());
+            ingredientList = names;
+            qtyList = quantities;
+        }
+    }
+    return true;
+}
+
+bool WorkSettings::Delete(QString user)
+{
+    const QString file = recordFilePath();
+    if (file.isEmpty() || !QFile::remove(targetPath(file)))
+        return false;
+    const QString ingredients = ingredientFilePath();
+    QFile::remove(targetPath(ingredients));
+    RecipeElementList *index = indexOf(path);
+    if (index) {
+        std::lock_guard<std::recursive_mutex> hold(index->lock());
+        if (defaultRecipe) {
+            index->removeElementDefault(getRecipeCode(), user);
+            index->SaveDefault();
+        } else {
+            index->removeElement(getRecipeCode(), user);
+            index->Save();
+        }
+    }
+    return true;
+}
+
+bool WorkSettings::Delete(const char *user)
+{
+    return Delete(QString::fromLatin1(user ? user : ""));
+}
+
+bool WorkSettings::Delete(std::string user)
+{
+    return Delete(QString::fromLatin1(user.c_str()));
+}
+
+// ---- controller payloads ----
+
+std::vector<unsigned char> WorkSettings::getMillingCmdByte() const
+{
+    std::vector<unsigned char> out;
+    out.push_back(_portionNumber);
+    for (int k = 0; k < millingStepsInUse(); ++k) {
+        out.push_back(_millingSteps[k].CutSpeed);
+        out.push_back(_millingSteps[k].ImmersionSpeed);
+    }
+    return out;
+}
+
+std::vector<unsigned char> WorkSettings::getEmulsionCmdByte() const
+{
+    std::vector<unsigned char> out;
+    out.push_back(_emulsionWorkingMode);
+    for (int i = 0; i < EMULSION_STEPS - 1; ++i) {
+        const _emulsionStep &s = _emulsionSteps[i];
+        out.push_back(s.Pause);
+        out.push_back(s.CutSpeed);
+        out.push_back(s.ImmersionSpeed);
+        if (i == 0 && _emulsionWorkingMode == 0 && s.Pause == STEP_OFF) {
+            out.push_back(_millingPressionType);
+            out.push_back(_millingPressionIntensity);
+        } else {
+            out.push_back(s.PressionType);
+            out.push_back(s.PressionIntensity);
+        }
+    }
+    for (unsigned char b : {STEP_OFF, uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(0)})
+        out.push_back(b);
+    return out;
+}
+
+std::vector<unsigned char> WorkSettings::getEmulsionRepetionCmdByte() const
+{
+    const WorkSettings *a = actual ? actual.get() : this;
+    const int cycles = extraEmulsionStep + getEnabledEmulsionSteps() / 2;
+    int repetitions = a->_emulsionWorkingMode == 0 ? cycles : cycles - 1;
+    if (repetitions < 0)
+        repetitions = 0;
+    return {static_cast<unsigned char>(repetitions & 0x7F)};
+}
+
+// ---- time estimates ----
+
+int WorkSettings::calculateMillingTime(int portions) const
+{
+    double s = 0.0;
+    for (int k = 0; k < millingStepsInUse(); ++k)
+        s += travelTime(2.0, immersionSpeed(_millingSteps[k].ImmersionSpeed));
+    if (portions > 0)
+        return int(5.0 + portions * s);
+    if (_portionNumber == 0)
+        return 0;
+    return int(5.0 + _portionNumber * s);
+}
+
+int WorkSettings::calculateTotalWorkingTime(int portions) const
+{
+    const WorkSettings *a = actual ? actual.get() : this;
+    uint8_t c = uint8_t(2 * getTotalEmulsionCicle());
+    const double fastest = immersionSpeedTable[8];
+    if (a->_emulsionWorkingMode != 0) {
+        double t = 0.0;
+        const double travel = glassDimension + 29;
+        qDebug() << "WorkSettings: dimensione bicchiere" << glassDimension;
+        for (int j = 1; j <= 6; ++j) {
+            if (c == 0)
+                continue;
+            const _emulsionStep &s = _emulsionSteps[j];
+            if (s.Pause == STEP_OFF)
+                return (j % 2) ? int(t) : int(t + travelTime(travel, fastest));
+            t += travelTime(travel, immersionSpeed(s.ImmersionSpeed)) + s.Pause / 10;
+            --c;
+            qDebug() << "WorkSettings: tempo parziale" << t;
+        }
+        return int(t);
+    }
+    int n = int(c) - 1;
+    double t = 0.0;
+    const double travel = portions > 0 ? double(portions * _portionDimension + 29)
+                                       : double(_portionDimension * a->_portionNumber + 29);
+    const _emulsionStep &s0 = _emulsionSteps[0];
+    while (n > 0) {
+        if (s0.Pause == STEP_OFF)
+            return int(t + travelTime(travel, fastest)) + calculateMillingTime(portions);
+        t += travelTime(travel, immersionSpeed(s0.ImmersionSpeed)) + s0.Pause / 10;
+        --n;
+    }
+    return int(t) + calculateMillingTime(portions);
+}
+
+// ---- work report ----
+
+std::string WorkSettings::toString() const
+{
+    std::string r;
+    auto cell = [&r](long long v) { r += std::to_string(v) + ";"; };
+    r += "\nNome Ricetta;Tempo Lavorazione;Stop Utente;Numero Porzioni;Dimensione Porzione;Tipo Pressione;"
+         "Intensità Pressione;|;Fresatura;Affondamento;|;Pausa;Fresatura;Affondamento;Tipo Pressione;"
+         "Intensità Pressione;\n";
+    r += filename.toStdString() + ";";
+    r += std::to_string(uint32_t(endWork - startWork)) + ";";
+    cell(userStop ? 1 : 0);
+    cell(_portionNumber);
+    cell(_portionDimension);
+    cell(_millingPressionType);
+    cell(_millingPressionIntensity);
+    for (int row = 0; row < EMULSION_STEPS; ++row) {
+        if (row == 1) {
+            const double worked = _portionDimension ? double(numOfStepMilling) / _portionDimension : 0.0;
+            r += "\n;;;" + decimalComma(worked) + ";;;;";
+        } else if (row >= 2) {
+            r += "\n;;;;;;;";
+        }
+        r += "|;";
+        if (row == MILLING_STEPS)
+            r += ";;";
+        else if (2 * row >= _portionDimension)
+            r += "-;-;";
+        else {
+            cell(_millingSteps[row].CutSpeed);
+            cell(_millingSteps[row].ImmersionSpeed);
+        }
+        r += "|;";
+        const _emulsionStep &s = _emulsionSteps[row];
+        if (s.Pause == STEP_OFF) {
+            r += "-;-;-;-;-;";
+        } else {
+            cell(s.Pause);
+            cell(s.CutSpeed);
+            cell(s.ImmersionSpeed);
+            cell(s.PressionType);
+            cell(s.PressionIntensity);
+        }
+    }
+    r += "\n;;Min;Medio;Max;Numero Campioni;\n";
+    r += ";Temperature:;" + decimalComma(temperatureMin) + ";" + decimalComma(temperatureMid) + ";"
+         + decimalComma(temperatureMax) + ";" + std::to_string(temperatureCount) + ";\n";
+    r += ";Assorbimento:;" + decimalComma(absorptionMin) + ";" + decimalComma(absorptionMid) + ";"
+         + decimalComma(absorptionMax) + ";" + std::to_string(absorptionCount) + ";\n\n";
+    return r;
+}
