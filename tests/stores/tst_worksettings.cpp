@@ -1,0 +1,815 @@
+#include "defaultsettings.h"
+#include "recipeelementlist.h"
+#include "testroot.h"
+#include "vars.h"
+#include "worksettings.h"
+
+#include <QtTest>
+
+namespace {
+QByteArray bytes(const std::vector<unsigned char> &v)
+{
+    return QByteArray(reinterpret_cast<const char *>(v.data()), int(v.size()));
+}
+
+// The milling preset P1 with its built-in values, as a record file.
+const QByteArray millingSoftFile = QByteArray::fromHex(
+    "080f0a00"                                 // portion size, pressure type, intensity, mode
+    "0302030203020302010101010101"             // 7 milling steps
+    "03050a0f00" "010000007f" "03050a0f00" "010000007f"
+    "03050a0f00" "010000007f" "03050a0f00" "010000007f"
+    "000000");                                 // extra cycles, stock, reference glass
+
+void fillMillingSoft(WorkSettings *r)
+{
+    r->resetSettings();
+    r->setPortionDimension(8);
+    r->setMillingSteps(3, 2);
+    r->setMillingPressionType(15);
+    r->setMillingPressionIntensity(10);
+    r->setEmulsionSteps(0, 3, 5, 15, 10, 0);
+    for (uint8_t k : {2, 4, 6})
+        r->copyEmulsionStep(0, k);
+}
+
+bool sameSettings(const WorkSettings &a, const WorkSettings &b)
+{
+    return a.toFileBytes() == b.toFileBytes();
+}
+} // namespace
+
+class TestWorkSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void constructorAndResets();
+    void millingStepsStayInTable_data();
+    void millingStepsStayInTable();
+    void emulsionStepOperations();
+    void indexesOutsideTheTablesAreIgnored();
+    void emulsionCycles();
+    void identityAndType();
+    void millingPayload_data();
+    void millingPayload();
+    void emulsionPayload();
+    void goldenJobs();
+    void reworkFoldStopsAndEditsSavedRecord();
+    void workReportGolden();
+    void timeEstimates();
+    void timeEstimatesNeverDivideByZero();
+    void presetFileGoldenAndRoundTrip();
+    void userRecipeSaveUpdateDelete();
+    void saveFailureKeepsExistingIds();
+    void unsafeNamesNeverReachAPath_data();
+    void unsafeNamesNeverReachAPath();
+    void damagedRecordFiles_data();
+    void damagedRecordFiles();
+    void shortFileKeepsStockAndGlass();
+    void highBytesInFileAreClamped();
+    void missingPresetFileRebuildsOnlyThatPreset();
+    void ingredients();
+
+private:
+    TestRoot *root = nullptr;
+};
+
+void TestWorkSettings::init()
+{
+    delete root;
+    root = new TestRoot;
+    initRecipeIndexes();
+    actual = nullptr;
+}
+
+void TestWorkSettings::constructorAndResets()
+{
+    WorkSettings r;
+    QVERIFY(r.filename.isEmpty() && r.displayName.isEmpty() && r.path.isEmpty());
+    QCOMPARE(r.defaultRecipe, false);
+    QCOMPARE(r.glassDimension, 80);
+    QCOMPARE(r.getPortionDimension(), uint8_t(8));
+    QCOMPARE(r.getPortion(), uint8_t(0));
+    QCOMPARE(r.getEmulsionWorkingMode(), uint8_t(0));
+    for (uint8_t i = 0; i < 7; ++i) {
+        QCOMPARE(r.getMillingSteps(i).CutSpeed, uint8_t(1));
+        QCOMPARE(r.getMillingSteps(i).ImmersionSpeed, uint8_t(1));
+    }
+    for (uint8_t i = 0; i < 8; ++i) {
+        const EmulsionStep s = r.getEmulsionSteps(i);
+        QCOMPARE(s.Pause, uint8_t(127));
+        QCOMPARE(s.CutSpeed, uint8_t(1));
+        QCOMPARE(s.ImmersionSpeed, uint8_t(0));
+    }
+    QVERIFY(qAbs(qint64(r.startWork) - qint64(time(nullptr))) <= 2);
+    // The 16-bit view of a milling step: cut speed low, immersion speed high.
+    r.setMillingSteps(6, 5, 2);
+    QCOMPARE(uint16_t(r.getMillingSteps(2)), uint16_t(0x0506));
+
+    // A reset keeps names, cycles and ingredients.
+    r.filename = "x";
+    r.setExtraEmulsionStep(3);
+    r.ingredientList << "salt";
+    r.setPortion(4);
+    r.resetSettings();
+    QCOMPARE(r.filename, QString("x"));
+    QCOMPARE(r.getExtraEmulsionStep(), uint8_t(3));
+    QCOMPARE(r.getIngredientNumber(), uint8_t(1));
+    QCOMPARE(r.getPortion(), uint8_t(0));
+}
+
+void TestWorkSettings::millingStepsStayInTable_data()
+{
+    QTest::addColumn<int>("dimension");
+    QTest::addColumn<int>("used");
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("1") << 1 << 0;
+    QTest::newRow("9") << 9 << 4;
+    QTest::newRow("14") << 14 << 7;
+    QTest::newRow("15") << 15 << 7;
+    QTest::newRow("40 (beyond the table)") << 40 << 7;
+    QTest::newRow("127") << 127 << 7;
+}
+
+void TestWorkSettings::millingStepsStayInTable()
+{
+    QFETCH(int, dimension);
+    QFETCH(int, used);
+    WorkSettings r;
+    r.setPortionDimension(uint8_t(dimension));
+    r.setPortion(2);
+    r.setMillingSteps(5, 4);
+    for (uint8_t i = 0; i < 7; ++i) {
+        const MillingStep s = r.getMillingSteps(i);
+        const bool inUse = i < used;
+        QCOMPARE(s.CutSpeed, uint8_t(inUse ? 5 : 1));
+        QCOMPARE(s.ImmersionSpeed, uint8_t(inUse ? 4 : 1));
+    }
+    QCOMPARE(int(r.getMillingCmdByte().size()), 1 + 2 * used);
+    QCOMPARE(r.checkAdvanceMillingSteps(), false);
+    if (used >= 2) {
+        r.setMillingSteps(6, 4, uint8_t(used - 1));
+        QCOMPARE(r.checkAdvanceMillingSteps(), true);
+    }
+    // Neither the estimate nor the report reads past the table.
+    QVERIFY(r.calculateMillingTime(1) >= 5);
+    QVERIFY(!r.toString().empty());
+}
+
+void TestWorkSettings::emulsionStepOperations()
+{
+    WorkSettings r;
+    // Steps 0 and 2 on, 1 off: one step in use.
+    r.setEmulsionSteps(0, 3, 5, 15, 10, 0);
+    r.setEmulsionSteps(0, 3, 5, 15, 10, 2);
+    QCOMPARE(r.getEnabledEmulsionSteps(), uint8_t(1));
+
+    // enableEmulsionSteps(2) with step 2 off copies step 1 into steps 2 and 4.
+    WorkSettings e;
+    e.setEmulsionSteps(10, 3, 5, 15, 10, 1);
+    e.enableEmulsionSteps(2);
+    for (uint8_t i : {2, 4}) {
+        const EmulsionStep s = e.getEmulsionSteps(i);
+        QCOMPARE(s.Pause, uint8_t(10));
+        QCOMPARE(s.CutSpeed, uint8_t(3));
+        QCOMPARE(s.ImmersionSpeed, uint8_t(5));
+        QCOMPARE(s.PressionType, uint8_t(15));
+        QCOMPARE(s.PressionIntensity, uint8_t(10));
+    }
+
+    // enableEmulsionStepsSimple(1, true) has no step -1: only the pause is copied.
+    WorkSettings s;
+    s.setEmulsionSteps(4, 7, 6, 15, 10, 0);
+    s.setEmulsionSteps(127, 2, 3, 0, 0, 1);
+    s.enableEmulsionStepsSimple(1, true);
+    EmulsionStep one = s.getEmulsionSteps(1);
+    QCOMPARE(one.Pause, uint8_t(4));
+    QCOMPARE(one.CutSpeed, uint8_t(2));
+    QCOMPARE(one.ImmersionSpeed, uint8_t(3));
+    // Switched off and on again a step keeps its speeds.
+    s.disableEmulsionSteps(1);
+    s.enableEmulsionStepsSimple(1, false);
+    one = s.getEmulsionSteps(1);
+    QCOMPARE(one.Pause, uint8_t(4));
+    QCOMPARE(one.CutSpeed, uint8_t(2));
+    // With copySpeeds step 2 takes the speeds of step 0.
+    s.enableEmulsionStepsSimple(2, true);
+    QCOMPARE(s.getEmulsionSteps(2).CutSpeed, uint8_t(7));
+    QCOMPARE(s.getEmulsionSteps(2).Pause, uint8_t(4));
+
+    // Advanced emulsion checks.
+    WorkSettings a;
+    QCOMPARE(a.checkAdvanceEmulsionSteps(), false);
+    a.setEmulsionSteps(0, 3, 5, 15, 10);
+    QCOMPARE(a.checkAdvanceEmulsionSteps(), false);
+    a.setEmulsionSteps(4, 5, 6);
+    QCOMPARE(a.checkAdvanceEmulsionSteps(), true);
+    a.setMillingSteps(3, 5, 0);
+    QCOMPARE(a.checkAdvanceEmulsionStepsDown(), false);
+    a.setEmulsionStepsUp(2, 2);
+    QCOMPARE(a.checkAdvanceEmulsionStepsDown(), true);
+}
+
+void TestWorkSettings::indexesOutsideTheTablesAreIgnored()
+{
+    WorkSettings r;
+    const QByteArray before = r.toFileBytes();
+    r.setMillingSteps(9, 9, 7);
+    r.setEmulsionSteps(1, 2, 3, 4, 5, 8);
+    r.setEmulsionSteps(2, 3, 8);
+    r.setEmulsionStepsPression(15, 10, 200);
+    r.copyEmulsionStep(0, 8);
+    r.copyEmulsionStep(9, 0);
+    r.disableEmulsionSteps(8);
+    r.enableEmulsionSteps(8);
+    r.enableEmulsionStepsSimple(8, true);
+    r.enableMillingSteps(6);
+    QCOMPARE(r.toFileBytes(), before);
+    QCOMPARE(r.getEmulsionSteps(8).Pause, uint8_t(127));
+    QCOMPARE(r.getMillingSteps(7).CutSpeed, uint8_t(0));
+
+    // enableEmulsionSteps(6): step 6 is switched on, there is no step 8.
+    r.setEmulsionSteps(3, 4, 5, 0, 0, 5);
+    r.enableEmulsionSteps(6);
+    QCOMPARE(r.getEmulsionSteps(6).Pause, uint8_t(3));
+    r.setMillingSteps(2, 3, 5);
+    r.enableMillingSteps(5);
+    QCOMPARE(r.getMillingSteps(6).CutSpeed, uint8_t(2));
+}
+
+void TestWorkSettings::emulsionCycles()
+{
+    WorkSettings r;
+    QCOMPARE(r.getTotalEmulsionCicle(), uint8_t(1));
+    QCOMPARE(r.setExtraEmulsionStep(7), false);
+    QCOMPARE(r.getExtraEmulsionStep(), uint8_t(6));
+    QCOMPARE(r.setReworkAddStep(9), false);
+    QCOMPARE(r.getReworkAddStep(), uint8_t(6));
+    r.setEmulsionWorkingMode(127);
+    QCOMPARE(r.setExtraEmulsionStep(7), true);
+    QCOMPARE(r.getExtraEmulsionStep(), uint8_t(7));
+    QCOMPARE(r.setReworkAddStep(0), true);
+    r.setEmulsionSteps(0, 3, 5, 15, 10);
+    QCOMPARE(r.getTotalEmulsionCicle(), uint8_t(7 + 4));
+}
+
+void TestWorkSettings::identityAndType()
+{
+    WorkSettings r;
+    QCOMPARE(r.getRecipeType(), uint8_t(0));
+    QCOMPARE(r.getUpdate(), 0u);
+    QCOMPARE(r.getRecipeName(), QString());
+    r.setRecipeType(3);
+    QCOMPARE(r.path, QString("whipping"));
+    r.setRecipeType(4);
+    QCOMPARE(r.path, QString("whipping"));
+    QCOMPARE(r.getRecipeType(), uint8_t(3));
+    r.setRecipeType(2);
+    QCOMPARE(r.getRecipeType(), uint8_t(2));
+    r.setRecipeType(1);
+    QCOMPARE(r.getRecipeType(), uint8_t(1));
+    r.filename = "milling_soft";
+    QCOMPARE(r.getRecipeCode(), 0u);
+    r.filename = "10003";
+    QCOMPARE(r.getRecipeCode(), 10003u);
+
+    // The name comes from the index of the type unless a display name is set.
+    recipesMillingList->generateId(QString("Pesto"), false, QString("op"));
+    QCOMPARE(r.getRecipeName(), QString());
+    r.filename = "10000";
+    QCOMPARE(r.getRecipeName(), QString("Pesto"));
+    QVERIFY(r.getUpdate() > 0);
+    r.displayName = "Shown";
+    QCOMPARE(r.getRecipeName(), QString("Shown"));
+}
+
+void TestWorkSettings::millingPayload_data()
+{
+    QTest::addColumn<int>("dimension");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::newRow("8") << 8 << QByteArray::fromHex("03060506050605060506");
+    QTest::newRow("1") << 1 << QByteArray::fromHex("03");
+    QTest::newRow("5") << 5 << QByteArray::fromHex("030605" "0605");
+}
+
+void TestWorkSettings::millingPayload()
+{
+    QFETCH(int, dimension);
+    QFETCH(QByteArray, payload);
+    WorkSettings r;
+    r.setPortionDimension(uint8_t(dimension));
+    r.setPortion(3);
+    r.setMillingSteps(6, 5);
+    if (dimension == 8)
+        payload.chop(1); // 3 + four steps
+    QCOMPARE(bytes(r.getMillingCmdByte()), payload);
+}
+
+void TestWorkSettings::emulsionPayload()
+{
+    // Fresh record: step 0 off carries the milling pressure (0, 0).
+    WorkSettings fresh;
+    const QByteArray off = QByteArray::fromHex("7f01000000");
+    QCOMPARE(bytes(fresh.getEmulsionCmdByte()), QByteArray::fromHex("00") + off.repeated(7) + QByteArray::fromHex("7f00000000"));
+
+    // Mode 0 with step 0 off: milling pressure in its last two bytes.
+    WorkSettings m;
+    m.setMillingPressionType(15);
+    m.setMillingPressionIntensity(10);
+    QCOMPARE(bytes(m.getEmulsionCmdByte()).mid(1, 5), QByteArray::fromHex("7f01000f0a"));
+    // Any other mode sends step 0 unchanged.
+    m.setEmulsionWorkingMode(127);
+    const QByteArray p = bytes(m.getEmulsionCmdByte());
+    QCOMPARE(p.size(), 41);
+    QCOMPARE(p.left(6), QByteArray::fromHex("7f7f01000000"));
+
+    // All 8 steps on: step 7 never reaches the controller.
+    WorkSettings all;
+    all.setEmulsionSteps(1, 2, 3, 15, 10);
+    all.setEmulsionSteps(9, 9, 9, 0, 0, 7);
+    const QByteArray a = bytes(all.getEmulsionCmdByte());
+    QCOMPARE(a.size(), 41);
+    QCOMPARE(a.mid(31, 5), QByteArray::fromHex("0102030f0a"));
+    QCOMPARE(a.right(5), QByteArray::fromHex("7f00000000"));
+
+    // Repetitions: mode other than 0 with no cycle gives 0, never 127.
+    WorkSettings none;
+    none.setEmulsionWorkingMode(127);
+    actual = &none;
+    QCOMPARE(bytes(none.getEmulsionRepetionCmdByte()), QByteArray::fromHex("00"));
+    actual = nullptr;
+}
+
+void TestWorkSettings::goldenJobs()
+{
+    const QByteArray off = QByteArray::fromHex("7f01000000");
+    const QByteArray closing = QByteArray::fromHex("7f00000000");
+    const QByteArray on035 = QByteArray::fromHex("0003050f0a");
+
+    // A milling job: preset P1 with two portions.
+    WorkSettings milling;
+    fillMillingSoft(&milling);
+    milling.setPortion(2);
+    actual = &milling;
+    QCOMPARE(bytes(milling.getMillingCmdByte()), QByteArray::fromHex("020302030203020302"));
+    QCOMPARE(bytes(milling.getEmulsionCmdByte()),
+             QByteArray::fromHex("00") + on035 + off + on035 + off + on035 + off + on035 + closing);
+    QCOMPARE(bytes(milling.getEmulsionRepetionCmdByte()), QByteArray::fromHex("00"));
+
+    // An emulsion-only job: the whipping soft preset, two extra cycles.
+    initWhippingDefaultSettings();
+    WorkSettings whip(*whipping_soft);
+    whip.setExtraEmulsionStep(2);
+    actual = &whip;
+    QCOMPARE(bytes(whip.getEmulsionCmdByte()),
+             QByteArray::fromHex("7f") + on035 + QByteArray::fromHex("0003020f0a") + on035 + off + on035 + off
+                 + on035 + closing);
+    // steps 0-2 on: 3 / 2 = 1 cycle, plus 2 extra, minus the first run
+    QCOMPARE(bytes(whip.getEmulsionRepetionCmdByte()), QByteArray::fromHex("02"));
+
+    // A rework of the milling job: two rework cycles become two more step pairs.
+    WorkSettings rework;
+    fillMillingSoft(&rework);
+    rework.filename = "rework_case";
+    rework.setPortion(2);
+    rework.setReworkAddStep(2);
+    root->mkdir("/home/root/recipes");
+    actual = &rework;
+    QVERIFY(rework.Save(""));
+    const QByteArray on01 = QByteArray::fromHex("0001000000");
+    QCOMPARE(bytes(rework.getEmulsionCmdByte()),
+             QByteArray::fromHex("00") + on035 + on01 + on035 + on01 + on035 + off + on035 + closing);
+    QCOMPARE(bytes(rework.getEmulsionRepetionCmdByte()), QByteArray::fromHex("02"));
+    actual = nullptr;
+}
+
+void TestWorkSettings::reworkFoldStopsAndEditsSavedRecord()
+{
+    root->mkdir("/home/root/recipes");
+    WorkSettings other;
+    actual = &other;
+    const QByteArray otherBefore = other.toFileBytes();
+
+    // One rework cycle switches on one pair only (steps 1 and 2), not up to step 6.
+    WorkSettings r;
+    r.filename = "fold";
+    r.setEmulsionSteps(0, 3, 5, 15, 10, 0);
+    r.setReworkAddStep(1);
+    QVERIFY(r.Save(""));
+    QCOMPARE(r.getEnabledEmulsionSteps(), uint8_t(3));
+    QCOMPARE(r.getReworkAddStep(), uint8_t(0));
+    QCOMPARE(other.toFileBytes(), otherBefore);
+
+    // With extra cycles the rework adds to them, capped at 6 in mode 0.
+    WorkSettings x;
+    x.filename = "fold2";
+    x.setExtraEmulsionStep(3);
+    x.setReworkAddStep(2);
+    QVERIFY(x.Save(""));
+    QCOMPARE(root->read("/home/root/recipes/fold2_default.seq").at(58), char(5));
+    x.setExtraEmulsionStep(5);
+    QVERIFY(x.Save(""));
+    QCOMPARE(root->read("/home/root/recipes/fold2_default.seq").at(58), char(6));
+    actual = nullptr;
+}
+
+void TestWorkSettings::workReportGolden()
+{
+    WorkSettings r;
+    r.filename = "milling_soft";
+    r.setPortionDimension(4);
+    r.setPortion(3);
+    r.setMillingPressionType(15);
+    r.setMillingPressionIntensity(10);
+    r.setMillingSteps(6, 5);
+    r.setEmulsionSteps(2, 3, 4, 15, 10, 0);
+    r.startWork = 1000;
+    r.endWork = 1125;
+    r.userStop = true;
+    r.numOfStepMilling = 10;
+    r.temperatureMin = 20.0;
+    r.temperatureMid = 30.0;
+    r.temperatureMax = 40.5;
+    r.temperatureCount = 3;
+    r.absorptionMin = 0.01;
+    r.absorptionMid = -1.5;
+    r.absorptionMax = 27.44;
+    r.absorptionCount = 2;
+    const std::string expected =
+        "\n"
+        "Nome Ricetta;Tempo Lavorazione;Stop Utente;Numero Porzioni;Dimensione Porzione;Tipo Pressione;"
+        "Intensità Pressione;|;Fresatura;Affondamento;|;Pausa;Fresatura;Affondamento;Tipo Pressione;"
+        "Intensità Pressione;\n"
+        "milling_soft;125;1;3;4;15;10;|;6;5;|;2;3;4;15;10;\n"
+        ";;;2,500000;;;;|;6;5;|;-;-;-;-;-;\n"
+        ";;;;;;;|;-;-;|;-;-;-;-;-;\n"
+        ";;;;;;;|;-;-;|;-;-;-;-;-;\n"
+        ";;;;;;;|;-;-;|;-;-;-;-;-;\n"
+        ";;;;;;;|;-;-;|;-;-;-;-;-;\n"
+        ";;;;;;;|;-;-;|;-;-;-;-;-;\n"
+        ";;;;;;;|;;;|;-;-;-;-;-;\n"
+        ";;Min;Medio;Max;Numero Campioni;\n"
+        ";Temperature:;20,000000;30,000000;40,500000;3;\n"
+        ";Assorbimento:;0,010000;-1,500000;27,440000;2;\n\n";
+    QCOMPARE(QString::fromStdString(r.toString()), QString::fromStdString(expected));
+
+    // A fresh record; a portion size of 0 gives 0 portions worked.
+    WorkSettings fresh;
+    fresh.setPortionDimension(0);
+    fresh.numOfStepMilling = 5;
+    const QString text = QString::fromStdString(fresh.toString());
+    QVERIFY(text.contains(";;;0,000000;;;;"));
+    QVERIFY(text.contains(";Temperature:;0,000000;0,000000;0,000000;0;\n"));
+}
+
+void TestWorkSettings::timeEstimates()
+{
+    WorkSettings r;
+    QCOMPARE(r.calculateMillingTime(0), 0);
+    r.setPortion(2);
+    r.setMillingSteps(3, 4); // immersion speed 4: 1.0
+    QCOMPARE(r.calculateMillingTime(0), 21);
+    QCOMPARE(r.calculateMillingTime(3), 29);
+
+    // Mode 0, step 0 on (immersion speed 4, pause 20), one extra cycle: c = 4, three passes.
+    actual = &r;
+    r.setEmulsionSteps(20, 3, 4, 15, 10, 0);
+    r.setExtraEmulsionStep(1);
+    // travel 2 * 8 + 29 = 45; three passes of 45 / 1.0 + 2
+    QCOMPARE(r.calculateTotalWorkingTime(0), 3 * 47 + 21);
+
+    // Emulsion-only: steps 1 and 2 on (speed 8), step 3 off.
+    WorkSettings w;
+    w.setEmulsionWorkingMode(127);
+    w.setEmulsionSteps(0, 3, 8, 15, 10, 0);
+    w.setEmulsionSteps(10, 3, 8, 15, 10, 1);
+    w.setEmulsionSteps(10, 3, 8, 15, 10, 2);
+    actual = &w;
+    const double leg = 109 / 5.65 + 1;
+    QCOMPARE(w.calculateTotalWorkingTime(0), int(2 * leg));
+    actual = nullptr;
+}
+
+void TestWorkSettings::timeEstimatesNeverDivideByZero()
+{
+    WorkSettings r;
+    r.setPortion(2);
+    r.setMillingSteps(3, 0); // immersion speed 0
+    r.setEmulsionSteps(20, 3, 0, 15, 10, 0);
+    r.setExtraEmulsionStep(2);
+    actual = &r;
+    QCOMPARE(r.calculateMillingTime(0), 5);
+    // five passes of pause 20 / 10 and no travel time, plus the milling time
+    QCOMPARE(r.calculateTotalWorkingTime(0), 5 * 2 + 5);
+    r.setMillingSteps(3, 200); // beyond the speed table
+    QCOMPARE(r.calculateMillingTime(0), 5);
+    WorkSettings w;
+    w.setEmulsionWorkingMode(127);
+    w.setEmulsionSteps(10, 3, 0, 15, 10);
+    actual = &w;
+    QCOMPARE(w.calculateTotalWorkingTime(0), 6);
+    actual = nullptr;
+}
+
+void TestWorkSettings::presetFileGoldenAndRoundTrip()
+{
+    root->mkdir("/home/root/recipes");
+    WorkSettings p;
+    fillMillingSoft(&p);
+    p.filename = "milling_soft";
+    QVERIFY(p.Save(""));
+    QCOMPARE(root->read("/home/root/recipes/milling_soft_default.seq"), millingSoftFile);
+    QVERIFY(recipesMillingList->getRecipesNameList().isEmpty());
+    QVERIFY(!root->exists("/home/root/recipes/milling/recipes.list"));
+
+    WorkSettings back;
+    back.filename = "milling_soft";
+    QVERIFY(back.Load(""));
+    QVERIFY(sameSettings(back, p));
+
+    QVERIFY(p.Delete(""));
+    QVERIFY(!root->exists("/home/root/recipes/milling_soft_default.seq"));
+    QVERIFY(!p.Delete(""));
+}
+
+void TestWorkSettings::userRecipeSaveUpdateDelete()
+{
+    root->mkdir("/mnt/mmc-memory/recipes/whipping");
+    WorkSettings r;
+    r.path = "whipping";
+    r.filename = "Chantilly";
+    r.setEmulsionWorkingMode(127);
+    r.setPortionDimension(6);
+    r.setMillingSteps(2, 3);
+    r.setEmulsionSteps(12, 4, 6, 127, 10, 0);
+    r.setEmulsionSteps(12, 4, 7, 127, 10, 1);
+    r.setExtraEmulsionStep(3);
+    r.minStockQty = 200;
+    r.referenceGlass = 7;
+    QVERIFY(r.Save("operator"));
+    QCOMPARE(r.filename, QString("10000"));
+    const QByteArray golden = QByteArray::fromHex(
+        "0600007f"
+        "0203020302030101010101010101"
+        "04060a7f0c" "04070a7f0c" "010000007f" "010000007f"
+        "010000007f" "010000007f" "010000007f" "010000007f"
+        "03c807");
+    QCOMPARE(root->read("/home/root/recipes/whipping/10000.seq"), golden);
+    QVERIFY(root->exists("/home/root/recipes/whipping/recipes.list"));
+    QCOMPARE(recipesWhippingList->getRecipeName(10000u), QString("Chantilly"));
+
+    // A second new recipe gets the next id; the same name again keeps its id.
+    WorkSettings second;
+    second.path = "whipping";
+    second.filename = "Meringue";
+    QVERIFY(second.Save("operator"));
+    QCOMPARE(second.filename, QString("10001"));
+    WorkSettings again;
+    again.path = "whipping";
+    again.filename = "Chantilly";
+    QVERIFY(again.Save("other"));
+    QCOMPARE(again.filename, QString("10000"));
+    QCOMPARE(recipesWhippingList->getRecipeUser(10000), QString("other"));
+
+    // Rewrite the recipe under its id and reload it equal (minStockQty 200
+    // survives the signed byte).
+    QVERIFY(r.Update(QString("Chantilly"), QString("operator")));
+    WorkSettings back;
+    back.path = "whipping";
+    back.filename = "10000";
+    QVERIFY(back.Load(""));
+    QVERIFY(sameSettings(back, r));
+    QCOMPARE(back.minStockQty, uint8_t(200));
+
+    // Update under a new name.
+    back.setPortion(9);
+    back.setMillingSteps(5, 5);
+    QVERIFY(back.Update(std::string("Chantilly 2"), std::string("remote")));
+    QCOMPARE(recipesWhippingList->getRecipeName(10000u), QString("Chantilly 2"));
+    QVERIFY(!recipesWhippingList->contains(QString("Chantilly")));
+
+    // Ingredients go to the card directory of the function.
+    QVERIFY(back.addIngredient("cream", "200 g", "operator"));
+    QVERIFY(root->exists("/mnt/mmc-memory/recipes/whipping/10000.seq"));
+
+    // Delete: both files gone, the deletion journalled.
+    QVERIFY(back.Delete("remote"));
+    QVERIFY(!root->exists("/home/root/recipes/whipping/10000.seq"));
+    QVERIFY(!root->exists("/mnt/mmc-memory/recipes/whipping/10000.seq"));
+    QVERIFY(!recipesWhippingList->contains(10000u));
+    QCOMPARE(recipesWhippingList->getAllDeleteRecipe(0), std::vector<quint32>{10000});
+    QVERIFY(!back.Delete("remote"));
+
+    // A factory recipe of a type is read from "<id>.default.seq".
+    root->write("/home/root/recipes/cutting/3.default.seq", millingSoftFile);
+    WorkSettings factory;
+    factory.path = "cutting";
+    factory.filename = "3";
+    factory.defaultRecipe = true;
+    QVERIFY(factory.Load(""));
+    WorkSettings soft;
+    fillMillingSoft(&soft);
+    QVERIFY(sameSettings(factory, soft));
+}
+
+void TestWorkSettings::saveFailureKeepsExistingIds()
+{
+    WorkSettings r;
+    r.path = "milling";
+    r.filename = "Pesto";
+    QVERIFY(r.Save("op"));
+    QCOMPARE(r.filename, QString("10000"));
+
+    // The milling directory disappears: saving the known name again fails but
+    // keeps the recipe's id; a new name's id is dropped again.
+    QVERIFY(QDir(root->path("/home/root/recipes/milling")).removeRecursively());
+    WorkSettings again;
+    again.path = "milling";
+    again.filename = "Pesto";
+    QVERIFY(!again.Save("op"));
+    QVERIFY(recipesMillingList->contains(10000u));
+    QCOMPARE(recipesMillingList->getRecipeName(10000u), QString("Pesto"));
+
+    WorkSettings fresh;
+    fresh.path = "milling";
+    fresh.filename = "Salsa";
+    QVERIFY(!fresh.Save("op"));
+    QVERIFY(!recipesMillingList->contains(QString("Salsa")));
+    QVERIFY(!recipesMillingList->contains(10001u));
+
+    // An unknown type is refused and writes nothing.
+    WorkSettings odd;
+    odd.path = "cleaning";
+    odd.filename = "x";
+    QVERIFY(!odd.Save("op"));
+    QVERIFY(!odd.Load(""));
+    QVERIFY(!odd.Delete("op"));
+}
+
+void TestWorkSettings::unsafeNamesNeverReachAPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("preset with ..") << "" << "../../etc/passwd";
+    QTest::newRow("preset with /") << "" << "a/b";
+    QTest::newRow("empty preset") << "" << "";
+    QTest::newRow("typed name not an id") << "milling" << "../x";
+    QTest::newRow("typed empty") << "cutting" << "";
+}
+
+void TestWorkSettings::unsafeNamesNeverReachAPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    root->mkdir("/home/root/recipes");
+    WorkSettings r;
+    r.path = path;
+    r.filename = name;
+    QVERIFY(r.recordFilePath().isEmpty() || r.recordFilePath().endsWith(".seq"));
+    QVERIFY(!r.Load(""));
+    QVERIFY(!r.Delete(""));
+    QVERIFY(!r.Update("n", "u"));
+    if (path.isEmpty())
+        QVERIFY(!r.Save(""));
+    QCOMPARE(QDir(root->path("/home/root/recipes")).entryList(QDir::Files), QStringList());
+    QVERIFY(!QFile::exists(root->root() + "/etc/passwd_default.seq"));
+}
+
+void TestWorkSettings::damagedRecordFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("truncated") << millingSoftFile.left(30);
+    QTest::newRow("58 bytes") << millingSoftFile.left(58);
+    QTest::newRow("60 bytes") << millingSoftFile.left(60);
+    QTest::newRow("oversized") << millingSoftFile + "x";
+    QTest::newRow("garbage") << QByteArray(4096, '\xAA');
+}
+
+void TestWorkSettings::damagedRecordFiles()
+{
+    QFETCH(QByteArray, content);
+    root->write("/home/root/recipes/medium_test_default.seq", content);
+    WorkSettings r;
+    r.filename = "medium_test";
+    r.setPortion(4);
+    r.setMillingSteps(6, 6);
+    r.ingredientList << "kept";
+    r.qtyList << "1";
+    const QByteArray before = r.toFileBytes();
+    QVERIFY(!r.Load(""));
+    QCOMPARE(r.toFileBytes(), before);
+    QCOMPARE(r.getIngredientNumber(), uint8_t(1));
+}
+
+void TestWorkSettings::shortFileKeepsStockAndGlass()
+{
+    root->write("/home/root/recipes/short_default.seq", millingSoftFile.left(59));
+    WorkSettings r;
+    r.filename = "short";
+    r.minStockQty = 9;
+    r.referenceGlass = 4;
+    QVERIFY(r.Load(""));
+    QCOMPARE(r.minStockQty, uint8_t(9));
+    QCOMPARE(r.referenceGlass, uint8_t(4));
+    QCOMPARE(r.getMillingPressionType(), uint8_t(15));
+    // No ingredient file: both lists empty.
+    QCOMPARE(r.getIngredientNumber(), uint8_t(0));
+}
+
+void TestWorkSettings::highBytesInFileAreClamped()
+{
+    QByteArray file = millingSoftFile;
+    file[0] = char(0xC8);  // portion size 200
+    file[4] = char(0x80);  // milling step 0 cut speed
+    file[22] = char(0xFF); // emulsion step 0 pause
+    file[59] = char(0xFA); // stock quantity is no controller byte
+    root->write("/home/root/recipes/hot_default.seq", file);
+    WorkSettings r;
+    r.filename = "hot";
+    QVERIFY(r.Load(""));
+    QCOMPARE(r.getPortionDimension(), uint8_t(127));
+    QCOMPARE(r.getMillingSteps(0).CutSpeed, uint8_t(127));
+    QCOMPARE(r.getEmulsionSteps(0).Pause, uint8_t(127));
+    QCOMPARE(r.minStockQty, uint8_t(250));
+    QCOMPARE(int(r.getMillingCmdByte().size()), 15);
+    for (unsigned char b : r.getMillingCmdByte())
+        QVERIFY(b < 0x80);
+    for (unsigned char b : r.getEmulsionCmdByte())
+        QVERIFY(b < 0x80);
+}
+
+void TestWorkSettings::missingPresetFileRebuildsOnlyThatPreset()
+{
+    root->mkdir("/home/root/recipes");
+    initCuttingDefaultSettings();
+    cutting_soft->setPortion(5);
+    cutting_soft->setMillingSteps(7, 7);
+    const QByteArray softBefore = cutting_soft->toFileBytes();
+    cutting_hard->setMillingSteps(2, 2);
+    cutting_hard->setExtraEmulsionStep(4);
+
+    QVERIFY(!cutting_hard->Load(""));
+    QCOMPARE(cutting_soft->toFileBytes(), softBefore);
+    QCOMPARE(cutting_hard->getMillingSteps(0).CutSpeed, uint8_t(6));
+    QCOMPARE(cutting_hard->getEmulsionWorkingMode(), uint8_t(127));
+    QCOMPARE(cutting_hard->getExtraEmulsionStep(), uint8_t(4));
+
+    // The same for a milling preset.
+    dodavadida_medium->filename = "milling_medium";
+    dodavadida_medium->setMillingSteps(1, 1);
+    QVERIFY(!dodavadida_medium->Load(""));
+    QCOMPARE(dodavadida_medium->getMillingSteps(0).CutSpeed, uint8_t(4));
+}
+
+void TestWorkSettings::ingredients()
+{
+    root->mkdir("/mnt/mmc-memory/recipes/milling");
+    WorkSettings r;
+    r.path = "milling";
+    r.filename = "Pesto";
+    QVERIFY(r.Save("op"));
+    for (int i = 0; i < 25; ++i)
+        QVERIFY(r.addIngredient(QString("i%1").arg(i), QString::number(i), "op"));
+    const QByteArray file = root->read("/mnt/mmc-memory/recipes/milling/10000.seq");
+    QVERIFY(!r.addIngredient("one more", "1", "op"));
+    QCOMPARE(root->read("/mnt/mmc-memory/recipes/milling/10000.seq"), file);
+    QCOMPARE(r.getIngredient(24), std::string("i24"));
+    QCOMPARE(r.getQty(25), std::string());
+    QVERIFY(!r.updateIngredient("x", "y", 25, "op"));
+    QVERIFY(r.updateIngredient("basil", "30 g", 0, "op"));
+    QVERIFY(r.deleteIngredient(1, "op"));
+    QVERIFY(!r.deleteIngredient(30, "op"));
+    QCOMPARE(r.getIngredientNumber(), uint8_t(24));
+
+    WorkSettings back;
+    back.path = "milling";
+    back.filename = "10000";
+    QVERIFY(back.Load(""));
+    QCOMPARE(back.getIngredient(0), std::string("basil"));
+    QCOMPARE(back.getQty(0), std::string("30 g"));
+    QCOMPARE(back.getIngredientNumber(), uint8_t(24));
+
+    // Lists of unequal length are padded on load.
+    QByteArray uneven;
+    QDataStream out(&uneven, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << QList<QString>{"a", "b", "c"} << QList<QString>{"1"};
+    root->write("/mnt/mmc-memory/recipes/milling/10000.seq", uneven);
+    QVERIFY(back.Load(""));
+    QCOMPARE(back.getIngredientNumber(), uint8_t(3));
+    QCOMPARE(back.getQty(2), std::string());
+    QCOMPARE(int(back.qtyList.size()), 3);
+
+    // A damaged ingredient file leaves both lists empty; the record still loads.
+    root->write("/mnt/mmc-memory/recipes/milling/10000.seq", QByteArray::fromHex("0000ffff"));
+    QVERIFY(back.Load(""));
+    QCOMPARE(back.getIngredientNumber(), uint8_t(0));
+
+    QVERIFY(back.deleteAllIngredient("op"));
+    QVERIFY(back.Load(""));
+    QCOMPARE(back.getIngredientNumber(), uint8_t(0));
+}
+
+QTEST_GUILESS_MAIN(TestWorkSettings)
+#include "tst_worksettings.moc"
