@@ -1,6 +1,8 @@
 #include "saveerror.h"
 
-#include <QCoreApplication>
+#include "utils.h"
+
+#include <QApplication>
 #include <QDebug>
 #include <QThread>
 
@@ -8,6 +10,9 @@ namespace {
 void show(const QString &text)
 {
     qDebug().noquote() << "ERRORE SALVATAGGIO:" << text;
+    // Without a widget application (tools, fuzzing) the debug line is all.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        DisplayError(text, QString(), false, true, false);
 }
 } // namespace
 

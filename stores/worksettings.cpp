@@ -4,7 +4,9 @@
 #include "recipeelementlist.h"
 #include "saveerror.h"
 #include "targetroot.h"
+#include "utils.h"
 #include "vars.h"
+#include "workingtimer.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -775,6 +777,133 @@ std::vector<unsigned char> WorkSettings::getEmulsionRepetionCmdByte() const
     if (repetitions < 0)
         repetitions = 0;
     return {static_cast<unsigned char>(repetitions & 0x7F)};
+}
+
+// ---- remote byte form ----
+
+namespace {
+void append(std::vector<unsigned char> *out, const std::vector<unsigned char> &part)
+{
+    out->insert(out->end(), part.begin(), part.end());
+}
+
+// Size of the guest form after its name.
+const unsigned int GUEST_FIXED = 65;
+// Offset, after the name, of the first byte that reaches the controller
+// (portion size); from there to the end of the form every byte is one.
+const unsigned int GUEST_FIRST_CONTROLLER_BYTE = 6;
+} // namespace
+
+std::vector<unsigned char> WorkSettings::toByte() const
+{
+    std::vector<unsigned char> out = toByteArray((unsigned int)getRecipeCode());
+    out.push_back(getRecipeType());
+    append(&out, toByteArray(getRecipeName().toStdString()));
+    append(&out, toByteArray(int(minStockQty)));
+    out.push_back(referenceGlass);
+    append(&out, toByteArray((unsigned int)getUpdate()));
+    out.push_back(_portionDimension);
+    out.push_back(_millingPressionType);
+    out.push_back(_millingPressionIntensity);
+    out.push_back(_emulsionWorkingMode);
+    for (const auto &s : _millingSteps) {
+        out.push_back(s.CutSpeed);
+        out.push_back(s.ImmersionSpeed);
+    }
+    for (const auto &s : _emulsionSteps) {
+        out.push_back(s.CutSpeed);
+        out.push_back(s.ImmersionSpeed);
+        out.push_back(s.PressionIntensity);
+        out.push_back(s.PressionType);
+        out.push_back(s.Pause);
+    }
+    out.push_back(extraEmulsionStep);
+    out.push_back(getIngredientNumber());
+    return out;
+}
+
+bool WorkSettings::fromByteAsGuest(std::vector<unsigned char> bytes, uint32_t *pos)
+{
+    unsigned int p = *pos;
+    if (p >= bytes.size()) {
+        qDebug() << "WorkSettings: ricetta remota vuota";
+        return false;
+    }
+    const unsigned int nameLength = bytes[p];
+    const unsigned int rest = p + 1 + nameLength;
+    if (size_t(rest) + GUEST_FIXED > bytes.size()) {
+        qDebug() << "WorkSettings: ricetta remota incompleta," << bytes.size() - p << "byte";
+        return false;
+    }
+    for (unsigned int i = rest + GUEST_FIRST_CONTROLLER_BYTE; i < rest + GUEST_FIXED; ++i) {
+        if (bytes[i] >= 0x80) {
+            qDebug() << "WorkSettings: ricetta remota con un valore oltre 127, rifiutata";
+            return false;
+        }
+    }
+    displayName = QString::fromStdString(stringFromByteArray(bytes, &p));
+    setRecipeType(bytes[p++]);
+    minStockQty = uint8_t(uint32FromByteArray(bytes, &p) & 0xFF);
+    referenceGlass = bytes[p++];
+    _portionDimension = bytes[p++];
+    _millingPressionType = bytes[p++];
+    _millingPressionIntensity = bytes[p++];
+    _emulsionWorkingMode = bytes[p++];
+    for (auto &s : _millingSteps) {
+        s.CutSpeed = bytes[p++];
+        s.ImmersionSpeed = bytes[p++];
+    }
+    for (auto &s : _emulsionSteps) {
+        s.CutSpeed = bytes[p++];
+        s.ImmersionSpeed = bytes[p++];
+        s.PressionIntensity = bytes[p++];
+        s.PressionType = bytes[p++];
+        s.Pause = bytes[p++];
+    }
+    extraEmulsionStep = bytes[p++];
+    *pos = p;
+    return true;
+}
+
+// ---- job statistics ----
+
+namespace {
+void addSample(double v, double *min, double *max, double *mid, uint32_t *count)
+{
+    if (*count == 0) {
+        *min = *max = *mid = v;
+        *count = 1;
+        return;
+    }
+    if (v > *max)
+        *max = v;
+    if (v < *min)
+        *min = v;
+    *mid = (v + *count * *mid) / (*count + 1);
+    ++*count;
+}
+} // namespace
+
+void WorkSettings::registerNewTemperature(uint8_t raw)
+{
+    if (raw & 0x80)
+        return;
+    const double v = convertTemperature(raw);
+    temperatureActual = v;
+    machineLife->addMaxTemperature(v);
+    qDebug() << "WorkSettings: temperatura" << v;
+    addSample(v, &temperatureMin, &temperatureMax, &temperatureMid, &temperatureCount);
+}
+
+void WorkSettings::registerNewAbsobtion(uint8_t raw)
+{
+    if (raw & 0x80)
+        return;
+    const double v = absorptionConversionTable[raw];
+    absorptionActual = v;
+    machineLife->addMaxAbsorption(v);
+    qDebug() << "WorkSettings: assorbimento" << v;
+    addSample(v, &absorptionMin, &absorptionMax, &absorptionMid, &absorptionCount);
 }
 
 // ---- time estimates ----

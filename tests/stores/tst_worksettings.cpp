@@ -54,6 +54,11 @@ private slots:
     void millingPayload();
     void emulsionPayload();
     void goldenJobs();
+    void remoteFormGolden();
+    void guestForm();
+    void guestFormRefusesShortOrHighBytes_data();
+    void guestFormRefusesShortOrHighBytes();
+    void statistics();
     void reworkFoldStopsAndEditsSavedRecord();
     void workReportGolden();
     void timeEstimates();
@@ -381,6 +386,168 @@ void TestWorkSettings::goldenJobs()
              QByteArray::fromHex("00") + on035 + on01 + on035 + on01 + on035 + off + on035 + closing);
     QCOMPARE(bytes(rework.getEmulsionRepetionCmdByte()), QByteArray::fromHex("02"));
     actual = nullptr;
+}
+
+namespace {
+QByteArray be32(quint32 v)
+{
+    QByteArray b;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.append(char((v >> shift) & 0xFF));
+    return b;
+}
+
+// Portion size to extra cycles of the whipping soft preset with two extra cycles.
+const QByteArray whipSoftBody = QByteArray::fromHex(
+    "0800007f"
+    "0302030203020302010101010101"
+    "03050a0f00" "03020a0f00" "03050a0f00" "010000007f"
+    "03050a0f00" "010000007f" "03050a0f00" "010000007f"
+    "02");
+} // namespace
+
+void TestWorkSettings::remoteFormGolden()
+{
+    root->mkdir("/home/root/recipes");
+    // A milling job stored as user recipe 10000, named by the index.
+    WorkSettings milling;
+    fillMillingSoft(&milling);
+    milling.path = "milling";
+    milling.filename = "Pesto";
+    milling.minStockQty = 200;
+    milling.referenceGlass = 7;
+    QVERIFY(milling.Save("op"));
+    milling.ingredientList << "basil" << "oil";
+    milling.qtyList << "30 g" << "1 dl";
+    const quint32 stamp = recipesMillingList->getRecipeUpdate(10000u);
+    QVERIFY(stamp > 0);
+    QCOMPARE(bytes(milling.toByte()),
+             QByteArray::fromHex("00002710" "01" "05") + "Pesto" + QByteArray::fromHex("000000c8" "07") + be32(stamp)
+                 + millingSoftFile.left(58) + QByteArray::fromHex("00" "02"));
+
+    // An emulsion-only job with a display name and no type: id 0, type 0, no stamp.
+    initWhippingDefaultSettings();
+    WorkSettings whip(*whipping_soft);
+    whip.setExtraEmulsionStep(2);
+    whip.displayName = "abc";
+    const QByteArray whipForm = bytes(whip.toByte());
+    QCOMPARE(whipForm.size(), 78);
+    QCOMPARE(whipForm, QByteArray::fromHex("00000000" "00" "03") + "abc" + QByteArray::fromHex("00000000" "00" "00000000")
+                           + whipSoftBody + QByteArray::fromHex("00"));
+
+    // A rework: the folded step pairs travel in the form too.
+    WorkSettings rework;
+    fillMillingSoft(&rework);
+    rework.filename = "rework_form";
+    rework.displayName = "R";
+    rework.setReworkAddStep(2);
+    QVERIFY(rework.Save(""));
+    QCOMPARE(bytes(rework.toByte()),
+             QByteArray::fromHex("00000000" "00" "01") + "R" + QByteArray::fromHex("00000000" "00" "00000000")
+                 + QByteArray::fromHex("080f0a00" "0302030203020302010101010101"
+                                       "03050a0f00" "0100000000" "03050a0f00" "0100000000"
+                                       "03050a0f00" "010000007f" "03050a0f00" "010000007f"
+                                       "00" "00"));
+}
+
+void TestWorkSettings::guestForm()
+{
+    const QByteArray guest = QByteArray::fromHex("ee" "03") + "abc" + QByteArray::fromHex("03" "00000105" "02")
+                             + whipSoftBody + QByteArray::fromHex("99");
+    std::vector<unsigned char> v(guest.begin(), guest.end());
+    WorkSettings r;
+    r.filename = "keep";
+    r.setPortion(4);
+    uint32_t pos = 1;
+    QVERIFY(r.fromByteAsGuest(v, &pos));
+    QCOMPARE(pos, uint32_t(1 + 66 + 3));
+    QCOMPARE(r.displayName, QString("abc"));
+    QCOMPARE(r.path, QString("whipping"));
+    QCOMPARE(r.minStockQty, uint8_t(5));
+    QCOMPARE(r.referenceGlass, uint8_t(2));
+    QCOMPARE(r.filename, QString("keep"));
+    QCOMPARE(r.getPortion(), uint8_t(4));
+    initWhippingDefaultSettings();
+    WorkSettings whip(*whipping_soft);
+    whip.setExtraEmulsionStep(2);
+    QCOMPARE(r.toFileBytes().left(59), whip.toFileBytes().left(59));
+
+    // Type code 7 leaves the type directory and still reads the rest.
+    QByteArray odd = guest;
+    odd[5] = 7;
+    v.assign(odd.begin(), odd.end());
+    WorkSettings o;
+    o.path = "cutting";
+    pos = 1;
+    QVERIFY(o.fromByteAsGuest(v, &pos));
+    QCOMPARE(o.path, QString("cutting"));
+    QCOMPARE(o.getExtraEmulsionStep(), uint8_t(2));
+}
+
+void TestWorkSettings::guestFormRefusesShortOrHighBytes_data()
+{
+    const QByteArray guest = QByteArray::fromHex("03") + "abc" + QByteArray::fromHex("03" "00000105" "02") + whipSoftBody;
+    QTest::addColumn<QByteArray>("form");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("name only") << guest.left(4);
+    QTest::newRow("one byte short") << guest.left(guest.size() - 1);
+    QTest::newRow("name length past the end") << QByteArray::fromHex("ff") + guest.mid(1);
+    QByteArray high = guest;
+    high[10] = char(0x80); // portion size
+    QTest::newRow("portion size 0x80") << high;
+    high = guest;
+    high[high.size() - 1] = char(0xff); // extra cycles
+    QTest::newRow("extra cycles 0xff") << high;
+    high = guest;
+    high[40] = char(0x90); // an emulsion byte
+    QTest::newRow("emulsion byte 0x90") << high;
+}
+
+void TestWorkSettings::guestFormRefusesShortOrHighBytes()
+{
+    QFETCH(QByteArray, form);
+    std::vector<unsigned char> v(form.begin(), form.end());
+    WorkSettings r;
+    r.displayName = "before";
+    const QByteArray before = r.toFileBytes();
+    uint32_t pos = 0;
+    QVERIFY(!r.fromByteAsGuest(v, &pos));
+    QCOMPARE(pos, uint32_t(0));
+    QCOMPARE(r.displayName, QString("before"));
+    QCOMPARE(r.toFileBytes(), before);
+}
+
+void TestWorkSettings::statistics()
+{
+    WorkSettings r;
+    r.registerNewTemperature(200);
+    QCOMPARE(r.temperatureCount, 0u);
+    r.registerNewTemperature(64);
+    QCOMPARE(r.temperatureCount, 1u);
+    QCOMPARE(r.temperatureMin, temperatureConversionTable[64]);
+    QCOMPARE(r.temperatureMax, temperatureConversionTable[64]);
+    QCOMPARE(r.temperatureMid, temperatureConversionTable[64]);
+    r.registerNewTemperature(10);
+    r.registerNewTemperature(99);
+    QCOMPARE(r.temperatureCount, 3u);
+    QCOMPARE(r.temperatureMax, temperatureConversionTable[10]);
+    QCOMPARE(r.temperatureMin, temperatureConversionTable[99]);
+    QCOMPARE(r.temperatureActual, temperatureConversionTable[99]);
+    const double mean = (temperatureConversionTable[64] + temperatureConversionTable[10] + temperatureConversionTable[99]) / 3;
+    QVERIFY(qAbs(r.temperatureMid - mean) < 1e-9);
+
+    r.registerNewAbsobtion(0x81);
+    QCOMPARE(r.absorptionCount, 0u);
+    for (uint8_t raw : {2, 0, 127})
+        r.registerNewAbsobtion(raw);
+    QCOMPARE(r.absorptionMin, 0.01);
+    QCOMPARE(r.absorptionMax, 27.44);
+    QVERIFY(qAbs(r.absorptionMid - (0.43 + 0.01 + 27.44) / 3) < 1e-9);
+    QCOMPARE(r.absorptionCount, 3u);
+
+    r.resetWorkingData();
+    QCOMPARE(r.temperatureCount, 0u);
+    QCOMPARE(r.absorptionMax, 0.0);
 }
 
 void TestWorkSettings::reworkFoldStopsAndEditsSavedRecord()
@@ -811,5 +978,5 @@ void TestWorkSettings::ingredients()
     QCOMPARE(back.getIngredientNumber(), uint8_t(0));
 }
 
-QTEST_GUILESS_MAIN(TestWorkSettings)
+QTEST_MAIN(TestWorkSettings)
 #include "tst_worksettings.moc"
