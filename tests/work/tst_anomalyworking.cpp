@@ -1,0 +1,125 @@
+#include "anomalyworking.h"
+#include "testroot.h"
+#include "usersettings.h"
+#include "vars.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+static int queuedStops()
+{
+    int n = 0;
+    pthread_mutex_lock(&serialFifoMutex);
+    for (const auto &f : serialFifo)
+        n += f.size() > 1 && f[1] == 0x04;
+    pthread_mutex_unlock(&serialFifoMutex);
+    return n;
+}
+
+// Visible top-level windows whose labels show `text`.
+static int windowsShowing(const QString &text)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->text().contains(text)) {
+                ++n;
+                break;
+            }
+    }
+    return n;
+}
+
+class TestAnomalyWorking : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void stopIsSentAtMostTwice();
+    void closesWhenTheCycleEnds();
+    void holdsScreenSaverOffWhileOpen();
+    void closesWithLinkLostMessageWhenLinkDies();
+
+private:
+    TestRoot root;
+};
+
+void TestAnomalyWorking::init()
+{
+    pthread_mutex_lock(&serialFifoMutex);
+    serialFifo.clear();
+    pthread_mutex_unlock(&serialFifoMutex);
+    working = true;
+    serialComunicationError = 0;
+    displayError = false;
+    comunicationErrorDisplayed = false;
+    enableScreenSaver = true;
+}
+
+void TestAnomalyWorking::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    working = false;
+    serialComunicationError = 0;
+}
+
+void TestAnomalyWorking::stopIsSentAtMostTwice()
+{
+    AnomalyWorking d(nullptr);
+    d.show();
+    QPushButton *stop = d.findChild<QPushButton *>("pushButton_2");
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(stop, Qt::LeftButton);
+    QCOMPARE(queuedStops(), 2);
+    // the warning icon does nothing
+    QTest::mouseClick(d.findChild<QWidget *>("icon_button"), Qt::LeftButton);
+    QCOMPARE(queuedStops(), 2);
+    QVERIFY(d.isVisible());
+}
+
+void TestAnomalyWorking::closesWhenTheCycleEnds()
+{
+    QPointer<AnomalyWorking> d = new AnomalyWorking(nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->show();
+    QTest::qWait(250);
+    QVERIFY(d && d->isVisible());
+    working = false;
+    QElapsedTimer t;
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), 1000);
+    QVERIFY(t.elapsed() < 300);
+}
+
+void TestAnomalyWorking::holdsScreenSaverOffWhileOpen()
+{
+    settings->setScreenSaverTime(60);
+    {
+        AnomalyWorking d(nullptr);
+        QVERIFY(!enableScreenSaver);
+    }
+    QVERIFY(enableScreenSaver);
+    QVERIFY(lastUserEventOccurred >= uint64_t(time(nullptr)) + 59);
+}
+
+void TestAnomalyWorking::closesWithLinkLostMessageWhenLinkDies()
+{
+    QPointer<AnomalyWorking> d = new AnomalyWorking(nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->show();
+    serialComunicationError = 6;
+    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), 1000);
+    QCOMPARE(windowsShowing("Perform machine restart."), 1);
+    QVERIFY(comunicationErrorDisplayed);
+}
+
+QTEST_MAIN(TestAnomalyWorking)
+#include "tst_anomalyworking.moc"
