@@ -109,10 +109,6 @@ def g_arrow(c):  # pointing up
     return "<path stroke='none' d='M50 8 L88 48 L63 48 L63 92 L37 92 L37 48 L12 48 Z'/>"
 
 
-def g_chevron(c):  # pointing up, open
-    return f"<path fill='none' stroke='{c}' stroke-width='17' stroke-linecap='round' stroke-linejoin='round' d='M16 66 L50 30 L84 66'/>"
-
-
 def g_play(c):
     return "<path stroke='none' d='M28 12 L88 50 L28 88 Z'/>"
 
@@ -227,10 +223,6 @@ def star_points(cx, cy, ro, ri, n=5, rot=-90):
     return ' '.join(pts)
 
 
-def g_star(c):
-    return f"<polygon stroke='none' points='{star_points(50, 54, 48, 20)}'/>"
-
-
 def g_leaf(c):
     return ("<path stroke='none' d='M18 86 C10 40 40 12 90 10 C92 60 64 90 18 86 Z'/>"
             "<path fill='none' stroke='#1d7a2c' stroke-width='5' stroke-linecap='round' d='M22 82 C40 60 56 44 78 24'/>")
@@ -295,11 +287,6 @@ def g_blade_top(c, hub='#5c5c5c'):
     return ("<path stroke='none' d='M50 50 C60 30 80 18 96 22 C90 34 72 46 50 50 Z'/>"
             "<path stroke='none' d='M50 50 C40 70 20 82 4 78 C10 66 28 54 50 50 Z'/>"
             f"<circle stroke='none' cx='50' cy='50' r='11' fill='{hub}'/><circle stroke='none' cx='50' cy='50' r='4'/>")
-
-
-def g_padlock_open(c):
-    return (f"<path fill='none' stroke='{c}' stroke-width='9' d='M30 46 V28 A18 18 0 0 1 66 28 V32'/>"
-            "<rect stroke='none' x='18' y='46' width='64' height='46' rx='8'/>")
 
 
 # ---------------------------------------------------------- composed pictures
