@@ -1,57 +1,92 @@
+#include "application.h"
+#include "backlight.h"
 #include "defaultsettings.h"
 #include "errormanager.h"
 #include "recipeelementlist.h"
+#include "startup.h"
 #include "targetroot.h"
 #include "translator.h"
 #include "vars.h"
 #include "workingtimer.h"
 
-#include <QApplication>
-#include <QDebug>
-#include <QTime>
 #include <QWidget>
 
 int main(int argc, char *argv[])
 {
     initTargetRootFromEnvironment();
+    prepareBacklight();
 
     // 1. application object
-    QApplication a(argc, argv);
+    Application a(argc, argv);
 
     // 2. banner
-    const char *b1 = "********************************************************************************************";
-    const char *b2 = "*****                                                                                  *****";
-    qDebug().noquote() << b1;
-    qDebug().noquote() << b2;
-    qDebug().noquote() << "*****                         AVVIO APPLICAZIONE!!!!!!                                 *****";
-    qDebug().noquote() << b2;
-    qDebug().noquote() << b1;
-    qDebug().noquote() << QTime::currentTime().toString();
-    qDebug().noquote() << b1;
-    qDebug().noquote() << b1;
+    printStartBanner();
 
     // 3. stores: the three recipe indexes (milling, cutting, whipping loaded in that order)
     initRecipeIndexes();
 
+    // 4. version placeholder and serial number
+    loadIdentity();
+
+    // 5-7. USB stick and memory card
+    mountRemovableMedia();
+
+    // 8. one-shot script
+    runOneShotScript();
+
     // 9. factory-preset restore marker
     restoreDefaultRecipesIfMarked();
 
-    // 10. life counters
+    // 10. life counters, work folders
     machineLife->load();
+    createWorkFolders();
 
     // The error table is filled before the link thread can report an error.
     ErrorDescriptionTranslate();
     errorSystem->resetState();
     errorSystem->buildErrorTable();
 
+    // 11. access modes from the markers on the stick
+    readAccessMarkers();
+
+    // 12. 110 V text
+    read110Voltage();
+
+    // 13. backlight
+    applyStartBrightness();
+
+    // 14. start-up state
+    clearStartupState();
+
+    // 15. machine-state and command outcome flags
+    prepareSharedState();
+
     // 16, 17. test record, defaults and the nine presets
     initWorkSettingsRecords();
+
+    // 18. link thread, built and started; then the user settings
+    applyUserSettings();
+
+    // 19. wireless probe
+
+    // 20. remote threads
+
+    // 21. speed table, colours, extra settings
+    loadSmallConfiguration();
 
     // 22. fonts and the list of languages
     transLanguage->LoadAllFontDataBase();
     transLanguage->LoadInfoLang();
 
-    // 26. home window
+    // 23. mains setting
+    [[maybe_unused]] const bool ok = readMainsSetting();
+
+    // 24. mains command under serialFifoMutex (reports ok)
+
+    // 25. software version
+    readSoftwareVersion();
+
+    // 26. home window (a plain window stands in for it until it exists)
     QWidget w;
     w.setStyleSheet("background-color:#ffffff;");
     w.resize(480, 272);

@@ -367,10 +367,29 @@ void saveSerialNumber(std::string text)
 namespace {
 const int recordLength = 6;
 
-unsigned long long timeValue(const date &d)
+// Length of an interval: a month counted as 30 days, a year as 12 such months.
+unsigned long long intervalValue(const date &d)
 {
     return static_cast<unsigned long long>(d.minute) * 60ULL + d.hour * 3600ULL + d.day * 86400ULL +
            d.month * 2592000ULL + d.year * 31104000ULL;
+}
+
+// Seconds of a calendar date (month 0..11, year counted from 1900) since the
+// start of 1900, so that the last day of a month comes before the first of the
+// next. Values out of range (read from a damaged file) still give a number.
+unsigned long long calendarValue(const date &d)
+{
+    // Days from the civil date (proleptic Gregorian), with years starting in March.
+    long long y = 1900LL + d.year;
+    const long long m = d.month % 12 + 1;
+    y -= m <= 2;
+    const long long era = y / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d.day - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long long days = era * 146097 + doe - 693901; // 0 on 1 January 1900
+    const long long seconds = days * 86400LL + d.hour * 3600LL + d.minute * 60LL;
+    return seconds < 0 ? 0ULL : static_cast<unsigned long long>(seconds);
 }
 
 QString readReminderText(bool *opened)
@@ -379,7 +398,9 @@ QString readReminderText(bool *opened)
     *opened = f.open(QIODevice::ReadOnly);
     if (!*opened)
         return QString();
-    return QString::fromUtf8(f.readAll());
+    const QByteArray bytes = f.readAll();
+    // With its size: the record holds a 0 character, where a plain conversion would stop.
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 } // namespace
 
@@ -428,7 +449,7 @@ bool check_warning_remainder(date now, warning w, date interval)
     stored.day = static_cast<uint8_t>(value(2));
     stored.month = static_cast<uint8_t>(value(3));
     stored.year = static_cast<uint16_t>(value(4) * 256 + value(5));
-    return timeValue(now) >= timeValue(stored) + timeValue(interval);
+    return calendarValue(now) >= calendarValue(stored) + intervalValue(interval);
 }
 
 // ---------------------------------------------------------------- small configuration files

@@ -29,10 +29,16 @@ int mountMedium(const char *device, const char *mountPoint, const char *fsType, 
 
     const QFileInfo pointInfo(point);
     if (pointInfo.isSymLink()) {
-        if (QFileInfo(pointInfo.symLinkTarget()).canonicalFilePath() == devCanonical)
-            return 0; // already shows this medium
-        errno = EBUSY;
-        return -1;
+        const QFileInfo shown(pointInfo.symLinkTarget());
+        if (shown.exists()) {
+            if (shown.canonicalFilePath() == devCanonical)
+                return 0; // already shows this medium
+            errno = EBUSY;
+            return -1;
+        }
+        // Left from an earlier run whose medium is gone: take the place again.
+        if (unlink(QFile::encodeName(point).constData()) != 0)
+            return -1;
     }
     if (pointInfo.exists()) {
         if (!pointInfo.isDir()) {
@@ -47,7 +53,10 @@ int mountMedium(const char *device, const char *mountPoint, const char *fsType, 
         if (rmdir(QFile::encodeName(point).constData()) != 0)
             return -1;
     }
-    if (symlink(QFile::encodeName(devCanonical).constData(), QFile::encodeName(point).constData()) != 0)
+    // A relative link keeps working when the whole root folder is moved.
+    const QString link =
+        QDir(QDir(QFileInfo(point).absolutePath()).canonicalPath()).relativeFilePath(devCanonical);
+    if (symlink(QFile::encodeName(link).constData(), QFile::encodeName(point).constData()) != 0)
         return -1;
     return 0;
 }

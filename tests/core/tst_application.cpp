@@ -1,0 +1,159 @@
+#include "application.h"
+#include "clickablelabel.h"
+#include "dialog.h"
+#include "testroot.h"
+#include "usersettings.h"
+#include "vars.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+#include <ctime>
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+private slots:
+    void touchReArmsScreenSaver();
+    void screenshotKey();
+    void keysWithoutScreenshotMode();
+    void clickableLabel();
+    void splashClosesItself();
+    void splashLogo();
+};
+
+void TestApplication::touchReArmsScreenSaver()
+{
+    QLabel plain("ignores touches");
+    plain.show();
+    settings->setScreenSaverTime(90);
+    lastUserEventOccurred = 0;
+    QTest::mousePress(&plain, Qt::LeftButton);
+    const uint64_t now = uint64_t(time(nullptr));
+    QVERIFY(lastUserEventOccurred >= now + 89 && lastUserEventOccurred <= now + 90);
+
+    // A release or a move does not count as a touch.
+    lastUserEventOccurred = 0;
+    QTest::mouseRelease(&plain, Qt::LeftButton);
+    QCOMPARE(uint64_t(lastUserEventOccurred), uint64_t(0));
+
+    settings->setScreenSaverTime(0); // off: the deadline is now
+    QTest::mousePress(&plain, Qt::LeftButton);
+    QVERIFY(lastUserEventOccurred <= uint64_t(time(nullptr)));
+    settings->setScreenSaverTime(30);
+}
+
+void TestApplication::screenshotKey()
+{
+    TestRoot root;
+    root.mkdir("/dev/sda1/new_screenshot");
+    root.mkdir("/mnt");
+    QVERIFY(QFile::link(root.path("/dev/sda1"), root.path("/mnt/usb-memory")));
+    QWidget screen;
+    screen.setStyleSheet("background-color: rgb(10, 200, 30);");
+    screen.resize(480, 272);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screenshotEnable = true;
+
+    QTest::keyPress(&screen, Qt::Key_S); // a press alone does nothing
+    QDir shots(root.path("/mnt/usb-memory/new_screenshot"));
+    QCOMPARE(shots.entryList(QDir::Files).size(), 0);
+
+    const long before = long(time(nullptr));
+    QTest::keyRelease(&screen, Qt::Key_S);
+    QTest::keyRelease(&screen, Qt::Key_S); // same second: same file
+    const long after = long(time(nullptr));
+    const QStringList files = shots.entryList(QDir::Files);
+    QVERIFY(files.size() >= 1 && files.size() <= 2);
+    for (const QString &f : files) {
+        QVERIFY(f.endsWith(".raw"));
+        const long second = f.chopped(4).toLong();
+        QVERIFY(second >= before && second <= after);
+        QCOMPARE(QFileInfo(shots.filePath(f)).size(), qint64(480 * 272 * 4));
+    }
+    // The copy holds the screen: a green pixel in the middle.
+    QFile raw(shots.filePath(files.first()));
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray pixels = raw.readAll();
+    const QImage image(reinterpret_cast<const uchar *>(pixels.constData()), 480, 272, QImage::Format_ARGB32);
+    QCOMPARE(QColor(image.pixel(240, 136)), QColor(10, 200, 30));
+
+    QTest::keyRelease(&screen, Qt::Key_A); // other keys only write the debug line
+    QCOMPARE(shots.entryList(QDir::Files).size(), files.size());
+    screenshotEnable = false;
+}
+
+void TestApplication::keysWithoutScreenshotMode()
+{
+    TestRoot root;
+    root.mkdir("/mnt/usb-memory/new_screenshot");
+    QWidget screen;
+    screen.show();
+    screenshotEnable = false;
+    QTest::keyRelease(&screen, Qt::Key_S);
+    QCOMPARE(QDir(root.path("/mnt/usb-memory/new_screenshot")).entryList(QDir::Files).size(), 0);
+}
+
+void TestApplication::clickableLabel()
+{
+    ClickableLabel label(nullptr);
+    label.setText("tap");
+    label.show();
+    QSignalSpy spy(&label, &ClickableLabel::clicked);
+    QTest::mousePress(&label, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QTest::mouseRelease(&label, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestApplication::splashClosesItself()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<Dialog> plain = new Dialog(nullptr);
+    plain->setAttribute(Qt::WA_DeleteOnClose);
+    plain->show();
+    QPointer<Dialog> held = new Dialog(nullptr);
+    held->setAttribute(Qt::WA_DeleteOnClose);
+    held->autoclose_stop();
+    held->show();
+    QCOMPARE(held->size(), QSize(480, 272));
+    QTest::qWait(2700);
+    QVERIFY(!plain.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(plain.isNull(), 1500);
+    QVERIFY(clock.elapsed() >= 2850); // coarse timers: within 5 % of 3000 ms
+    QTest::qWait(300);
+    QVERIFY(!held.isNull());
+    held->ext_close();
+    QTRY_VERIFY(held.isNull());
+}
+
+void TestApplication::splashLogo()
+{
+    TestRoot root;
+    {
+        Dialog d(nullptr);
+        QVERIFY(d.findChild<QLabel *>("label_2")->pixmap(Qt::ReturnByValue).isNull());
+    }
+    QImage logo(100, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::white);
+    root.mkdir("/home/root");
+    QVERIFY(logo.save(root.path("/home/root/logo.png")));
+    Dialog d(nullptr);
+    d.show();
+    QCOMPARE(d.findChild<QLabel *>("label_2")->pixmap(Qt::ReturnByValue).size(), QSize(100, 40));
+    const QPixmap shot = d.grab();
+    QCOMPARE(shot.size(), QSize(480, 272));
+    QVERIFY(shot.save(testOutputDir() + "/splashdialog.png"));
+}
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_application.moc"

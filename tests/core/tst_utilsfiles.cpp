@@ -1,0 +1,461 @@
+#include "testroot.h"
+#include "utils.h"
+#include "vars.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <ctime>
+
+namespace {
+date at(int day, int month, int year, int hour, int minute)
+{
+    date d;
+    d.day = uint8_t(day);
+    d.month = uint8_t(month);
+    d.year = uint16_t(year);
+    d.hour = uint8_t(hour);
+    d.minute = uint8_t(minute);
+    return d;
+}
+const date oneMinute = at(0, 0, 0, 0, 1);
+
+QString utf8(const QByteArray &b)
+{
+    return QString::fromUtf8(b.constData(), b.size());
+}
+
+QString today()
+{
+    const time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    char day[16];
+    strftime(day, sizeof day, "%Y-%m-%d", &local);
+    return day;
+}
+} // namespace
+
+class TestUtilsFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    // clock, backlight, serial number
+    void clockRoundTrip();
+    void clockRefusesBadDates_data();
+    void clockRefusesBadDates();
+    void clockUnusable();
+    void backlight();
+    void serialNumber_data();
+    void serialNumber();
+    void serialNumberSave();
+    // reminder
+    void reminderDueAfterInterval();
+    void reminderCalendarOrder();
+    void reminderSecondWrite();
+    void reminderValuesReadBack_data();
+    void reminderValuesReadBack();
+    void reminderOlderFile();
+    // configuration files
+    void speedTable_data();
+    void speedTable();
+    void colourAndExtraSettings();
+    // text helpers
+    void doubleText_data();
+    void doubleText();
+    void timeText_data();
+    void timeText();
+    void replaceFirst();
+    void temperature();
+    void workLog();
+
+private:
+    int savedTable[20];
+    int savedMax = 0;
+};
+
+void TestUtilsFiles::initTestCase()
+{
+    std::copy(rpmSpeedTable, rpmSpeedTable + 20, savedTable);
+    savedMax = cutspeed_max;
+}
+
+void TestUtilsFiles::cleanup()
+{
+    std::copy(savedTable, savedTable + 20, rpmSpeedTable);
+    cutspeed_max = savedMax;
+    customColor = "rgba(126, 191, 255, 255)";
+    portionMeasureUnit = 0;
+}
+
+void TestUtilsFiles::clockRoundTrip()
+{
+    TestRoot root;
+    root.mkdir("/dev");
+    QVERIFY(saveToRtc(29, 1, 124, 23, 59)); // 29 Feb 2024, 23:59
+    unsigned char d, m, h, min;
+    unsigned short y;
+    QVERIFY(readToRtc(&d, &m, &y, &h, &min));
+    // Read back within the same minute (or the next one, on a minute change).
+    QCOMPARE(int(d), 29);
+    QCOMPARE(int(m), 1);
+    QCOMPARE(int(y), 124);
+    QCOMPARE(int(h), 23);
+    QVERIFY(min == 59 || (min == 0 && d == 1));
+
+    // The setting survives: a new read elsewhere in the run gives the same clock.
+    QVERIFY(saveToRtc(1, 0, 100, 8, 30));
+    QVERIFY(readToRtc(&d, &m, &y, &h, &min));
+    QCOMPARE(int(y), 100);
+    QCOMPARE(int(m), 0);
+    QCOMPARE(int(d), 1);
+    QCOMPARE(int(h), 8);
+    QVERIFY(min == 30 || min == 31);
+}
+
+void TestUtilsFiles::clockRefusesBadDates_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::newRow("year 1999") << 1 << 0 << 99 << 0 << 0;
+    QTest::newRow("year 2100") << 1 << 0 << 200 << 0 << 0;
+    QTest::newRow("year given in full") << 1 << 0 << 2024 << 0 << 0;
+    QTest::newRow("month 12") << 1 << 12 << 124 << 0 << 0;
+    QTest::newRow("day 0") << 0 << 1 << 124 << 0 << 0;
+    QTest::newRow("hour 24") << 1 << 1 << 124 << 24 << 0;
+    QTest::newRow("minute 60") << 1 << 1 << 124 << 0 << 60;
+}
+
+void TestUtilsFiles::clockRefusesBadDates()
+{
+    QFETCH(int, day);
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    TestRoot root;
+    root.write("/dev/rtc", "0");
+    QVERIFY(!saveToRtc(uint8_t(day), uint8_t(month), uint16_t(year), uint8_t(hour), uint8_t(minute)));
+    QCOMPARE(root.read("/dev/rtc"), QByteArray("0"));
+}
+
+void TestUtilsFiles::clockUnusable()
+{
+    TestRoot root;
+    root.mkdir("/dev/rtc"); // cannot be opened as a clock: reported, the program goes on
+    unsigned char d = 7, m = 7, h = 7, min = 7;
+    unsigned short y = 7;
+    QVERIFY(!readToRtc(&d, &m, &y, &h, &min));
+    QCOMPARE(int(d), 7);
+    QVERIFY(!saveToRtc(1, 1, 124, 1, 1));
+}
+
+void TestUtilsFiles::backlight()
+{
+    TestRoot root;
+    const QString file = "/sys/class/backlight/backlight.8/brightness";
+    setBrightness(50); // folder missing: only a debug line
+    QVERIFY(!root.exists(file));
+    root.mkdir("/sys/class/backlight/backlight.8");
+    setBrightness(4);
+    setBrightness(101);
+    QVERIFY(!root.exists(file));
+    setBrightness(5);
+    QCOMPARE(root.read(file), QByteArray("5"));
+    setBrightness(100);
+    QCOMPARE(root.read(file), QByteArray("100"));
+    setBrightness(-3);
+    QCOMPARE(root.read(file), QByteArray("100"));
+}
+
+void TestUtilsFiles::serialNumber_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first line") << QByteArray("M1234\nsecond\nthird") << true << "M1234";
+    QTest::newRow("no line end") << QByteArray("SN-77") << true << "SN-77";
+    QTest::newRow("CRLF") << QByteArray("SN-78\r\n") << true << "SN-78";
+    QTest::newRow("utf-8") << QByteArray("N\xc3\xa8") << true << "N\u00e8";
+    QTest::newRow("empty file") << QByteArray() << true << "FWYGXEZZBLP";
+    QTest::newRow("empty first line") << QByteArray("\nM1") << true << "FWYGXEZZBLP";
+    QTest::newRow("missing") << QByteArray() << false << "FWYGXEZZBLP";
+}
+
+void TestUtilsFiles::serialNumber()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, present);
+    QFETCH(QString, expected);
+    TestRoot root;
+    if (present)
+        root.write("/home/root/info", content);
+    serviceEnable = true;
+    costructorEnable = true;
+    advancedUserEnabled = true;
+    QCOMPARE(QString::fromStdString(loadSerialNumber()), expected);
+    QVERIFY(!serviceEnable);
+    QVERIFY(!costructorEnable);
+    QVERIFY(advancedUserEnabled); // only the first two are cleared
+    advancedUserEnabled = false;
+}
+
+void TestUtilsFiles::serialNumberSave()
+{
+    TestRoot root;
+    root.write("/home/root/info", "OLD-NUMBER-LONGER\nline two\n");
+    saveSerialNumber("M9");
+    QCOMPARE(getSerialNumber(), std::string("M9"));
+    QCOMPARE(root.read("/home/root/info"), QByteArray("M9"));
+    serviceEnable = true;
+    QCOMPARE(loadSerialNumber(), std::string("M9"));
+    QVERIFY(!serviceEnable);
+}
+
+void TestUtilsFiles::reminderDueAfterInterval()
+{
+    TestRoot root;
+    const date now = at(15, 5, 124, 14, 20);
+    QVERIFY(check_warning_remainder(now, WRNG_FILTRO, oneMinute)); // no file
+    write_warning_reminder(now, WRNG_FILTRO);
+    QVERIFY(root.exists("/home/root/reminder"));
+    QVERIFY(!root.exists("/home/root/reminder_rd"));
+    QVERIFY(!check_warning_remainder(now, WRNG_FILTRO, oneMinute));
+    QVERIFY(check_warning_remainder(at(15, 5, 124, 14, 21), WRNG_FILTRO, oneMinute));
+    QVERIFY(check_warning_remainder(at(15, 5, 124, 15, 0), WRNG_FILTRO, oneMinute));
+    QVERIFY(!check_warning_remainder(at(15, 5, 124, 14, 20), WRNG_FILTRO, at(0, 0, 0, 1, 0)));
+}
+
+void TestUtilsFiles::reminderCalendarOrder()
+{
+    TestRoot root;
+    write_warning_reminder(at(30, 3, 124, 23, 58), WRNG_FILTRO); // late on 30 April
+    QVERIFY(check_warning_remainder(at(1, 4, 124, 0, 5), WRNG_FILTRO, oneMinute)); // early on 1 May
+    QVERIFY(!check_warning_remainder(at(30, 3, 124, 23, 58), WRNG_FILTRO, oneMinute));
+    // Across a month and a year end (31-day months) the order still holds.
+    write_warning_reminder(at(31, 0, 124, 23, 59), WRNG_FILTRO);
+    QVERIFY(check_warning_remainder(at(1, 1, 124, 0, 0), WRNG_FILTRO, oneMinute));
+    write_warning_reminder(at(31, 11, 124, 23, 59), WRNG_FILTRO); // New Year's Eve
+    QVERIFY(check_warning_remainder(at(1, 0, 125, 0, 0), WRNG_FILTRO, oneMinute));
+    QVERIFY(!check_warning_remainder(at(1, 0, 125, 0, 0), WRNG_FILTRO, at(0, 0, 0, 0, 2)));
+    // Leap day.
+    write_warning_reminder(at(28, 1, 124, 23, 59), WRNG_FILTRO);
+    QVERIFY(!check_warning_remainder(at(29, 1, 124, 23, 59), WRNG_FILTRO, at(2, 0, 0, 0, 0)));
+    QVERIFY(check_warning_remainder(at(1, 2, 124, 23, 59), WRNG_FILTRO, at(2, 0, 0, 0, 0)));
+}
+
+void TestUtilsFiles::reminderSecondWrite()
+{
+    TestRoot root;
+    write_warning_reminder(at(1, 1, 124, 8, 0), WRNG_FILTRO);
+    write_warning_reminder(at(2, 1, 124, 8, 0), WRNG_FILTRO);
+    // The newer date counts.
+    QVERIFY(!check_warning_remainder(at(2, 1, 124, 8, 0), WRNG_FILTRO, oneMinute));
+    QVERIFY(check_warning_remainder(at(2, 1, 124, 8, 1), WRNG_FILTRO, oneMinute));
+    // The first record of the file is the new one.
+    const QString text = utf8(root.read("/home/root/reminder"));
+    QVERIFY(text.size() >= 6);
+    QCOMPARE(int(text.at(2).unicode()), 2);
+}
+
+void TestUtilsFiles::reminderValuesReadBack_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::newRow("year 124 as code point 124") << 3 << 2 << 124 << 12 << 0;
+    QTest::newRow("hour 9 tab") << 3 << 2 << 124 << 9 << 0;
+    QTest::newRow("hour 10 line feed") << 3 << 2 << 124 << 10 << 0;
+    QTest::newRow("hour 11, 12, 13") << 13 << 11 << 124 << 13 << 11;
+    QTest::newRow("month 9") << 3 << 9 << 124 << 12 << 0;
+    QTest::newRow("minute 32 blank") << 3 << 2 << 124 << 12 << 32;
+    QTest::newRow("midnight, minute 0") << 1 << 0 << 124 << 0 << 0;
+    QTest::newRow("year 2099") << 31 << 11 << 199 << 23 << 59;
+    QTest::newRow("year 2032 past ASCII") << 9 << 10 << 132 << 10 << 9;
+}
+
+void TestUtilsFiles::reminderValuesReadBack()
+{
+    QFETCH(int, day);
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    TestRoot root;
+    const date stored = at(day, month, year, hour, minute);
+    write_warning_reminder(stored, WRNG_FILTRO);
+    // Exactly one minute later it is due, one second of a minute earlier it is not:
+    // only a record read back unchanged gives both answers.
+    date later = stored;
+    const unsigned total = unsigned(hour) * 60 + unsigned(minute) + 1;
+    later.hour = uint8_t(total / 60 % 24);
+    later.minute = uint8_t(total % 60);
+    if (total >= 24 * 60)
+        later.day = uint8_t(day + 1);
+    QVERIFY(!check_warning_remainder(stored, WRNG_FILTRO, oneMinute));
+    QVERIFY(check_warning_remainder(later, WRNG_FILTRO, oneMinute));
+    const QString text = utf8(root.read("/home/root/reminder"));
+    QCOMPARE(int(text.at(5).unicode()), year & 0xFF);
+    QCOMPARE(int(text.at(4).unicode()), 0);
+}
+
+void TestUtilsFiles::reminderOlderFile()
+{
+    TestRoot root;
+    // A file in the six-character format with older records after the first one.
+    QString text;
+    for (int v : {20, 14, 15, 5, 0, 124, 0, 8, 1, 1, 0, 120})
+        text.append(QChar(ushort(v)));
+    root.write("/home/root/reminder", text.toUtf8());
+    QVERIFY(!check_warning_remainder(at(15, 5, 124, 14, 20), WRNG_FILTRO, oneMinute));
+    QVERIFY(check_warning_remainder(at(15, 5, 124, 14, 21), WRNG_FILTRO, oneMinute));
+    // A record cut short makes the warning due.
+    root.write("/home/root/reminder", text.left(4).toUtf8());
+    QVERIFY(check_warning_remainder(at(15, 5, 124, 14, 20), WRNG_FILTRO, oneMinute));
+    // A character beyond 255 counts as 0 (here the year's high part).
+    QString wide = text.left(6);
+    wide[4] = QChar(ushort(0x263A));
+    root.write("/home/root/reminder", wide.toUtf8());
+    QVERIFY(!check_warning_remainder(at(15, 5, 124, 14, 20), WRNG_FILTRO, oneMinute));
+}
+
+void TestUtilsFiles::speedTable_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QList<int>>("head");
+    QTest::newRow("three values") << QByteArray("0,200,500\n") << 2 << QList<int>{0, 200, 500, 1000, 1500};
+    QTest::newRow("trailing comma") << QByteArray("0,200,500,\n") << 3 << QList<int>{0, 200, 500, 0, 1500};
+    QTest::newRow("several lines") << QByteArray("0,100\r\n150,250\n") << 3 << QList<int>{0, 100, 150, 250, 1500};
+    QTest::newRow("not a number") << QByteArray("0,abc,300") << 2 << QList<int>{0, 0, 300, 1000};
+    QTest::newRow("empty file keeps built-in table") << QByteArray() << 8
+                                                     << QList<int>{0, 200, 500, 1000, 1500, 2000, 2500, 3000, 3500};
+    QByteArray many;
+    for (int i = 0; i < 25; ++i)
+        many += QByteArray::number(i * 100) + (i < 24 ? "," : "\n");
+    QTest::newRow("more than 20 values") << many << 19 << QList<int>{0, 100, 200};
+}
+
+void TestUtilsFiles::speedTable()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, max);
+    QFETCH(QList<int>, head);
+    TestRoot root;
+    root.write("/home/root/rpmspeed.csv", content);
+    QCOMPARE(loadRpmSpeedTable(), 0);
+    QCOMPARE(cutspeed_max, max);
+    QVERIFY(cutspeed_max >= 0 && cutspeed_max <= 19);
+    for (int i = 0; i < head.size(); ++i)
+        QCOMPARE(rpmSpeedTable[i], head.at(i));
+    if (max == 19)
+        QCOMPARE(rpmSpeedTable[19], 1900);
+}
+
+void TestUtilsFiles::colourAndExtraSettings()
+{
+    TestRoot root;
+    loadCusotmColor();
+    loadExtraSettings();
+    loadRpmSpeedTable();
+    QCOMPARE(customColor, QString("rgba(126, 191, 255, 255)"));
+    QCOMPARE(portionMeasureUnit, 0);
+    QCOMPARE(cutspeed_max, 8);
+
+    root.write("/home/root/color_settings", "rgba(1, 2, 3, 255)\n\nrgba(200, 100, 50, 255)\n\n");
+    loadCusotmColor();
+    QCOMPARE(customColor, QString("rgba(200, 100, 50, 255)"));
+
+    root.write("/home/root/extra_settings", "oz\nsomething\ng\n");
+    loadExtraSettings();
+    QCOMPARE(portionMeasureUnit, 1);
+    root.write("/home/root/extra_settings", "g\r\noz\r\nG\n");
+    loadExtraSettings();
+    QCOMPARE(portionMeasureUnit, 2);
+}
+
+void TestUtilsFiles::doubleText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12.5") << 12.5 << "12.5";
+    QTest::newRow("123") << 123.0 << "123";
+    QTest::newRow("5.25") << 5.25 << "5.2";
+    QTest::newRow("0.5") << 0.5 << "0.5";
+    QTest::newRow("99.99") << 99.99 << "99.9";
+    QTest::newRow("10") << 10.0 << "10.0";
+    QTest::newRow("huge") << 1e300 << "100";
+}
+
+void TestUtilsFiles::doubleText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(doubleToString(value)), text);
+}
+
+void TestUtilsFiles::timeText_data()
+{
+    QTest::addColumn<qulonglong>("minutes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("125") << 125ULL << "2:05";
+    QTest::newRow("59") << 59ULL << "0:59";
+    QTest::newRow("6000") << 6000ULL << "100:00";
+    QTest::newRow("0") << 0ULL << "0:00";
+    QTest::newRow("huge") << 18446744073709551615ULL << "307445734561825860:15";
+}
+
+void TestUtilsFiles::timeText()
+{
+    QFETCH(qulonglong, minutes);
+    QFETCH(QString, text);
+    QCOMPARE(timeToString(minutes), text);
+}
+
+void TestUtilsFiles::replaceFirst()
+{
+    QCOMPARE(replace("a-b-c", "-", "+"), std::string("a+b-c"));
+    QCOMPARE(replace("abc", "x", "+"), std::string("abc"));
+    QCOMPARE(replace("abc", "", "+"), std::string("abc"));
+    QCOMPARE(replace("<date>;x", "<date>", "2024-01-01"), std::string("2024-01-01;x"));
+}
+
+void TestUtilsFiles::temperature()
+{
+    QCOMPARE(convertTemperature(0), 345.499383860625);
+    QCOMPARE(convertTemperature(127), -55.8621708031496);
+    QCOMPARE(convertTemperature(64), 24.9564281996148);
+    QCOMPARE(convertTemperature(0x80 | 64), 24.9564281996148); // only 7 bits are a value
+}
+
+void TestUtilsFiles::workLog()
+{
+    TestRoot root;
+    root.mkdir("/mnt/usb-memory/recipe-work");
+    const QString name = "/mnt/usb-memory/recipe-work/recipe" + today() + ".csv";
+    QVERIFY(writeToTxtFile("/mnt/usb-memory/recipe-work/recipe", ".csv", "milling;3;P1", false));
+    QVERIFY(writeToTxtFile("/mnt/usb-memory/recipe-work/recipe", ".csv", "milling;4;P2", false));
+    QStringList lines = QString::fromUtf8(root.read(name)).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.last(), QString());
+    const QRegularExpression form("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2};milling;4;P2$");
+    QVERIFY2(form.match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
+    QVERIFY(lines.at(0).startsWith(today() + " "));
+
+    QVERIFY(writeToTxtFile("/mnt/usb-memory/recipe-work/recipe", ".csv", "again", true));
+    lines = QString::fromUtf8(root.read(name)).split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).endsWith(";again"));
+
+    // No stick folder: the caller learns it.
+    QVERIFY(!writeToTxtFile("/mnt/usb-memory/missing/recipe", ".csv", "x", false));
+}
+
+QTEST_GUILESS_MAIN(TestUtilsFiles)
+#include "tst_utilsfiles.moc"
