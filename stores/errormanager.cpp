@@ -2,6 +2,7 @@
 
 #include "storeio.h"
 #include "targetroot.h"
+#include "utils.h"
 #include "vars.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,35 @@ QString ErrorManager::errorMessage(unsigned char code)
     if (maxConsecutiveError[code] != 0)
         message += QString("\n%1 / %2").arg(actualConsecutiveError[code]).arg(maxConsecutiveError[code]);
     return message;
+}
+
+bool ErrorManager::displayError()
+{
+    std::unique_lock<std::recursive_mutex> lock(mutex, std::try_to_lock);
+    if (!lock.owns_lock() || count_active)
+        return fatalError; // the link thread is counting: try at the next tick
+    if (!hardwareMachineError)
+        errorEdgeArmed = true;
+    const uint8_t code = actualErrorCode;
+    if (code == ERROR_NONE)
+        return fatalError;
+    if (!Error_ToShow()) {
+        qDebug().noquote() << "ERROR MANAGER :  Non vado a visualizzare l'errore perchè già visualizzato";
+        return fatalError;
+    }
+    qDebug().noquote() << "ERROR MANAGER :  vado a visualizzare l'errore";
+    errorDisplayed = true;
+    ErrorWindowFlag = true;
+    qDebug().noquote() << "ERROR MANAGER : imposto  ErrorWindowFlag : " << "true";
+    const QString message = errorMessage(code);
+    const QString resource = inTable(code) ? listResoruce[code] : QString();
+    // The message is modal: the link thread must be able to count meanwhile.
+    lock.unlock();
+    DisplayError(message, resource, true, true, false);
+    lock.lock();
+    errorDisplayed = false;
+    actualErrorCode = 0;
+    return fatalError;
 }
 
 bool ErrorManager::errorPresence()

@@ -54,6 +54,7 @@ public:
     void update_error_count();
     bool ErrorCount_ToDo();
     bool Error_ToShow();
+    bool displayError();
     bool errorPresence();
     void displayErrorSignal();
     void resetConsecutiveError();

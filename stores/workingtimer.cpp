@@ -2,7 +2,9 @@
 
 #include "storeio.h"
 #include "targetroot.h"
+#include "utils.h"
 #include "vars.h"
+#include "worksettings.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -21,6 +23,15 @@ const uint64_t filterLimit = 360000;
 const uint8_t PRESSION_AIR_PRESS = 15;
 const uint8_t PRESSION_VACUUM = 112;
 
+std::string label(const char *text)
+{
+    return QCoreApplication::translate("QObject", text).toUtf8().toStdString();
+}
+
+std::string hoursAndMinutes(uint64_t seconds)
+{
+    return timeToString(seconds / 60).toUtf8().toStdString();
+}
 } // namespace
 
 WorkingTimer::WorkingTimer() = default;
@@ -363,6 +374,39 @@ void WorkingTimer::save()
     runSyncCommand();
 }
 
+std::vector<std::string> WorkingTimer::getListInfo()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const double temperatureNow = actual ? actual->temperatureActual : 0.0;
+    std::vector<std::string> list;
+    const auto row = [&list](const char *text, const std::string &value) {
+        list.push_back(label(text));
+        list.push_back(value);
+    };
+    row(QT_TRANSLATE_NOOP("QObject", "WORKING TIME BLADE MOTOR : "), hoursAndMinutes(acMotor));
+    row(QT_TRANSLATE_NOOP("QObject", "BLADE MOTOR TEMPERATURE: "), doubleToString(temperatureNow) + " °C");
+    row(QT_TRANSLATE_NOOP("QObject", "MAX BLADE MOTOR TEMPERATURE: "), doubleToString(maxTemperature) + " °C");
+    row(QT_TRANSLATE_NOOP("QObject", "MAX BLADE MOTOR ABSORPTION: "), doubleToString(maxAbsorption) + " A");
+    row(QT_TRANSLATE_NOOP("QObject", "WORKING TIME TREE MOTOR: "), hoursAndMinutes(stepperMotor));
+    row(QT_TRANSLATE_NOOP("QObject", "WORKING TIME PUMP: "), hoursAndMinutes(pressionPump));
+    row(QT_TRANSLATE_NOOP("QObject", "WORKING TIME FILTER: "), hoursAndMinutes(filter));
+    row(QT_TRANSLATE_NOOP("QObject", "MILLING PORTION: "), std::to_string(totalMillingPortion));
+    if (serviceEnable) {
+        row(QT_TRANSLATE_NOOP("QObject", "MILLING SMALL GLASS: "), std::to_string(totalSmallGlassMilling));
+        row(QT_TRANSLATE_NOOP("QObject", "MILLING BIG GLASS: "), std::to_string(totalBigGlassMilling));
+    }
+    row(QT_TRANSLATE_NOOP("QObject", "WHIPPING SMALL GLASS: "), std::to_string(totalSmallGlassWhipping));
+    row(QT_TRANSLATE_NOOP("QObject", "WHIPPING BIG GLASS: "), std::to_string(totalBigGlassWhipping));
+    row(QT_TRANSLATE_NOOP("QObject", "CUTTING SMALL GLASS: "), std::to_string(totalSmallGlassCutting));
+    row(QT_TRANSLATE_NOOP("QObject", "CUTTING BIG GLASS: "), std::to_string(totalBigGlassCutting));
+    row(QT_TRANSLATE_NOOP("QObject", "CLEANING PERFORMED: "), std::to_string(totalGlassClean));
+    if (serviceEnable) {
+        row(QT_TRANSLATE_NOOP("QObject", "REVISION PORTION: "), std::to_string(revisionPortion));
+        row(QT_TRANSLATE_NOOP("QObject", "REVISION COUNTER: "), std::to_string(revisionDate / 3600));
+    }
+    return list;
+}
+
 void WorkingTimer::resetCounter(uint8_t row)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -390,6 +434,19 @@ void WorkingTimer::resetCounter(uint8_t row)
     qDebug().noquote() << "       !! ne resetta uno alla volta        ";
     dump(" WorkingTimer Class - RESET Working Timer ", " minuti");
     save();
+}
+
+bool WorkingTimer::listInfoToCSV()
+{
+    const time_t now = storeNow();
+    if (!usbMount)
+        return false;
+    const QString path = "/mnt/usb-memory/system_state_" + localTimeText(now, "%Y-%m-%d") + ".csv";
+    const std::vector<std::string> list = getListInfo();
+    std::string text = "SN: " + getSerialNumber() + "\n" + "SYSTEM STATE\n" + "Name;Info\n";
+    for (size_t i = 0; i + 1 < list.size(); i += 2)
+        text += list[i] + ";" + list[i + 1] + "\n";
+    return replaceStoreFile(path, QByteArray::fromStdString(text));
 }
 
 uint64_t WorkingTimer::getAcMotor() { std::lock_guard<std::recursive_mutex> l(mutex); return acMotor; }

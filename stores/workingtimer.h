@@ -53,7 +53,12 @@ public:
     // The file and the counter list.
     void load();
     void save();
+    // Label and value of each row, alternately, as UTF-8 texts.
+    std::vector<std::string> getListInfo();
     void resetCounter(uint8_t row);
+    // Writes the system state export to the USB stick; true only when the file
+    // was written.
+    bool listInfoToCSV();
 
     static constexpr uint64_t REVISION_PORTION = 20000;
     static constexpr uint64_t REVISION_DATE = 450000;

@@ -4,6 +4,8 @@
 #include "testroot.h"
 #include "vars.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QtTest>
 #include <thread>
 
@@ -57,6 +59,9 @@ private slots:
     void exportNeedsTheStick();
     void linkAndGuiThreadsShareTheStore();
     void rebuildingKeepsCounters();
+    void errorShownOncePerCycle();
+    void codeOutsideTheTableShowsRowZero();
+    void displayReArmsAfterTheBitFell();
 
 private:
     TestRoot *root = nullptr;
@@ -458,5 +463,103 @@ void TestErrorManager::rebuildingKeepsCounters()
     QCOMPARE(errors.getErrorOccunrnce()[7], 1u);
 }
 
-QTEST_GUILESS_MAIN(TestErrorManager)
+namespace {
+// Runs displayError() and closes the modal message it opens, noting its text
+// and what the table says while it is open.
+struct ShownMessage
+{
+    bool shown = false;
+    QString text;
+    bool presenceWhileOpen = false;
+    bool nestedCallReturned = false;
+};
+
+ShownMessage showAndClose(ErrorManager &errors, std::function<void()> whileOpen = nullptr)
+{
+    ShownMessage seen;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&]() {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        closer.stop();
+        seen.shown = true;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->text().contains("ERROR") || label->text().contains("PROBLEM"))
+                seen.text = label->text();
+        seen.presenceWhileOpen = errors.errorPresence();
+        errors.displayError(); // the home window's timer keeps ticking
+        seen.nestedCallReturned = true;
+        if (whileOpen)
+            whileOpen();
+        dialog->close();
+    });
+    closer.start();
+    errors.displayError();
+    closer.stop();
+    return seen;
+}
+} // namespace
+
+void TestErrorManager::errorShownOncePerCycle()
+{
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.setErrorCode(1);
+    ErrorWindowFlag = false;
+    const ShownMessage first = showAndClose(errors, [&errors]() {
+        errors.setErrorBit(false);
+        errors.setErrorCode(1); // counted while the message is open
+    });
+    QVERIFY(first.shown);
+    QCOMPARE(first.text, QString("ERROR 1\nDescription E1\n1 / 25"));
+    QVERIFY(first.presenceWhileOpen);
+    QVERIFY(first.nestedCallReturned);
+    QVERIFY(ErrorWindowFlag);
+    QCOMPARE(errors.getErrorOccunrnce()[1], 2u);
+    QCOMPARE(int(errors.getActualErrorCode()), 0); // cleared when the message closed
+    QVERIFY(!errors.errorPresence());
+
+    errors.setErrorCode(3); // a second error of the same cycle stays pending
+    QVERIFY(!showAndClose(errors).shown);
+    QCOMPARE(int(errors.getActualErrorCode()), 3);
+    reset_errori(); // next cycle
+    const ShownMessage second = showAndClose(errors);
+    QVERIFY(second.shown);
+    QCOMPARE(second.text, QString("ERROR 3\nDescription E3"));
+}
+
+void TestErrorManager::codeOutsideTheTableShowsRowZero()
+{
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.setErrorCode(0x48);
+    const ShownMessage seen = showAndClose(errors);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, QString("TECNICAL PROBLEM, CONTACT THE ASSISTANCE"));
+    errors.setErrorCode(0); // nothing to show
+    reset_errori();
+    QVERIFY(!showAndClose(errors).shown);
+}
+
+void TestErrorManager::displayReArmsAfterTheBitFell()
+{
+    ErrorManager errors;
+    errors.buildErrorTable();
+    hardwareMachineError = true;
+    errors.setErrorCode(6);
+    showAndClose(errors); // the bit is still set: no re-arm
+    errors.setErrorCode(6);
+    QCOMPARE(errors.getErrorOccunrnce()[6], 1u);
+    hardwareMachineError = false;
+    reset_errori();
+    errors.displayError(); // nothing active; sees the bit down
+    hardwareMachineError = true;
+    errors.setErrorCode(6);
+    QCOMPARE(errors.getErrorOccunrnce()[6], 2u);
+    hardwareMachineError = false;
+}
+
+QTEST_MAIN(TestErrorManager)
 #include "tst_errormanager.moc"

@@ -3,6 +3,7 @@
 #include "testroot.h"
 #include "vars.h"
 #include "workingtimer.h"
+#include "worksettings.h"
 
 #include <QtTest>
 #include <cmath>
@@ -61,14 +62,18 @@ private slots:
     void missingFileStartsFromFullCountdowns();
     void storedFileForms_data();
     void storedFileForms();
+    void listInfoRows_data();
+    void listInfoRows();
     void resetCounterRows_data();
     void resetCounterRows();
+    void systemStateExport();
     void linkAndGuiThreadsShareTheFile();
 
 private:
     TestRoot *root = nullptr;
     FakeSync *sync = nullptr;
     time_t now = T0;
+    WorkSettings *work = nullptr;
 };
 
 void TestWorkingTimer::initTestCase()
@@ -86,10 +91,14 @@ void TestWorkingTimer::init()
     setStoreClock([this]() { return now; });
     serviceEnable = false;
     usbMount = false;
+    work = new WorkSettings;
+    actual = work;
 }
 
 void TestWorkingTimer::cleanup()
 {
+    actual = nullptr;
+    delete work;
     resetStoreClock();
     delete sync;
     delete root;
@@ -356,6 +365,43 @@ void TestWorkingTimer::storedFileForms()
     QCOMPARE(root->read("/home/root/working").size(), 156); // written back with an empty list
 }
 
+void TestWorkingTimer::listInfoRows_data()
+{
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList common = {
+        "WORKING TIME BLADE MOTOR : ", "2:05",  "BLADE MOTOR TEMPERATURE: ", "42.5 °C",
+        "MAX BLADE MOTOR TEMPERATURE: ", "85.2 °C", "MAX BLADE MOTOR ABSORPTION: ", "3.5 A",
+        "WORKING TIME TREE MOTOR: ", "0:59", "WORKING TIME PUMP: ", "100:00",
+        "WORKING TIME FILTER: ", "100:01", "MILLING PORTION: ", "12"};
+    const QStringList middle = {"WHIPPING SMALL GLASS: ", "0", "WHIPPING BIG GLASS: ", "1",
+                                "CUTTING SMALL GLASS: ", "0", "CUTTING BIG GLASS: ", "0",
+                                "CLEANING PERFORMED: ", "3"};
+    QTest::newRow("operator") << false << common + middle;
+    QTest::newRow("service") << true
+                             << common + QStringList{"MILLING SMALL GLASS: ", "2", "MILLING BIG GLASS: ", "0"}
+                                    + middle
+                                    + QStringList{"REVISION PORTION: ", "19988", "REVISION COUNTER: ", "124"};
+}
+
+void TestWorkingTimer::listInfoRows()
+{
+    QFETCH(bool, service);
+    QFETCH(QStringList, rows);
+    // blade 7500 s, tree 3599 s, pump (air press) 360000 s, filter 360060 s
+    QVERIFY(root->write("/home/root/working",
+                        workingBytes({7500, 3599, 360000, 0, 0, 0, 360060, 12, 2, 0, 0, 1, 0, 0, 3}, 3.5, 85.25,
+                                     450000 - 3599, 19988)));
+    WorkingTimer timer;
+    timer.load();
+    work->temperatureActual = 42.5;
+    serviceEnable = service;
+    QStringList got;
+    for (const std::string &s : timer.getListInfo())
+        got << QString::fromStdString(s);
+    QCOMPARE(got, rows);
+}
+
 void TestWorkingTimer::resetCounterRows_data()
 {
     QTest::addColumn<int>("row");
@@ -389,6 +435,40 @@ void TestWorkingTimer::resetCounterRows()
     if (zeroedField == -2)
         expected = workingBytes(counters, 1.5, 2.5, 450000, 20000);
     QCOMPARE(root->read("/home/root/working").toHex(), expected.toHex());
+}
+
+void TestWorkingTimer::systemStateExport()
+{
+    setSerialNumber("");
+    WorkingTimer timer;
+    timer.load();
+    timer.startTimeAcMotor();
+    now += 7500;
+    timer.stopTimeAcMotor();
+    QVERIFY(!timer.listInfoToCSV()); // no stick
+    root->mkdir("/mnt/usb-memory");
+    usbMount = true;
+    QVERIFY(timer.listInfoToCSV());
+    timer.increaseGlassClean();
+    QVERIFY(timer.listInfoToCSV()); // same day: replaces the first export
+    const QString expected = QString::fromUtf8("SN: \n"
+                                               "SYSTEM STATE\n"
+                                               "Name;Info\n"
+                                               "WORKING TIME BLADE MOTOR : ;2:05\n"
+                                               "BLADE MOTOR TEMPERATURE: ;0.0 °C\n"
+                                               "MAX BLADE MOTOR TEMPERATURE: ;0.0 °C\n"
+                                               "MAX BLADE MOTOR ABSORPTION: ;0.0 A\n"
+                                               "WORKING TIME TREE MOTOR: ;0:00\n"
+                                               "WORKING TIME PUMP: ;0:00\n"
+                                               "WORKING TIME FILTER: ;0:00\n"
+                                               "MILLING PORTION: ;0\n"
+                                               "WHIPPING SMALL GLASS: ;0\n"
+                                               "WHIPPING BIG GLASS: ;0\n"
+                                               "CUTTING SMALL GLASS: ;0\n"
+                                               "CUTTING BIG GLASS: ;0\n"
+                                               "CLEANING PERFORMED: ;1\n");
+    QCOMPARE(QString::fromUtf8(root->read("/mnt/usb-memory/system_state_2023-11-15.csv")), expected);
+    QCOMPARE(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files).size(), 1);
 }
 
 void TestWorkingTimer::linkAndGuiThreadsShareTheFile()
