@@ -330,7 +330,7 @@ void ErrorManager::saveData()
         for (size_t c = 0; c < listError.size(); ++c)
             out << qint16(actualConsecutiveError[c]) << qint32(totalError[c]);
     }
-    if (!replaceStoreFile(QString(countersFile), data)) {
+    if (!writeFileReplacing(QString(countersFile), data)) {
         qDebug() << "Could not open " << countersFile;
         return;
     }
@@ -356,7 +356,7 @@ void ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
         out << qint64(time) << qint8(code) << qint8(actualFunc) << qint8(actualDir) << qint8(actualCutSpeed)
             << qint8(actualImmSpeed) << qint8(actualPortion) << qint8(actualPortionWorked) << qint8(actualPression);
     }
-    if (!replaceStoreFile(QString(detailsFile), data))
+    if (!writeFileReplacing(QString(detailsFile), data))
         return;
     runSyncCommand();
 }
@@ -421,7 +421,7 @@ bool ErrorManager::listErrorToCSV()
             text += ";" + QString::number(v);
         text += "\n";
     }
-    return replaceStoreFile(path, text.toUtf8());
+    return writeFileReplacing(path, text.toUtf8());
 }
 
 void ErrorDescriptionTranslate()

@@ -275,7 +275,7 @@ bool GlassElement::Save(QString user)
         out << glassCode << glassType << creationDate << deadLineDate << residualContent << recipeCode
             << recipeType;
     }
-    if (!replaceStoreFile(filePath(), data)) {
+    if (!writeFileReplacing(filePath(), data)) {
         showSaveError(QObject::tr("Recipe Saving Error."));
         return false;
     }

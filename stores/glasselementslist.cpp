@@ -143,7 +143,7 @@ bool GlassElementsList::Save()
         prepareStoreStream(out);
         out << updateList << updateListReverse << userUpdateList << deleteList << deleteListReverse;
     }
-    if (!replaceStoreFile(QString(indexFile), data)) {
+    if (!writeFileReplacing(QString(indexFile), data)) {
         showSaveError(QObject::tr("Recipe Saving Error."));
         return false;
     }

@@ -6,28 +6,11 @@
 #include <QFile>
 #include <QProcess>
 #include <mutex>
-#include <unistd.h>
 
 namespace {
 std::mutex clockMutex;
 std::function<time_t()> clockFunction;
 } // namespace
-
-bool replaceStoreFile(const QString &machinePath, const QByteArray &data)
-{
-    const QString path = targetPath(machinePath);
-    const QString temp = path + ".new";
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = f.write(data) == data.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    if (!written || ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
-}
 
 bool readWholeFile(const QString &machinePath, QByteArray *data)
 {

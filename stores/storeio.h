@@ -11,10 +11,6 @@
 
 class QDataStream;
 
-// Replaces a store file whole: a temporary file beside it is written, flushed
-// and fsynced, then renamed over it. False on failure; the old file stays.
-bool replaceStoreFile(const QString &machinePath, const QByteArray &data);
-
 // Reads the whole file at the machine path; false when it cannot be opened.
 bool readWholeFile(const QString &machinePath, QByteArray *data);
 

@@ -369,7 +369,7 @@ void WorkingTimer::save()
         out << maxAbsorption << maxTemperature << QStringList() << qint64(revisionDate) << qint64(revisionPortion);
     }
     dump(" WorkingTimer Class - Save Working Timer ", " min");
-    if (!replaceStoreFile(path, data))
+    if (!writeFileReplacing(path, data))
         return;
     runSyncCommand();
 }
@@ -446,7 +446,7 @@ bool WorkingTimer::listInfoToCSV()
     std::string text = "SN: " + getSerialNumber() + "\n" + "SYSTEM STATE\n" + "Name;Info\n";
     for (size_t i = 0; i + 1 < list.size(); i += 2)
         text += list[i] + ";" + list[i + 1] + "\n";
-    return replaceStoreFile(path, QByteArray::fromStdString(text));
+    return writeFileReplacing(path, QByteArray::fromStdString(text));
 }
 
 uint64_t WorkingTimer::getAcMotor() { std::lock_guard<std::recursive_mutex> l(mutex); return acMotor; }

@@ -424,9 +424,10 @@ void TestErrorManager::exportNeedsTheStick()
     errors.buildErrorTable();
     QVERIFY(!errors.listErrorToCSV());
     QVERIFY(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files).isEmpty());
-    // Mounted flag but no writable folder: the export says it failed.
+    // Mounted flag but nothing writable there: the export says it failed.
     usbMount = true;
     QVERIFY(QDir(root->path("/mnt/usb-memory")).removeRecursively());
+    QVERIFY(root->write("/mnt/usb-memory", "not a folder"));
     QVERIFY(!errors.listErrorToCSV());
 }
 
@@ -552,9 +553,10 @@ void TestErrorManager::displayReArmsAfterTheBitFell()
     showAndClose(errors); // the bit is still set: no re-arm
     errors.setErrorCode(6);
     QCOMPARE(errors.getErrorOccunrnce()[6], 1u);
+    errors.resetState();
     hardwareMachineError = false;
     reset_errori();
-    errors.displayError(); // nothing active; sees the bit down
+    QVERIFY(!showAndClose(errors).shown); // nothing active; sees the bit down
     hardwareMachineError = true;
     errors.setErrorCode(6);
     QCOMPARE(errors.getErrorOccunrnce()[6], 2u);

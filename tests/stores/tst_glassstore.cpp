@@ -332,6 +332,7 @@ void TestGlassStore::damagedGlassFiles()
 void TestGlassStore::saveFailureIsReported()
 {
     QVERIFY(QDir(root->path("/home/root/glasses")).removeRecursively());
+    QVERIFY(root->write("/home/root/glasses", "not a folder"));
     GlassElement glass;
     QVERIFY(glass.setGlassCode(QString("AB.123456")));
     QVERIFY(!glass.Save(QString("op")));

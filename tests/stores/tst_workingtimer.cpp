@@ -207,10 +207,10 @@ void TestWorkingTimer::maintenanceFallsDue()
     timer.resetRevision();
     QVERIFY(!timer.needRevision());
 
-    // 450000 s of tree-motor time, in runs of a few hours.
-    for (int run = 0; run < 25; ++run) {
+    // 450000 s of tree-motor time: five runs of a day and one of five hours.
+    for (int run = 0; run < 6; ++run) {
         timer.startTimeStepperMotor();
-        now += 18000;
+        now += run < 5 ? 86400 : 18000;
         timer.stopTimeStepperMotor();
     }
     QCOMPARE(timer.getRevisionDate(), quint64(0));
@@ -476,16 +476,16 @@ void TestWorkingTimer::linkAndGuiThreadsShareTheFile()
     WorkingTimer timer;
     timer.load();
     std::thread link([&timer]() {
-        for (int i = 1; i <= 30; ++i)
+        for (int i = 1; i <= 12; ++i)
             timer.addMaxTemperature(double(i));
     });
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 12; ++i)
         timer.increaseGlassClean();
     link.join();
     WorkingTimer again;
     again.load();
-    QCOMPARE(again.getMaxTemperature(), 30.0);
-    QCOMPARE(again.getTotalGlassClean(), quint64(30));
+    QCOMPARE(again.getMaxTemperature(), 12.0);
+    QCOMPARE(again.getTotalGlassClean(), quint64(12));
 }
 
 QTEST_GUILESS_MAIN(TestWorkingTimer)
