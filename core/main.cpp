@@ -2,6 +2,8 @@
 #include "backlight.h"
 #include "defaultsettings.h"
 #include "errormanager.h"
+#include "glasselement.h"
+#include "glasselementslist.h"
 #include "recipeelementlist.h"
 #include "startup.h"
 #include "targetroot.h"
@@ -24,6 +26,10 @@ int main(int argc, char *argv[])
 
     // 3. stores: the three recipe indexes (milling, cutting, whipping loaded in that order)
     initRecipeIndexes();
+    // the glass store, its index loaded after the recipe indexes
+    actualSelectedGlass = new GlassElement();
+    glassList = new GlassElementsList();
+    glassList->Load();
 
     // 4. version placeholder and serial number
     loadIdentity();

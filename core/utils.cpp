@@ -2,6 +2,8 @@
 
 #include "dialogmessage.h"
 #include "errormessage.h"
+#include "glasselementslist.h"
+#include "recipeelementlist.h"
 #include "rtc.h"
 #include "targetroot.h"
 #include "vars.h"
@@ -583,6 +585,17 @@ std::string replace(std::string s, std::string find, std::string with)
 void fileSystemSync()
 {
     sync();
+}
+
+unsigned int getLastUpdateDB()
+{
+    unsigned int newest = 0;
+    for (RecipeElementList *recipes : {recipesMillingList, recipesCuttingList, recipesWhippingList})
+        if (recipes)
+            newest = qMax(newest, recipes->getLastUpdate());
+    if (glassList)
+        newest = qMax(newest, glassList->getLastUpdate());
+    return newest;
 }
 
 // ---------------------------------------------------------------- store files

@@ -96,6 +96,9 @@ QString timeToString(unsigned long long minutes);
 bool writeToTxtFile(std::string prefix, std::string suffix, std::string text, bool overwrite);
 std::string replace(std::string s, std::string find, std::string with);
 void fileSystemSync();
+// The newest change second of the stored data: the latest of the three recipe
+// indexes and the glass index.
+unsigned int getLastUpdateDB();
 
 // ---- store files ----
 // Replaces the file at a machine path whole: a temporary file beside it is

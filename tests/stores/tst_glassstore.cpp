@@ -1,8 +1,10 @@
 #include "fakesync.h"
 #include "glasselement.h"
 #include "glasselementslist.h"
+#include "recipeelementlist.h"
 #include "storeio.h"
 #include "testroot.h"
+#include "utils.h"
 #include "vars.h"
 
 #include <QtTest>
@@ -67,6 +69,7 @@ private slots:
     void damagedIndexLeavesTheJournal_data();
     void damagedIndexLeavesTheJournal();
     void guiAndRemoteThreadsShareTheStore();
+    void lastUpdateOverAllIndexes();
 
 private:
     TestRoot *root = nullptr;
@@ -480,6 +483,32 @@ void TestGlassStore::guiAndRemoteThreadsShareTheStore()
     GlassElementsList loaded;
     loaded.Load();
     QCOMPARE(loaded.getGlassCodeList().size(), 21);
+}
+
+void TestGlassStore::lastUpdateOverAllIndexes()
+{
+    QCOMPARE(getLastUpdateDB(), 0u);
+    resetStoreClock();
+    RecipeElementList milling("milling"), cutting("cutting"), whipping("whipping");
+    recipesMillingList = &milling;
+    recipesCuttingList = &cutting;
+    recipesWhippingList = &whipping;
+    QCOMPARE(getLastUpdateDB(), 0u);
+
+    const unsigned int before = unsigned(time(nullptr));
+    whipping.insertNewElement("cream", "");
+    const unsigned int after = unsigned(time(nullptr));
+    QVERIFY(getLastUpdateDB() >= before && getLastUpdateDB() <= after);
+
+    now = time_t(after) + 100000; // a glass changed later than every recipe
+    setStoreClock([this]() { return now; });
+    index->removeElement("AB.123456", "");
+    QCOMPARE(getLastUpdateDB(), unsigned(now));
+    now += 5;
+    index->insertNewElement("CD.123456", "");
+    QCOMPARE(getLastUpdateDB(), unsigned(now));
+
+    recipesMillingList = recipesCuttingList = recipesWhippingList = nullptr;
 }
 
 QTEST_MAIN(TestGlassStore)
