@@ -60,11 +60,8 @@ void GlassElementsList::dropDeleteEntry(const QString &glassCode)
 bool GlassElementsList::insertNewElement(QString glassCode, QString user)
 {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
-    const quint32 t = quint32(storeNow());
-    dropSaveEntry(glassCode);
-    updateList.insert(t, glassCode);
-    updateListReverse[glassCode] = t;
-    userUpdateList[glassCode] = user;
+    updateElement(glassCode, user);
+    // A glass saved again after its deletion is no longer deleted.
     dropDeleteEntry(glassCode);
     return true;
 }
