@@ -1,8 +1,9 @@
 #include "protocolconversion.h"
 
 #include "vars.h"
+#include "worksettings.h"
 
-uint8_t ProtocolConversion::error_occured = 0;
+thread_local uint8_t ProtocolConversion::error_occured = 0;
 
 std::vector<unsigned char> ProtocolConversion::BuildCommand(unsigned char id, std::vector<unsigned char> payload)
 {
@@ -114,4 +115,16 @@ void ProtocolConversion::HandshakeResponse(std::vector<unsigned char> received)
         actualStep = packet[3] & 0x7F;
     }
     firstResponseHandshakeRecieved = true;
+}
+
+std::queue<std::vector<unsigned char>> ProtocolConversion::BuildSequenceMsg(WorkSettings ws)
+{
+    std::queue<std::vector<unsigned char>> frames;
+    frames.push(BuildCommand(CMD_SET_MILLING, ws.getMillingCmdByte()));
+    frames.push(BuildCommand(CMD_SET_EMULSION, ws.getEmulsionCmdByte()));
+    frames.push(BuildCommand(CMD_SET_EMULSION_REPETITION, ws.getEmulsionRepetionCmdByte()));
+    if (reworkSet)
+        frames.push(BuildCommand(CMD_REWORK));
+    frames.push(BuildCommand(CMD_START_WORK));
+    return frames;
 }

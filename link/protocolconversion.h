@@ -52,8 +52,8 @@ class ProtocolConversion
 {
 public:
     // Result of the last parse: 0 packet found (and checksum right),
-    // 2 checksum wrong, 4 no complete frame.
-    static uint8_t error_occured;
+    // 2 checksum wrong, 4 no complete frame. Each thread sees its own parses.
+    static thread_local uint8_t error_occured;
 
     static std::vector<unsigned char> BuildCommand(unsigned char id, std::vector<unsigned char> payload);
     static std::vector<unsigned char> BuildCommand(unsigned char id);

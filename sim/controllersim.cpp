@@ -378,7 +378,9 @@ void ControllerSim::handleRecord(const std::vector<uint8_t> &packet)
     logLine("BL", hex(record));
     lastRequest = CMD_FIRMWARE_UPDATE;
     ++recordsTaken;
-    if (silent || takeFault(drop, CMD_FIRMWARE_UPDATE)) {
+    if (silent || recordsTaken == silentRecord) {
+        if (recordsTaken == silentRecord)
+            silentRecord = 0;
         logLine("EV", "silent");
         return;
     }
@@ -751,6 +753,11 @@ QString ControllerSim::control(const QString &line)
             return "error fwnack RECORD";
         return "ok";
     }
+    if (cmd == "fwsilent") {
+        if (words.size() < 2 || !parseInt(words[1], &silentRecord))
+            return "error fwsilent RECORD";
+        return "ok";
+    }
     if (cmd == "greeting") {
         const QString w = words.value(1);
         if (w == "ok")
@@ -770,6 +777,7 @@ QString ControllerSim::control(const QString &line)
         refusals.clear();
         drop = badSum = noise = split = late = Fault();
         nackRecord = 0;
+        silentRecord = 0;
         greeting = Greeting::Ok;
         return "ok";
     }

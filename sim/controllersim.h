@@ -119,6 +119,7 @@ private:
     std::map<int, int> refusals; // id -> remaining count (-1 = always)
     Fault drop, badSum, noise, split, late;
     int nackRecord = 0;
+    int silentRecord = 0;
     int recordsTaken = 0;
     Greeting greeting = Greeting::Ok;
 };

@@ -125,8 +125,7 @@ QStringList SimProcess::received(int id) const
     return frames;
 }
 
-namespace {
-template <class F> bool waitUntil(F done, int timeoutMs)
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
@@ -136,10 +135,9 @@ template <class F> bool waitUntil(F done, int timeoutMs)
         if (t.elapsed() >= timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
+        QThread::msleep(5);
     }
 }
-} // namespace
 
 bool SimProcess::waitForReceived(const QString &hexFrame, int count, int timeoutMs) const
 {

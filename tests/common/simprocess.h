@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QLocalSocket;
@@ -67,5 +68,8 @@ private:
 
 // Small helpers for frame texts in tests.
 QString frameHex(const std::vector<unsigned char> &bytes);
+
+// Polls `done` (processing events) until it holds or timeoutMs passes.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs);
 
 #endif

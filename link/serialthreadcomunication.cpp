@@ -1,0 +1,365 @@
+#include "serialthreadcomunication.h"
+
+#include "errormanager.h"
+#include "firmwareupdate.h"
+#include "protocolconversion.h"
+#include "serialcom.h"
+#include "targetroot.h"
+#include "usersettings.h"
+#include "utils.h"
+#include "vars.h"
+#include "worksettings.h"
+
+#include <QDebug>
+#include <QFile>
+#include <chrono>
+#include <ctime>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+const int REPLY_BUFFER = 200;
+const int MAX_TRIES = 3;
+std::atomic<int> replyWaitDs{10};
+
+QString hexText(const std::vector<unsigned char> &bytes)
+{
+    return QString::fromStdString(ByteToOctectString(bytes, int(bytes.size())));
+}
+
+class QueueLock
+{
+public:
+    QueueLock() { pthread_mutex_lock(&serialFifoMutex); }
+    ~QueueLock() { pthread_mutex_unlock(&serialFifoMutex); }
+};
+
+// "4.02.03": major, then two two-digit fields.
+std::string versionText(unsigned v)
+{
+    return QString::asprintf("%u.%02u.%02u", v >> 8, (v >> 4) & 0x0F, v & 0x0F).toStdString();
+}
+
+void writeVersionFile()
+{
+    QFile f(targetPath(QStringLiteral("/home/root/version")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug() << "Scrittura /home/root/version fallita:" << f.errorString();
+        return;
+    }
+    const std::string line = "SW: " + getSwVersion() + " - FW: " + getFwVersion() + " - " + getFwFrequency();
+    f.write(line.data(), qint64(line.size()));
+    f.flush();
+    fsync(f.handle());
+    f.close();
+}
+} // namespace
+
+SerialThreadComunication::SerialThreadComunication(int usecSleep) : Manager(&SerialThreadComunication::run, usecSleep)
+{
+    errorOccuredCommand = 0;
+}
+
+SerialThreadComunication::~SerialThreadComunication()
+{
+    // Leave the loop before this object's members go; the base joins the thread.
+    kill();
+    for (int i = 0; i < 3000 && !loopEnded; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void SerialThreadComunication::setReplyWait(int deciseconds)
+{
+    replyWaitDs = deciseconds;
+}
+
+int SerialThreadComunication::pollPeriod(int usecSleep)
+{
+    return 400000 / (usecSleep > 0 ? usecSleep : 1);
+}
+
+void *SerialThreadComunication::run(void *self)
+{
+    static_cast<SerialThreadComunication *>(self)->loop();
+    return nullptr;
+}
+
+void SerialThreadComunication::loop()
+{
+    SerialCom port("/dev/ttymxc1", 9600, 10, replyWaitDs, REPLY_BUFFER, REPLY_BUFFER);
+    port.init();
+    int period = pollPeriod(_usec_sleep);
+    int countdown = period;
+    for (;;) {
+        const Status status = _status;
+        if (status == Init) {
+            errorOccuredCommand = 0;
+            port.closeSerialPort();
+            port.init();
+            period = pollPeriod(_usec_sleep);
+            countdown = period;
+            Status expected = Init;
+            _status.compare_exchange_strong(expected, Working);
+        } else if (status == Working) {
+            exchangeStep(port);
+            if (_status == Working) {
+                if (countdown > 0) {
+                    --countdown;
+                } else {
+                    pollTick(port);
+                    countdown = period - 1;
+                }
+            }
+        } else if (status == Exit) {
+            port.closeSerialPort();
+        }
+        stampCycle();
+        usleep(useconds_t(_usec_sleep));
+        if (status == Exit)
+            break;
+    }
+    loopEnded = true;
+}
+
+int SerialThreadComunication::readReply(SerialCom &port, std::vector<unsigned char> *reply)
+{
+    int n = port.receive(REPLY_BUFFER, reply, FRAME_END);
+    // An end marker in line noise before the frame: keep reading until a whole
+    // frame has come or the line falls silent.
+    while (n > 0 && n < REPLY_BUFFER) {
+        ProtocolConversion::GetPacket(*reply);
+        if (ProtocolConversion::error_occured != 4)
+            break;
+        std::vector<unsigned char> more;
+        const int m = port.receive(REPLY_BUFFER - n, &more, FRAME_END);
+        if (m <= 0)
+            break;
+        reply->insert(reply->end(), more.begin(), more.end());
+        n += m;
+    }
+    return n;
+}
+
+void SerialThreadComunication::dropQueuedFrames()
+{
+    while (!serialFifo.empty()) {
+        const std::vector<unsigned char> &frame = serialFifo.front();
+        if (frame.size() > 1)
+            setStateVar(frame[1], false);
+        serialFifo.pop_front();
+    }
+}
+
+void SerialThreadComunication::retryRule()
+{
+    // Caller holds the queue lock.
+    if (++errorOccuredCommand >= MAX_TRIES) {
+        dropQueuedFrames();
+        errorOccuredCommand = 0;
+    }
+}
+
+void SerialThreadComunication::exchangeStep(SerialCom &port)
+{
+    std::vector<unsigned char> frame;
+    {
+        QueueLock lock;
+        if (serialFifo.empty())
+            return;
+        frame = serialFifo.front();
+        if (frame.size() < 2) {
+            serialFifo.pop_front();
+            return;
+        }
+        if (frame[1] == CMD_FIRMWARE_UPDATE) {
+            // Taken out at once: the update is never retried; frames queued
+            // behind it are sent afterwards.
+            serialFifo.pop_front();
+            errorOccuredCommand = 0;
+        }
+    }
+    const unsigned char id = frame[1];
+    if (id == CMD_FIRMWARE_UPDATE) {
+        FirmwareUpdate::run(port, frame);
+        return;
+    }
+
+    port.discardInput(); // a late reply of an earlier try is not this frame's answer
+    port.send_data(frame);
+    qDebug().noquote() << ">> " << QString::number(time(nullptr)) << " - " << hexText(frame);
+    std::vector<unsigned char> reply;
+    const int n = readReply(port, &reply);
+    if (n > 0)
+        qDebug().noquote() << "<< " << hexText(reply);
+
+    const bool dataRequest =
+        id == CMD_GET_BLADE_MOUNT_STATE || id == CMD_GET_RESIDUAL_STEP || id == CMD_GET_FW_VERSION;
+    std::vector<unsigned char> data;
+    {
+        QueueLock lock;
+        // A producer may have emptied the queue meanwhile: only the frame that
+        // was sent is taken out.
+        const bool stillFront = !serialFifo.empty() && serialFifo.front() == frame;
+        if (n == 0) {
+            if (stillFront) {
+                retryRule();
+            } else {
+                errorOccuredCommand = 0;
+                setStateVar(id, false);
+            }
+            return;
+        }
+        if (dataRequest) {
+            errorOccuredCommand = 0;
+            data = ProtocolConversion::RequestResponse(reply);
+            if (stillFront)
+                serialFifo.pop_front();
+        } else if (ProtocolConversion::CommandResponse(reply)) {
+            errorOccuredCommand = 0;
+            setStateVar(id, true);
+            if (stillFront)
+                serialFifo.pop_front();
+            return;
+        } else if (ProtocolConversion::error_occured != 0) {
+            if (stillFront) {
+                retryRule();
+            } else {
+                errorOccuredCommand = 0;
+                setStateVar(id, false);
+            }
+            return;
+        } else {
+            // Refused: every queued command fails.
+            if (!stillFront)
+                setStateVar(id, false);
+            dropQueuedFrames();
+            errorOccuredCommand = 0;
+            return;
+        }
+    }
+    decodeDataReply(id, data);
+}
+
+void SerialThreadComunication::decodeDataReply(unsigned char id, const std::vector<unsigned char> &data)
+{
+    // data: command byte, then d1, d2, d3 ...
+    switch (id) {
+    case CMD_GET_BLADE_MOUNT_STATE:
+        if (data.size() >= 2) {
+            bladeMountState = data[1] & 0x7F;
+            setStateVar(id, true);
+        } else {
+            setStateVar(id, false);
+        }
+        break;
+    case CMD_GET_RESIDUAL_STEP:
+        if (data.size() >= 3)
+            retrivedResidualStep = uint16_t(((data[1] & 0x7F) << 7) + (data[2] & 0x7F));
+        qDebug() << "Step Residui: " << int(retrivedResidualStep);
+        setStateVar(id, true);
+        break;
+    case CMD_GET_FW_VERSION: {
+        qDebug() << "**********************************************";
+        QString head;
+        for (size_t i = 0; i < data.size() && i < 5; ++i)
+            head += QString::asprintf("%02x ", data[i]);
+        qDebug().noquote() << "Risposta versione:" << head;
+        if (data.size() >= 4) {
+            const unsigned v = ((data[2] & 0x1Fu) << 7) | (data[3] & 0x7Fu);
+            setFwVersion(versionText(v));
+            std::string mains = (data[1] & 0x0F) == 1 ? get110Voltage() : std::string("230V ");
+            mains += (data[1] >> 4) == 5 ? "50Hz" : "60Hz";
+            setFwFrequency(mains);
+            if (settings)
+                settings->set_rete_setting(settings->hz, settings->voltage);
+            writeVersionFile();
+        }
+        qDebug().noquote() << "FW Version: " << QString::fromStdString(getFwVersion());
+        setStateVar(id, true);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsigned char id)
+{
+    const std::vector<unsigned char> frame = ProtocolConversion::BuildCommand(id);
+    port.discardInput();
+    port.send_data(frame);
+    qDebug().noquote() << ">> " << hexText(frame);
+    std::vector<unsigned char> reply;
+    readReply(port, &reply);
+    qDebug().noquote() << "<< " << hexText(reply);
+    return reply;
+}
+
+void SerialThreadComunication::pollTick(SerialCom &port)
+{
+    const std::vector<unsigned char> status = poll(port, CMD_GET_STATUS);
+    if (status.empty())
+        serialComunicationError = serialComunicationError + 1;
+    else
+        serialComunicationError = 0;
+    ProtocolConversion::HandshakeResponse(status);
+    if (!status.empty() && errorSystem)
+        errorSystem->setErrorBit(hardwareMachineError);
+
+    if (hardwareMachineError) {
+        const std::vector<unsigned char> data = ProtocolConversion::RequestResponse(poll(port, CMD_GET_ERROR));
+        if (data.size() >= 2) {
+            const unsigned char code = data[1] & 0x7F;
+            qDebug() << "----- ERRORE ARRIVATO -----";
+            qDebug() << "Codice Errore : " << int(code);
+            if (errorSystem)
+                errorSystem->setErrorCode(code);
+        }
+    }
+
+    if (phase == 0) {
+        phase = 1;
+    } else if (phase == 1) {
+        const std::vector<unsigned char> data =
+            ProtocolConversion::RequestResponse(poll(port, CMD_GET_TEMPERATURE));
+        if (data.size() >= 2) {
+            const uint8_t raw = data[1] & 0x7F;
+            actualTemperature = raw;
+            if (WorkSettings *ws = actual.get())
+                ws->registerNewTemperature(raw);
+        }
+        if (requestTreePosition)
+            readTreePosition(port);
+        phase = 2;
+    } else {
+        const std::vector<unsigned char> data = ProtocolConversion::RequestResponse(poll(port, CMD_GET_ABSORPTION));
+        if (data.size() >= 2) {
+            const uint8_t raw = data[1] & 0x7F;
+            actualAbsorption = raw;
+            if (WorkSettings *ws = actual.get())
+                ws->registerNewAbsobtion(raw);
+        }
+        if (requestSensorState) {
+            const std::vector<unsigned char> sensors =
+                ProtocolConversion::RequestResponse(poll(port, CMD_GET_SENSOR_STATE));
+            if (sensors.size() >= 3)
+                actualSensorState = uint16_t(((sensors[1] & 0x7F) << 8) + (sensors[2] & 0x7F));
+        }
+        phase = 0;
+    }
+}
+
+void SerialThreadComunication::readTreePosition(SerialCom &port)
+{
+    const std::vector<unsigned char> first = ProtocolConversion::RequestResponse(poll(port, CMD_GET_TREE_POSITION));
+    const uint32_t hi = first.size() >= 3 ? (first[2] & 0x03u) : 0u;
+    const std::vector<unsigned char> second =
+        ProtocolConversion::RequestResponse(poll(port, CMD_GET_TREE_POSITION));
+    uint32_t v = hi;
+    if (second.size() >= 3)
+        v = (hi << 14) + ((second[1] & 0x7Fu) << 7) + (second[2] & 0x7Fu);
+    const uint32_t position = v / 2;
+    if (position < 400)
+        actualTreePosition = position;
+    qDebug() << "posizione: " << unsigned(actualTreePosition);
+}

@@ -1,0 +1,56 @@
+#ifndef SERIALTHREADCOMUNICATION_H
+#define SERIALTHREADCOMUNICATION_H
+
+// The worker thread that owns the serial line to the controller board: it sends
+// the queued frames with retries, completes their outcome flags, stores the data
+// of data replies, polls the board about every 400 ms and writes the machine
+// state into the globals. A queued 0x30 frame runs the firmware update.
+//
+// The queue lock is taken only to look at and change the queue, never across a
+// wait for the board, so producers on the GUI thread never wait for the line.
+
+#include "manager.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class SerialCom;
+
+class SerialThreadComunication : public Manager
+{
+public:
+    explicit SerialThreadComunication(int usecSleep = 10000);
+    ~SerialThreadComunication() override;
+
+    static void *run(void *self);
+
+    // Passes between two poll ticks: about 400 ms whatever the cycle sleep.
+    static int pollPeriod(int usecSleep);
+
+    // Takes every frame out of the queue and marks its outcome flag failed, so
+    // that no waiter hangs. The caller holds serialFifoMutex.
+    static void dropQueuedFrames();
+
+    // How long the line may stay silent before a reply counts as missing, in
+    // deciseconds (10 on the machine). Tests shorten it; read when a thread starts.
+    static void setReplyWait(int deciseconds);
+
+    // Consecutive failed tries of the frame at the front of the queue.
+    std::atomic<int> errorOccuredCommand{0};
+
+private:
+    void loop();
+    void exchangeStep(SerialCom &port);
+    void pollTick(SerialCom &port);
+    void retryRule();
+    int readReply(SerialCom &port, std::vector<unsigned char> *reply);
+    std::vector<unsigned char> poll(SerialCom &port, unsigned char id);
+    void decodeDataReply(unsigned char id, const std::vector<unsigned char> &data);
+    void readTreePosition(SerialCom &port);
+
+    int phase = 0;
+    std::atomic<bool> loopEnded{false};
+};
+
+#endif // SERIALTHREADCOMUNICATION_H

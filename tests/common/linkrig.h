@@ -1,0 +1,38 @@
+#ifndef LINKRIG_H
+#define LINKRIG_H
+
+// The controller link for real: controller-sim on its pseudo-terminal under a
+// test's root and the link thread talking to it. Queue frames with push(); the
+// simulator is scripted through sim().
+
+#include "simprocess.h"
+
+#include <memory>
+#include <vector>
+
+class SerialThreadComunication;
+class TestRoot;
+
+class LinkRig
+{
+public:
+    // simArgs go to the simulator; replyWaitDs is the link's reply wait.
+    explicit LinkRig(const TestRoot &root, const QStringList &simArgs = QStringList(), int replyWaitDs = 10);
+    ~LinkRig();
+
+    // Starts the simulator and the link thread and waits for the first status reply.
+    bool start(int timeoutMs = 5000);
+    SimProcess &sim() { return simulator; }
+    SerialThreadComunication *link() { return thread.get(); }
+
+    // Queues a frame under the queue lock, arming its outcome flag first.
+    static void push(const std::vector<unsigned char> &frame, bool arm = true);
+    static size_t queued();
+
+private:
+    SimProcess simulator;
+    std::unique_ptr<SerialThreadComunication> thread;
+    int replyWait;
+};
+
+#endif

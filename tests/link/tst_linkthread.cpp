@@ -1,0 +1,316 @@
+#include "errormanager.h"
+#include "linkrig.h"
+#include "protocolconversion.h"
+#include "serialthreadcomunication.h"
+#include "testroot.h"
+#include "usersettings.h"
+#include "vars.h"
+#include "worksettings.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+// The link traces every frame; the tests keep their own output readable.
+void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &msg)
+{
+    if (type != QtDebugMsg)
+        fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
+Bytes emulsionPayload()
+{
+    Bytes e(41, 0);
+    for (int k = 0; k < 7; ++k)
+        e[size_t(1 + 5 * k)] = k == 0 ? 2 : 127;
+    e[36] = 127;
+    return e;
+}
+
+// The frames of a job start, as the set-up screens queue them.
+void pushJobStart()
+{
+    pthread_mutex_lock(&serialFifoMutex);
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MILLING, {2, 5, 5, 5, 5}));
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_EMULSION, emulsionPayload()));
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_EMULSION_REPETITION, {0}));
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_START_WORK));
+    waitStateVar(1);
+    waitStateVar(2);
+    waitStateVar(3);
+    pthread_mutex_unlock(&serialFifoMutex);
+}
+} // namespace
+
+class TestLinkThread : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pollPeriodFollowsTheSleep();
+    void jobStartCompletesItsFlags();
+    void retriesUntilAcknowledged();
+    void threeSilencesFailEveryQueuedCommand();
+    void refusalFailsEveryQueuedCommand();
+    void damagedRepliesAreRetried_data();
+    void damagedRepliesAreRetried();
+    void pollsReachTheGlobals();
+    void dataRequests();
+    void versionAndMainsType();
+    void controllerErrorReachesTheTable();
+    void silenceIsCountedAndTheLinkRecovers();
+    void producersNeverWaitForTheLine();
+};
+
+void TestLinkThread::initTestCase()
+{
+    qInstallMessageHandler(quietDebug);
+}
+
+void TestLinkThread::pollPeriodFollowsTheSleep()
+{
+    QCOMPARE(SerialThreadComunication::pollPeriod(10000), 40);
+    QCOMPARE(SerialThreadComunication::pollPeriod(20000), 20);
+}
+
+void TestLinkThread::jobStartCompletesItsFlags()
+{
+    TestRoot root;
+    LinkRig rig(root, {"--step-ms", "450"});
+    QVERIFY(rig.start());
+    pushJobStart();
+    QVERIFY(!checkWaitStateVar());
+    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QCOMPARE(int(setMillingFlag), 1);
+    QCOMPARE(int(setEmulsionFlag), 1);
+    QCOMPARE(int(startRunningFlag), 1);
+    QCOMPARE(LinkRig::queued(), size_t(0));
+    // Sent once each, in order.
+    QStringList jobFrames;
+    for (const QString &f : rig.sim().received())
+        if (!f.startsWith("f37"))
+            jobFrames << f.left(4);
+    QCOMPARE(jobFrames, (QStringList{"f301", "f302", "f314", "f303"}));
+    // The status polls bring the running job into the globals.
+    QVERIFY(waitUntil([]() { return bool(working); }, 2000));
+    QVERIFY(waitUntil([]() { return bool(millingOn); }, 4000));
+    QVERIFY(waitUntil([]() { return actualStep == 127; }, 5000));
+}
+
+void TestLinkThread::retriesUntilAcknowledged()
+{
+    TestRoot root;
+    LinkRig rig(root, {}, 3);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok("drop 2 id=4"));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QCOMPARE(int(stopRunningFlag), 1);
+    QCOMPARE(rig.link()->errorOccuredCommand.load(), 0);
+    QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), 3);
+}
+
+void TestLinkThread::threeSilencesFailEveryQueuedCommand()
+{
+    TestRoot root;
+    LinkRig rig(root, {}, 3);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok("drop 3 id=1"));
+    pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QCOMPARE(int(setMillingFlag), -1);
+    QCOMPARE(int(setEmulsionFlag), -1);
+    QCOMPARE(int(startRunningFlag), -1);
+    QCOMPARE(LinkRig::queued(), size_t(0));
+    QCOMPARE(rig.sim().received(CMD_SET_MILLING).size(), 3);
+    QVERIFY(rig.sim().received(CMD_SET_EMULSION).isEmpty());
+    QCOMPARE(rig.link()->errorOccuredCommand.load(), 0);
+}
+
+void TestLinkThread::refusalFailsEveryQueuedCommand()
+{
+    TestRoot root;
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok("refuse 1 1"));
+    pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 2000));
+    QCOMPARE(int(setMillingFlag), -1);
+    QCOMPARE(int(setEmulsionFlag), -1);
+    QCOMPARE(int(startRunningFlag), -1);
+    QCOMPARE(LinkRig::queued(), size_t(0));
+    QCOMPARE(rig.sim().received(CMD_SET_MILLING).size(), 1);
+}
+
+void TestLinkThread::damagedRepliesAreRetried_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("sends");
+    QTest::newRow("bad checksum") << "badsum 1 id=4" << 2;
+    QTest::newRow("noise") << "noise 1 id=4 bytes=0011" << 1;
+    QTest::newRow("noise with an end marker") << "noise 1 id=4 bytes=fc11" << 1;
+    QTest::newRow("split over two reads") << "split 1 id=4 ms=150" << 1;
+    QTest::newRow("late") << "late 1 id=4 ms=500" << 2;
+}
+
+void TestLinkThread::damagedRepliesAreRetried()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, sends);
+    TestRoot root;
+    LinkRig rig(root, {}, 3);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok(fault));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_RELEASE));
+    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QCOMPARE(int(stopRunningFlag), 1);
+    QCOMPARE(int(stopReleaseCmdSend), 1);
+    QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), sends);
+    QCOMPARE(rig.sim().received(CMD_STOP_RELEASE).size(), 1);
+}
+
+void TestLinkThread::pollsReachTheGlobals()
+{
+    TestRoot root;
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+    WorkSettings record;
+    actual = &record;
+    actualTemperature = 0;
+    actualAbsorption = 0;
+    actualSensorState = 0;
+    actualTreePosition = 0;
+    for (const char *c : {"set temperature 98", "set absorption 64", "set sensors 0x1041", "set position 152",
+             "set machineOpen 0", "set glassPresence 0", "set cutRelease_flag_a 1", "set step 17"})
+        QVERIFY2(rig.sim().ok(c), c);
+    requestSensorState = true;
+    requestTreePosition = true;
+    QVERIFY(waitUntil([]() { return actualTemperature == 98 && actualAbsorption == 64; }, 3000));
+    QVERIFY(waitUntil([]() { return actualSensorState == 0x1041 && actualTreePosition == 152; }, 3000));
+    QVERIFY(!machineOpen);
+    QVERIFY(!glassPresence);
+    QVERIFY(cutRelease_flag_a);
+    QCOMPARE(int(actualStep), 17);
+    // Out of range: kept.
+    QVERIFY(rig.sim().ok("set position 500"));
+    QTest::qWait(1500);
+    QCOMPARE(int(actualTreePosition), 152);
+    requestSensorState = false;
+    requestTreePosition = false;
+    const int polls = rig.sim().received(CMD_GET_SENSOR_STATE).size();
+    QTest::qWait(1500);
+    QCOMPARE(rig.sim().received(CMD_GET_SENSOR_STATE).size(), polls);
+    actual = nullptr;
+}
+
+void TestLinkThread::dataRequests()
+{
+    TestRoot root;
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok("set bladeMount 0x0F"));
+    QVERIFY(rig.sim().ok("set residual 300"));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_BLADE_MOUNT_STATE));
+    QCOMPARE(int(bladeMountState), BLADE_MOUNT_STATE_UNKNOWN);
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_RESIDUAL_STEP));
+    QCOMPARE(int(retrivedResidualStep), RESIDUAL_STEP_UNKNOWN);
+    QVERIFY(waitUntil([]() { return checkWaitStateVar() && retrivedResidualStep != RESIDUAL_STEP_UNKNOWN; }, 2000));
+    QCOMPARE(int(getBladeMountState), 1);
+    QCOMPARE(int(bladeMountState), 0x0F);
+    QCOMPARE(int(retrivedResidualStep), 300);
+    // A damaged data reply is not retried: the request fails.
+    QVERIFY(rig.sim().ok("badsum 1 id=0x74"));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_BLADE_MOUNT_STATE));
+    QVERIFY(waitUntil(checkWaitStateVar, 2000));
+    QCOMPARE(int(getBladeMountState), -1);
+    QCOMPARE(int(bladeMountState), BLADE_MOUNT_STATE_UNKNOWN);
+    QCOMPARE(rig.sim().received(CMD_GET_BLADE_MOUNT_STATE).size(), 2);
+}
+
+void TestLinkThread::versionAndMainsType()
+{
+    TestRoot root;
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+    setSwVersion("1.02.03");
+    setFwVersion("----");
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
+    QVERIFY(waitUntil([]() { return getFwVersion() != "----"; }, 2000));
+    QCOMPARE(QString::fromStdString(getFwVersion()), QString("4.02.03"));
+    QCOMPARE(QString::fromStdString(getFwFrequency()), QString("230V 50Hz"));
+    QVERIFY(waitUntil([&root]() { return root.exists("/home/root/version"); }, 1000));
+    QCOMPARE(root.read("/home/root/version"), QByteArray("SW: 1.02.03 - FW: 4.02.03 - 230V 50Hz"));
+
+    // 60 Hz on a 110 V machine, version 15.15.15.
+    set110Voltage("115V");
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {6, 11}), false);
+    QVERIFY(rig.sim().ok("set version 15.15.15"));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
+    QVERIFY(waitUntil([]() { return getFwVersion() == "15.15.15"; }, 2000));
+    QCOMPARE(QString::fromStdString(getFwFrequency()), QString("115V60Hz"));
+    set110Voltage("110V");
+}
+
+void TestLinkThread::controllerErrorReachesTheTable()
+{
+    TestRoot root;
+    errorSystem->buildErrorTable();
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok("error 9"));
+    QVERIFY(waitUntil([]() { return errorSystem->getActualErrorCode() == 9; }, 3000));
+    QVERIFY(waitUntil([&root]() { return root.exists("/home/root/error_details"); }, 2000));
+    QCOMPARE(rig.sim().received(CMD_GET_ERROR).size(), 1);
+    // Reported once, read once.
+    QTest::qWait(1000);
+    QCOMPARE(rig.sim().received(CMD_GET_ERROR).size(), 1);
+    QVERIFY(!hardwareMachineError);
+    errorSystem->resetState();
+}
+
+void TestLinkThread::silenceIsCountedAndTheLinkRecovers()
+{
+    TestRoot root;
+    LinkRig rig(root, {}, 2);
+    QVERIFY(rig.start());
+    QCOMPARE(int(serialComunicationError), 0);
+    QVERIFY(rig.sim().ok("silence on"));
+    QVERIFY(waitUntil([]() { return serialComunicationError > 5; }, 10000));
+    // A command queued meanwhile fails after its three tries.
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QCOMPARE(int(stopRunningFlag), -1);
+    QVERIFY(rig.sim().ok("silence off"));
+    QVERIFY(waitUntil([]() { return serialComunicationError == 0; }, 3000));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    QVERIFY(waitUntil(checkWaitStateVar, 2000));
+    QCOMPARE(int(stopRunningFlag), 1);
+}
+
+void TestLinkThread::producersNeverWaitForTheLine()
+{
+    // While the link waits for a silent board, the queue lock is free.
+    TestRoot root;
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok("silence on"));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    QElapsedTimer t;
+    t.start();
+    qint64 longest = 0;
+    while (t.elapsed() < 2500) {
+        QElapsedTimer one;
+        one.start();
+        pthread_mutex_lock(&serialFifoMutex);
+        pthread_mutex_unlock(&serialFifoMutex);
+        longest = qMax(longest, one.elapsed());
+        QTest::qWait(20);
+    }
+    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+}
+
+QTEST_MAIN(TestLinkThread)
+#include "tst_linkthread.moc"
