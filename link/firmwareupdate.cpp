@@ -65,6 +65,14 @@ QString FirmwareUpdate::imagePath()
 
 FirmwareUpdate::Image FirmwareUpdate::loadImage(const QString &path)
 {
+    Image checked = check(path);
+    if (!checked.error.isEmpty())
+        checked.records.clear();
+    return checked;
+}
+
+FirmwareUpdate::Image FirmwareUpdate::check(const QString &path)
+{
     Image image;
     if (path.isEmpty()) {
         image.error = QStringLiteral("no firmware image");
@@ -125,8 +133,6 @@ FirmwareUpdate::Image FirmwareUpdate::loadImage(const QString &path)
         image.error = QStringLiteral("no record at address D000");
     else if (!ended)
         image.error = QStringLiteral("no end record");
-    if (!image.error.isEmpty())
-        image.records.clear();
     return image;
 }
 

@@ -38,6 +38,9 @@ public:
     // it, and how long a bootloader answer may take (deciseconds). Tests shorten them.
     static void setWaits(int pauseMs, int settleMs, int replyDeciseconds);
     static void resetWaits();
+
+private:
+    static Image check(const QString &path);
 };
 
 #endif // FIRMWAREUPDATE_H

@@ -88,15 +88,17 @@ void TestFirmwareUpdate::imageCheck_data()
 
     QTest::newRow("CR LF") << image(3) << 4;
     QTest::newRow("LF only") << image(3, "\n") << 4;
-    QTest::newRow("blank lines and no line end at the end") << (image(2) + "\r\n\r\n").replace("\r\n:0000", "\r\n\r\n:0000")
-                                                            << 3;
+    QByteArray blanks = image(2);
+    blanks.chop(2);
+    blanks.replace("\r\n:10D010", "\r\n\r\n  \r\n:10D010");
+    QTest::newRow("blank lines and no line end at the end") << blanks << 3;
     QTest::newRow("D000 again later is sent as any record")
         << image(1).replace(record(0, 1, QByteArray()), record(0xD000, 0, QByteArray::fromHex("AA")) + "\r\n" +
                                                             record(0, 1, QByteArray()))
         << 3;
-    QTest::newRow("no D000 record") << (record(0xC000, 0, "\x01") + "\r\n" + record(0, 1, QByteArray()) + "\r\n") << 0;
+    QTest::newRow("no D000 record") << QByteArray(record(0xC000, 0, "\x01") + "\r\n" + record(0, 1, QByteArray()) + "\r\n") << 0;
     QTest::newRow("no end record") << image(2).replace(record(0, 1, QByteArray()) + "\r\n", "") << 0;
-    QTest::newRow("record after the end") << image(2) + record(0xD100, 0, "\x01") + "\r\n" << 0;
+    QTest::newRow("record after the end") << QByteArray(image(2) + record(0xD100, 0, "\x01") + "\r\n") << 0;
     QTest::newRow("bad checksum") << editLine(image(2), 3, flipLastDigit) << 0;
     QTest::newRow("bad checksum before D000") << editLine(image(2), 1, flipLastDigit) << 0;
     QTest::newRow("not hexadecimal") << image(2).replace("0A0B", "0G0B") << 0;

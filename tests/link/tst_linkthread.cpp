@@ -16,7 +16,7 @@ namespace {
 // The link traces every frame; the tests keep their own output readable.
 void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &msg)
 {
-    if (type != QtDebugMsg)
+    if (type != QtDebugMsg || msg.contains("ERRORE"))
         fprintf(stderr, "%s\n", qPrintable(msg));
 }
 
@@ -257,7 +257,10 @@ void TestLinkThread::versionAndMainsType()
 void TestLinkThread::controllerErrorReachesTheTable()
 {
     TestRoot root;
+    QVERIFY(root.mkdir("/home/root"));
+    ErrorDescriptionTranslate();
     errorSystem->buildErrorTable();
+    reset_errori();
     LinkRig rig(root);
     QVERIFY(rig.start());
     QVERIFY(rig.sim().ok("error 9"));
