@@ -5,6 +5,7 @@
 #include "glasselement.h"
 #include "glasselementslist.h"
 #include "recipeelementlist.h"
+#include "serialthreadcomunication.h"
 #include "startup.h"
 #include "targetroot.h"
 #include "translator.h"
@@ -70,8 +71,11 @@ int main(int argc, char *argv[])
     // 16, 17. test record, defaults and the nine presets
     initWorkSettingsRecords();
 
-    // 18. link thread, built and started; then the user settings
+    // 18. user settings and the active record, then the link thread (it adds its
+    // samples to the active record, so that is set before it starts)
     applyUserSettings();
+    SerialThreadComunication serialThread;
+    serialThread.start();
 
     // 19. wireless probe
 
@@ -85,9 +89,10 @@ int main(int argc, char *argv[])
     transLanguage->LoadInfoLang();
 
     // 23. mains setting
-    [[maybe_unused]] const bool ok = readMainsSetting();
+    const bool ok = readMainsSetting();
 
     // 24. mains command under serialFifoMutex (reports ok)
+    SerialThreadComunication::queueMainsCommand(ok);
 
     // 25. software version
     readSoftwareVersion();

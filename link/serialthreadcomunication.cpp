@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QTime>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -71,6 +72,31 @@ SerialThreadComunication::~SerialThreadComunication()
 void SerialThreadComunication::setReplyWait(int deciseconds)
 {
     replyWaitDs = deciseconds;
+}
+
+void SerialThreadComunication::queueMainsCommand(bool settingsRead, int holdMs)
+{
+    const char *b1 = "********************************************************************************************";
+    const char *b2 = "*****                                                                                  *****";
+    const QString hzText = settings ? settings->hz : QString();
+    {
+        QueueLock lock;
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        qDebug().noquote() << b1;
+        qDebug().noquote() << b2;
+        qDebug().noquote() << "*****                          LETTURA   Fw   VERSIONE                                 *****";
+        qDebug().noquote() << b2;
+        qDebug().noquote() << b1;
+        qDebug().noquote() << QTime::currentTime().toString();
+        qDebug().noquote() << b1;
+        bool isNumber = false;
+        const int hz = hzText.trimmed().toInt(&isNumber);
+        const unsigned char tens = static_cast<unsigned char>((isNumber ? hz : 0) / 10);
+        serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {tens}));
+        qDebug() << "Lettura file di impostazioni main supply line";
+        qDebug().noquote() << "---> Hz impostati      : " << hzText;
+    }
+    qDebug() << "file di settaggion per mainLine aperto???" << settingsRead;
 }
 
 int SerialThreadComunication::pollPeriod(int usecSleep)

@@ -32,6 +32,10 @@ public:
     // that no waiter hangs. The caller holds serialFifoMutex.
     static void dropQueuedFrames();
 
+    // Start-up: holds the queue for holdMs (the link sends nothing meanwhile),
+    // then queues the mains command with the frequency of the user settings.
+    static void queueMainsCommand(bool settingsRead, int holdMs = 3000);
+
     // How long the line may stay silent before a reply counts as missing, in
     // deciseconds (10 on the machine). Tests shorten it; read when a thread starts.
     static void setReplyWait(int deciseconds);

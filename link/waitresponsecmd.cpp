@@ -91,7 +91,7 @@ void WaitResponseCmd::changeEvent(QEvent *e)
     if (e->type() == QEvent::LanguageChange) {
         qDebug() << "  <<< WaitResponseCmd CHANGE EVENT >>> ";
         ui->retranslateUi(this);
-        ui->label->setText(QString());
+        ui->label->clear(); // the form leaves it empty: the animation goes too
         changeFont();
     }
     QWidget::changeEvent(e);

@@ -1,6 +1,7 @@
 #include "protocolconversion.h"
 #include "simprocess.h"
 #include "vars.h"
+#include "worksettings.h"
 
 #include <QtTest>
 
@@ -27,6 +28,7 @@ private slots:
     void statusDecoding();
     void shortStatusReplyOnlyBeforeTheFirst();
     void malformedStatusChangesNothing();
+    void jobStartSequence();
 };
 
 void TestProtocolConversion::goldenFrames_data()
@@ -200,6 +202,29 @@ void TestProtocolConversion::malformedStatusChangesNothing()
     ProtocolConversion::HandshakeResponse(fromHex("f37070fc"));
     QVERIFY(machineReady);
     QVERIFY(firstResponseHandshakeRecieved);
+}
+
+void TestProtocolConversion::jobStartSequence()
+{
+    WorkSettings ws;
+    ws.setPortion(3);
+    for (bool rework : {false, true}) {
+        reworkSet = rework;
+        std::queue<Bytes> frames = ProtocolConversion::BuildSequenceMsg(ws);
+        QList<int> ids;
+        QList<Bytes> all;
+        while (!frames.empty()) {
+            ids << frames.front()[1];
+            all << frames.front();
+            frames.pop();
+        }
+        QCOMPARE(ids, rework ? (QList<int>{1, 2, 20, 18, 3}) : (QList<int>{1, 2, 20, 3}));
+        QCOMPARE(all[0], ProtocolConversion::BuildCommand(CMD_SET_MILLING, ws.getMillingCmdByte()));
+        QCOMPARE(all[1], ProtocolConversion::BuildCommand(CMD_SET_EMULSION, ws.getEmulsionCmdByte()));
+        QCOMPARE(all[2], ProtocolConversion::BuildCommand(CMD_SET_EMULSION_REPETITION, ws.getEmulsionRepetionCmdByte()));
+        QCOMPARE(int(all[0][2]), 3);
+    }
+    reworkSet = false;
 }
 
 QTEST_GUILESS_MAIN(TestProtocolConversion)
