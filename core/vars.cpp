@@ -118,6 +118,24 @@ std::atomic<int8_t> CommandStateVariable[127];
 
 std::atomic<uint64_t> lastUserEventOccurred{0};
 std::atomic<bool> enableScreenSaver{true};
+static int screenSaverHolds = 0; // GUI thread only
+
+void holdScreenSaver()
+{
+    ++screenSaverHolds;
+    enableScreenSaver = false;
+}
+
+bool releaseScreenSaver()
+{
+    if (screenSaverHolds > 0)
+        --screenSaverHolds;
+    if (screenSaverHolds > 0)
+        return false;
+    enableScreenSaver = true;
+    return true;
+}
+
 bool SubWindowReturnStatus = false;
 int8_t keyboardStatus = 0;
 int portionMeasureUnit = 0;

@@ -123,6 +123,10 @@ extern std::atomic<int8_t> CommandStateVariable[127];
 // ---- user interface (GUI thread unless noted) ----
 extern std::atomic<uint64_t> lastUserEventOccurred;
 extern std::atomic<bool> enableScreenSaver;
+// Screens that must stay in view hold the screen saver off while they exist; it
+// may start again only when the last hold is released. Release returns true then.
+void holdScreenSaver();
+bool releaseScreenSaver();
 extern bool SubWindowReturnStatus;
 extern std::string keyboardReturn;
 extern int8_t keyboardStatus;

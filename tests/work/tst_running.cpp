@@ -1,0 +1,610 @@
+// The work-cycle screen driven by the machine-state globals, tick by tick, as the
+// link thread would leave them.
+
+#include "errormanager.h"
+#include "glasselement.h"
+#include "modalwatch.h"
+#include "running.h"
+#include "runningsummary.h"
+#include "sensorstate.h"
+#include "storeio.h"
+#include "testroot.h"
+#include "vars.h"
+#include "workingtimer.h"
+#include "worksettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QStringList takeQueued()
+{
+    QStringList out;
+    pthread_mutex_lock(&serialFifoMutex);
+    for (const auto &frame : serialFifo) {
+        QString hex;
+        for (uint8_t b : frame)
+            hex += QString::asprintf("%02X", b);
+        out << hex;
+    }
+    serialFifo.clear();
+    pthread_mutex_unlock(&serialFifoMutex);
+    return out;
+}
+
+const QString FRAME_STOP = "F30404FC";
+const QString FRAME_RESIDUAL = "F37575FC";
+const QString FRAME_GO_ON = "F3107F6FFC";
+const QString FRAME_HALT = "F3100010FC";
+
+time_t fakeNow = 1700000000;
+
+} // namespace
+
+class TestRunning : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void constructionShowsTheJob_data();
+    void constructionShowsTheJob();
+    void glassLevelFollowsMilledSteps_data();
+    void glassLevelFollowsMilledSteps();
+    void emulsionOnlyGlassIsNotMoved();
+    void stopBecomesActiveAfterFourteenSteps();
+    void stopAnswerKeepsUserStopAndRearms();
+    void hiddenGestureActsAsStop();
+    void lidReminderShowsAndActivatesStop();
+    void tooMuchProductAnswers_data();
+    void tooMuchProductAnswers();
+    void tooMuchProductTimeOutCountsAsNo();
+    void reworkNeverAsksTooMuch();
+    void millingJobRunsToSummary();
+    void emulsionOnlyJobCountsDownStrokes();
+    void stoppedBeforeAnyStrokeBooksMillingPressure();
+    void sensorScreenOpenStillWritesWorkLog();
+    void titleOpensSensorsOnlyInServiceMode();
+    void servicePanelShowsLiveValues();
+    void tinyPortionSizeNeverDividesByZero();
+    void screenshots();
+
+private:
+    running *open();
+    void ticks(int n);
+    template <class T> T *child(const char *name) { return screen->findChild<T *>(name); }
+    void setMillingJob(uint8_t portions, uint8_t dimension, uint8_t pression = 0);
+    void setWhippingJob();
+    // Runs the steps of a milling job from the rising edge to the end of milling.
+    void runMilling(uint8_t notMilling, uint8_t lastStep);
+
+    std::unique_ptr<TestRoot> root;
+    QPointer<running> screen;
+};
+
+void TestRunning::initTestCase()
+{
+    setStoreClock([] { return fakeNow; });
+    if (!actualSelectedGlass)
+        actualSelectedGlass = new GlassElement();
+}
+
+void TestRunning::init()
+{
+    root = std::make_unique<TestRoot>();
+    root->mkdir("/mnt/usb-memory");
+    working = false;
+    millingOn = false;
+    fullGlass = false;
+    actualStep = 0;
+    machineOpen = true;
+    displayError = false;
+    reworkSet = false;
+    ErrorWindowFlag = false;
+    serviceEnable = false;
+    usbMount = true;
+    serialComunicationError = 0;
+    customColor = "rgba(126, 191, 255, 255)";
+    takeQueued();
+    resetStateVar();
+    errorSystem->resetState();
+    actualSelectedGlass->reset();
+    setMillingJob(2, 4);
+}
+
+void TestRunning::cleanup()
+{
+    delete screen.data();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("ErrorMessage") || w->inherits("SensorState"))
+            delete w;
+    root.reset();
+}
+
+void TestRunning::setMillingJob(uint8_t portions, uint8_t dimension, uint8_t pression)
+{
+    actual = dodavadida_soft;
+    actual->resetSettings();
+    actual->filename = "milling_soft";
+    actual->path = "";
+    actual->setPortion(portions);
+    actual->setPortionDimension(dimension);
+    actual->setEmulsionWorkingMode(0);
+    actual->setMillingPressionType(pression);
+    actual->setMillingPressionIntensity(pression ? 10 : 0);
+    actual->setMillingSteps(3, 4);
+    actual->setEmulsionSteps(0, 3, 4, pression, pression ? 10 : 0);
+    for (uint8_t i = 2; i < 8; ++i)
+        actual->disableEmulsionSteps(i);
+}
+
+void TestRunning::setWhippingJob()
+{
+    actual = whipping_soft;
+    actual->resetSettings();
+    actual->filename = "whipping_soft";
+    actual->path = "";
+    actual->setPortion(1);
+    actual->setPortionDimension(2);
+    actual->setEmulsionWorkingMode(127);
+    actual->setMillingSteps(1, 1);
+    actual->setEmulsionSteps(0, 3, 4, 15, 10);
+    for (uint8_t i = 4; i < 8; ++i)
+        actual->disableEmulsionSteps(i);
+}
+
+// The screen as the job start opens it; its own timer is stopped so that the
+// test drives every supervision step itself.
+running *TestRunning::open()
+{
+    screen = new running(nullptr);
+    screen->setGlassDimension(80);
+    screen->findChild<QTimer *>()->stop();
+    screen->resize(480, 272);
+    screen->show();
+    return screen;
+}
+
+void TestRunning::ticks(int n)
+{
+    for (int i = 0; i < n && screen; ++i)
+        screen->workingStateCheck();
+}
+
+void TestRunning::runMilling(uint8_t notMilling, uint8_t lastStep)
+{
+    working = true;
+    ticks(1);
+    actual->startWork -= 20; // the job has been running for a while
+    for (uint8_t s = 1; s <= notMilling; ++s) {
+        actualStep = s;
+        ticks(1);
+    }
+    millingOn = true;
+    for (uint8_t s = notMilling + 1; s <= lastStep; ++s) {
+        actualStep = s;
+        ticks(1);
+    }
+    actualStep = 0x7F;
+    ticks(1);
+}
+
+void TestRunning::constructionShowsTheJob_data()
+{
+    QTest::addColumn<QString>("filename");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("P1") << "milling_soft" << "" << "P1";
+    QTest::newRow("P2") << "milling_medium" << "" << "P2";
+    QTest::newRow("P3") << "milling_hard" << "" << "P3";
+    QTest::newRow("whipping preset") << "whipping_medium" << "" << "WHIPPING";
+    QTest::newRow("cutting recipe") << "my recipe" << "cutting" << "CUTTING";
+    QTest::newRow("milling recipe keeps the design title") << "my recipe" << "milling" << "P1";
+    QTest::newRow("case matters") << "Milling_soft" << "" << "P1";
+}
+
+void TestRunning::constructionShowsTheJob()
+{
+    QFETCH(QString, filename);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    setMillingJob(8, 8);
+    actual->filename = filename;
+    actual->path = path;
+    enableScreenSaver = true;
+    open();
+    QCOMPARE(child<QLabel>("title")->text(), title);
+    QCOMPARE(child<QLabel>("portion_value")->text(), QString("8"));
+    QCOMPARE(child<QLabel>("portion_value_2")->text(), QString("0"));
+    QCOMPARE(child<QLabel>("time_left_value")->text(),
+        QString::number(actual->calculateTotalWorkingTime(actual->getPortion())));
+    QCOMPARE(child<QLabel>("emulsionStep")->text(), QString("1"));
+    QVERIFY(child<QLabel>("label_13")->isHidden());
+    QVERIFY(child<QWidget>("live_info_group")->isHidden());
+    QVERIFY(!enableScreenSaver);
+    // 8 portions of size 8 in an empty glass: grey 120 px and yellow 96 px from y 76
+    QCOMPARE(child<QWidget>("glass_level_content")->geometry(), QRect(36, 76, 108, 120));
+    QCOMPARE(child<QWidget>("glass_level")->geometry(), QRect(36, 76, 108, 96));
+    delete screen.data();
+    QVERIFY(enableScreenSaver);
+}
+
+void TestRunning::glassLevelFollowsMilledSteps_data()
+{
+    QTest::addColumn<int>("milled");
+    QTest::addColumn<int>("above");
+    QTest::addColumn<QRect>("content");
+    QTest::addColumn<QRect>("level");
+    QTest::newRow("10 milled, 4 above the product") << 10 << 4 << QRect(36, 118, 108, 78) << QRect(36, 118, 108, 66);
+    QTest::newRow("more milled than requested") << 34 << 0 << QRect(36, 178, 108, 18) << QRect(36, 178, 108, 0);
+    QTest::newRow("nothing left in the glass") << 40 << 0 << QRect(36, 196, 108, 0) << QRect(36, 196, 108, 0);
+}
+
+void TestRunning::glassLevelFollowsMilledSteps()
+{
+    QFETCH(int, milled);
+    QFETCH(int, above);
+    QFETCH(QRect, content);
+    QFETCH(QRect, level);
+    setMillingJob(8, 8);
+    open();
+    screen->updateGlassLevel(milled, above);
+    QCOMPARE(child<QWidget>("glass_level_content")->geometry(), content);
+    QCOMPARE(child<QWidget>("glass_level")->geometry(), level);
+}
+
+void TestRunning::emulsionOnlyGlassIsNotMoved()
+{
+    setWhippingJob();
+    open();
+    const QRect content = child<QWidget>("glass_level_content")->geometry();
+    QCOMPARE(content, QRect(36, 76, 108, 120));
+    QCOMPARE(child<QWidget>("glass_level")->geometry(), content);
+    screen->updateGlassLevel(10, 4);
+    QCOMPARE(child<QWidget>("glass_level_content")->geometry(), content);
+    QVERIFY(child<QLabel>("portion_label")->isHidden());
+    QVERIFY(child<QLabel>("portion_value_2")->isHidden());
+    QVERIFY(!child<QLabel>("label_13")->isHidden());
+}
+
+void TestRunning::stopBecomesActiveAfterFourteenSteps()
+{
+    open();
+    ticks(13);
+    screen->on_stop_work_clicked();
+    QVERIFY(takeQueued().isEmpty());
+    ticks(1);
+    screen->on_stop_work_clicked();
+    QCOMPARE(takeQueued(), QStringList{FRAME_STOP});
+    QCOMPARE(int(stopRunningFlag), 0);
+    QVERIFY(actual->userStop);
+    // a second press is still taken, the third is not before the controller answers
+    screen->on_stop_work_clicked();
+    screen->on_stop_work_clicked();
+    QCOMPARE(takeQueued(), QStringList{FRAME_STOP});
+}
+
+void TestRunning::stopAnswerKeepsUserStopAndRearms()
+{
+    open();
+    ticks(25);
+    child<QPushButton>("stop_work")->click();
+    child<QPushButton>("stop_work")->click();
+    QCOMPARE(takeQueued().size(), 2);
+    stopRunningFlag = 1; // the controller acknowledged
+    ticks(1);
+    QCOMPARE(int(stopRunningFlag), -1);
+    QVERIFY2(actual->userStop, "the job stays stopped by the user");
+    child<QPushButton>("stop_work")->click();
+    QCOMPARE(takeQueued(), QStringList{FRAME_STOP});
+    // a refused stop re-arms the button the same way
+    child<QPushButton>("stop_work")->click();
+    takeQueued();
+    stopRunningFlag = -1;
+    ticks(1);
+    child<QPushButton>("stop_work")->click();
+    QCOMPARE(takeQueued(), QStringList{FRAME_STOP});
+}
+
+void TestRunning::hiddenGestureActsAsStop()
+{
+    open();
+    auto *cover = child<QPushButton>("pushButton_3");
+    cover->click(); // STOP not active yet: not counted
+    ticks(14);
+    for (int i = 0; i < 4; ++i)
+        cover->click();
+    QVERIFY(takeQueued().isEmpty());
+    cover->click();
+    QCOMPARE(takeQueued(), QStringList{FRAME_STOP});
+}
+
+void TestRunning::lidReminderShowsAndActivatesStop()
+{
+    machineOpen = false;
+    open();
+    QStringList texts;
+    ticks(1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("ErrorMessage") && w->isVisible())
+            for (QLabel *l : w->findChildren<QLabel *>())
+                texts << l->text();
+    QVERIFY2(texts.contains("Close the machine and push stop button to reset the machine."), qPrintable(texts.join('|')));
+    QVERIFY(displayError);
+    screen->on_stop_work_clicked();
+    QCOMPARE(takeQueued(), QStringList{FRAME_STOP});
+    // not again while the message is open
+    ticks(5);
+    int shown = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        shown += w->inherits("ErrorMessage") && w->isVisible();
+    QCOMPARE(shown, 1);
+}
+
+void TestRunning::tooMuchProductAnswers_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("YES goes on") << true << FRAME_GO_ON;
+    QTest::newRow("NO stops") << false << FRAME_HALT;
+}
+
+void TestRunning::tooMuchProductAnswers()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, frame);
+    open();
+    fullGlass = true;
+    ModalWatch question("DialogMessage", [yes](QWidget *d) { clickChild(d, yes ? "pushButton_4" : "pushButton_3"); });
+    ticks(25);
+    QVERIFY2(!question.seen(), "no question within the first 2.5 s");
+    ticks(1);
+    QVERIFY(question.seen());
+    QCOMPARE(takeQueued(), QStringList{frame});
+    QVERIFY(actual->toMuchMaterial);
+    const QString red = "background-color: rgb(242, 112, 113);";
+    QCOMPARE(screen->styleSheet() == red, !yes);
+    ticks(3);
+    QCOMPARE(question.count(), 1);
+    QVERIFY(takeQueued().isEmpty());
+    QCOMPARE(screen->styleSheet() == red, !yes);
+}
+
+void TestRunning::tooMuchProductTimeOutCountsAsNo()
+{
+    open();
+    ticks(25);
+    fullGlass = true;
+    SubWindowReturnStatus = true; // a time-out must not take an earlier answer
+    ModalWatch question("DialogMessage", [](QWidget *) {});
+    QElapsedTimer clock;
+    clock.start();
+    ticks(1);
+    QVERIFY(question.seen());
+    QVERIFY(clock.elapsed() >= 9500);
+    QCOMPARE(takeQueued(), QStringList{FRAME_HALT});
+    QCOMPARE(screen->styleSheet(), QString("background-color: rgb(242, 112, 113);"));
+}
+
+void TestRunning::reworkNeverAsksTooMuch()
+{
+    reworkSet = true;
+    open();
+    fullGlass = true;
+    ModalWatch question("DialogMessage", [](QWidget *d) { clickChild(d, "pushButton_3"); });
+    ticks(40);
+    QVERIFY(!question.seen());
+    QVERIFY(takeQueued().isEmpty());
+}
+
+void TestRunning::millingJobRunsToSummary()
+{
+    setMillingJob(2, 4, 15);
+    const uint64_t portionsBefore = machineLife->getTotalMillingPortion();
+    const uint64_t glassesBefore = machineLife->getGlassWorked(0, 0);
+    const uint64_t bladeBefore = machineLife->getAcMotor();
+    const uint64_t pumpBefore = machineLife->getPressionPump();
+    open();
+    QCOMPARE(machineLife->getGlassWorked(0, 0), glassesBefore + 1);
+    ticks(25);
+
+    // 2 steps above the product, then 4 milled steps (2 portions of 2 steps)
+    fakeNow += 5;
+    runMilling(2, 6);
+    QCOMPARE(child<QLabel>("portion_value_2")->text(), QString("2"));
+    QCOMPARE(actual->numOfStepMilling, uint16_t(5));
+    QCOMPARE(screen->styleSheet(), QString("background-color: rgb(88, 186, 72);"));
+    QCOMPARE(takeQueued(), QStringList{FRAME_RESIDUAL});
+    QVERIFY(child<QWidget>("glass_level")->isHidden());
+
+    // one down and one up stroke of the emulsion phase
+    actualStep = 0x70;
+    ticks(1);
+    QCOMPARE(child<QLabel>("emulsionStep")->text(), QString("2"));
+    actualStep = 0x7F;
+    ticks(1);
+    QCOMPARE(actual->numOfStepEmulsion, uint8_t(3));
+
+    // the end: work log, counters, summary
+    fakeNow += 30;
+    working = false;
+    QString result;
+    QString processed;
+    ModalWatch summary("RunningSummary", [&](QWidget *d) {
+        result = d->findChild<QLabel *>("label_14")->text();
+        processed = d->findChild<QLabel *>("label_6")->text();
+        clickChild(d, "home_title");
+    });
+    ticks(1);
+    QVERIFY(summary.seen());
+    QCOMPARE(result, QString("OK"));
+    QCOMPARE(processed, QString("2"));
+    QCOMPARE(takeQueued(), QStringList{FRAME_RESIDUAL});
+    QTRY_VERIFY(!screen || !screen->isVisible());
+
+    const QString log = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+    QVERIFY(root->exists(log));
+    QVERIFY(root->read(log).contains("Nome Ricetta;"));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + 1); // 5 steps / 4
+    QCOMPARE(machineLife->getAcMotor(), bladeBefore + 35);
+    QCOMPARE(machineLife->getPressionPump(), pumpBefore + 30);
+}
+
+void TestRunning::emulsionOnlyJobCountsDownStrokes()
+{
+    setWhippingJob();
+    open();
+    working = true;
+    ticks(1);
+    actual->startWork -= 20;
+    ticks(1);
+    QCOMPARE(child<QLabel>("emulsionStep")->text(), QString("0"));
+    for (int stroke = 1; stroke <= 2; ++stroke) {
+        actualStep = 0x70;
+        ticks(1);
+        QCOMPARE(child<QLabel>("emulsionStep")->text(), QString::number(stroke));
+        actualStep = 0x7F;
+        ticks(1);
+    }
+    QCOMPARE(actual->numOfStepEmulsion, uint8_t(4));
+    QCOMPARE(screen->styleSheet(), QString("background-color: rgb(88, 186, 72);"));
+    working = false;
+    QString title;
+    QString result;
+    ModalWatch summary("RunningSummary", [&](QWidget *d) {
+        title = d->findChild<QLabel *>("title")->text();
+        result = d->findChild<QLabel *>("label_14")->text();
+        clickChild(d, "home_button");
+    });
+    ticks(1);
+    QCOMPARE(title, QString("WHIPPING"));
+    QCOMPARE(result, QString("OK"));
+    QCOMPARE(actual->getEmulsionWorkingMode(), uint8_t(127));
+}
+
+void TestRunning::stoppedBeforeAnyStrokeBooksMillingPressure()
+{
+    setMillingJob(2, 4, 15);
+    const uint64_t pumpBefore = machineLife->getPressionPump();
+    const uint64_t vacuumBefore = machineLife->getVacuumPump();
+    open();
+    ticks(25);
+    working = true;
+    ticks(1);
+    actualStep = 1;
+    millingOn = true;
+    ticks(1); // the blade meets the product: the pump starts
+    fakeNow += 12;
+    screen->on_stop_work_clicked();
+    working = false;
+    QString result;
+    ModalWatch summary("RunningSummary", [&](QWidget *d) {
+        result = d->findChild<QLabel *>("label_14")->text();
+        clickChild(d, "home_title");
+    });
+    ticks(1);
+    QCOMPARE(result, QString("Job Aborted From User."));
+    QCOMPARE(machineLife->getPressionPump(), pumpBefore + 12);
+    QCOMPARE(machineLife->getVacuumPump(), vacuumBefore);
+}
+
+void TestRunning::sensorScreenOpenStillWritesWorkLog()
+{
+    serviceEnable = true;
+    open();
+    QTest::mouseClick(child<QWidget>("title"), Qt::LeftButton);
+    QCOMPARE(SensorState::openScreens(), 1);
+    ticks(25);
+    runMilling(1, 5);
+    working = false;
+    ModalWatch summary("RunningSummary", [](QWidget *d) { clickChild(d, "home_title"); });
+    ticks(1);
+    QVERIFY2(!summary.seen(), "no summary over the sensor screen");
+    QVERIFY(root->exists("/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv"));
+}
+
+void TestRunning::titleOpensSensorsOnlyInServiceMode()
+{
+    open();
+    QTest::mouseClick(child<QWidget>("title"), Qt::LeftButton);
+    QCOMPARE(SensorState::openScreens(), 0);
+    serviceEnable = true;
+    QTest::mouseClick(child<QWidget>("title"), Qt::LeftButton);
+    QCOMPARE(SensorState::openScreens(), 1);
+    QVERIFY(requestSensorState);
+    SensorState *sensors = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SensorState *>(w))
+            sensors = s;
+    QVERIFY(sensors);
+    delete sensors;
+    QVERIFY(!requestSensorState);
+    QVERIFY2(!enableScreenSaver, "the work-cycle screen still holds the screen saver off");
+}
+
+void TestRunning::servicePanelShowsLiveValues()
+{
+    serviceEnable = true;
+    open();
+    QVERIFY(!child<QWidget>("live_info_group")->isHidden());
+    QVERIFY(requestTreePosition);
+    actualAbsorption = 64;
+    actualTemperature = 64;
+    actualTreePosition = 102;
+    actualCutSpeed = 3;
+    actualImmSpeed = 4;
+    ticks(1);
+    const QString text = child<QLabel>("service_live_info")->text();
+    QVERIFY2(text.startsWith("<html><head/><body><p>13.8 A</p><p>24.9 °C</p><p>102 mm</p><p>"), qPrintable(text));
+    QVERIFY(text.endsWith(QString::number(rpmSpeedTable[3]) + "</p><p>4</p></body></html>"));
+    // a cut speed beyond the speed table shows 0, not a value from outside it
+    actualCutSpeed = 100;
+    ticks(1);
+    QVERIFY(child<QLabel>("service_live_info")->text().endsWith("mm</p><p>0</p><p>4</p></body></html>"));
+    delete screen.data();
+    QVERIFY(!requestTreePosition);
+}
+
+void TestRunning::tinyPortionSizeNeverDividesByZero()
+{
+    setMillingJob(3, 1);
+    open();
+    ticks(25);
+    runMilling(0, 3);
+    QCOMPARE(child<QLabel>("portion_value_2")->text(), QString("3"));
+    ticks(1);
+    QCOMPARE(int(actualPortion), 3);
+}
+
+void TestRunning::screenshots()
+{
+    setMillingJob(4, 8, 15);
+    open();
+    ticks(25);
+    working = true;
+    ticks(1);
+    actual->startWork -= 20;
+    actualStep = 2;
+    ticks(1);
+    millingOn = true;
+    for (uint8_t s = 3; s <= 12; ++s) {
+        actualStep = s;
+        ticks(1);
+    }
+    QApplication::processEvents();
+    const QString file = testOutputDir() + "/running_midjob.png";
+    QVERIFY(screen->grab(QRect(0, 0, 480, 272)).save(file));
+    QCOMPARE(QImage(file).size(), QSize(480, 272));
+}
+
+QTEST_MAIN(TestRunning)
+#include "tst_running.moc"

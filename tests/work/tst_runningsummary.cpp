@@ -1,0 +1,315 @@
+// The end-of-cycle summary built from the finished job in `actual`.
+
+#include "errormanager.h"
+#include "glasselement.h"
+#include "modalwatch.h"
+#include "runningsummary.h"
+#include "testroot.h"
+#include "vars.h"
+#include "workingtimer.h"
+#include "worksettings.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString GREEN = "background-color: rgb(88, 186, 72);";
+const QString RED = "background-color: rgb(242, 112, 113);";
+
+// Counts the style changes a widget goes through.
+class StyleChanges : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::StyleChange;
+        return false;
+    }
+};
+} // namespace
+
+class TestRunningSummary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void millingResult_data();
+    void millingResult();
+    void reworkIsAlwaysGood();
+    void titleFollowsTheJob_data();
+    void titleFollowsTheJob();
+    void whippingShowsOnlyTheTime();
+    void whippingGlassIsUsedUpOnlyByAGoodJob_data();
+    void whippingGlassIsUsedUpOnlyByAGoodJob();
+    void millingKeepsTheGlassFileAndClearsTheSelection();
+    void repeatArmsARework();
+    void homeReloadsAndKeepsEmulsionOnlyMode();
+    void timerRestylesOnlyOnChange();
+    void screenshots();
+
+private:
+    RunningSummary *build(int notMilling = 0, bool goOn = false);
+    QString text(const char *name) { return summary->findChild<QLabel *>(name)->text(); }
+    bool shown(const char *name) { return !summary->findChild<QWidget *>(name)->isHidden(); }
+    void milling(uint8_t portions, uint8_t dimension, uint16_t steps);
+    void whipping();
+    void loadGlass(const QString &code);
+
+    std::unique_ptr<TestRoot> root;
+    QPointer<RunningSummary> summary;
+};
+
+void TestRunningSummary::initTestCase()
+{
+    if (!actualSelectedGlass)
+        actualSelectedGlass = new GlassElement();
+}
+
+void TestRunningSummary::init()
+{
+    root = std::make_unique<TestRoot>();
+    reworkSet = false;
+    actualSelectedGlass->reset();
+    milling(2, 4, 4);
+}
+
+void TestRunningSummary::cleanup()
+{
+    delete summary.data();
+    root.reset();
+}
+
+void TestRunningSummary::milling(uint8_t portions, uint8_t dimension, uint16_t steps)
+{
+    actual = dodavadida_soft;
+    actual->resetSettings();
+    actual->filename = "milling_soft";
+    actual->path = "";
+    actual->setPortion(portions);
+    actual->setPortionDimension(dimension);
+    actual->setEmulsionWorkingMode(0);
+    actual->resetWorkingData();
+    actual->startWork = 1700000000;
+    actual->endWork = 1700000042;
+    actual->numOfStepMilling = steps;
+}
+
+void TestRunningSummary::whipping()
+{
+    actual = whipping_soft;
+    actual->resetSettings();
+    actual->filename = "whipping_soft";
+    actual->path = "";
+    actual->setEmulsionWorkingMode(127);
+    actual->resetWorkingData();
+    actual->startWork = 1700000000;
+    actual->endWork = 1700000095;
+}
+
+// A glass record on file, loaded as the job's glass.
+void TestRunningSummary::loadGlass(const QString &code)
+{
+    GlassElement glass;
+    glass.setCode(code);
+    QVERIFY(glass.Save(""));
+    QVERIFY(actualSelectedGlass->Load(code));
+    QVERIFY(actualSelectedGlass->isLoad());
+}
+
+RunningSummary *TestRunningSummary::build(int notMilling, bool goOn)
+{
+    summary = new RunningSummary(nullptr, notMilling, goOn);
+    summary->show();
+    return summary;
+}
+
+void TestRunningSummary::millingResult_data()
+{
+    QTest::addColumn<int>("portions");
+    QTest::addColumn<int>("dimension");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("userStop");
+    QTest::addColumn<bool>("tooMuch");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("processed");
+    QTest::addColumn<int>("booked");
+
+    QTest::newRow("full job") << 2 << 4 << 5 << false << false << false << "OK" << 2 << 1;
+    QTest::newRow("processed capped at requested") << 5 << 4 << 12 << false << false << false << "OK" << 5 << 3;
+    QTest::newRow("nothing milled") << 2 << 4 << 0 << false << false << false << "Insufficient Portion." << 0 << 0;
+    QTest::newRow("too few steps") << 3 << 8 << 9 << false << false << false << "Insufficient Portion." << 2 << 2;
+    QTest::newRow("stopped") << 2 << 4 << 2 << true << false << false << "Job Aborted From User." << 1 << 0;
+    QTest::newRow("too much first") << 2 << 4 << 0 << true << true << false << "To Much Product." << 0 << 0;
+    QTest::newRow("too much, went on") << 2 << 4 << 4 << false << true << true << "OK" << 2 << 1;
+    QTest::newRow("portion size 0") << 2 << 0 << 3 << false << false << false << "OK" << 2 << 0;
+}
+
+void TestRunningSummary::millingResult()
+{
+    QFETCH(int, portions);
+    QFETCH(int, dimension);
+    QFETCH(int, steps);
+    QFETCH(bool, userStop);
+    QFETCH(bool, tooMuch);
+    QFETCH(bool, goOn);
+    QFETCH(QString, result);
+    QFETCH(int, processed);
+    QFETCH(int, booked);
+    milling(uint8_t(portions), uint8_t(dimension), uint16_t(steps));
+    actual->userStop = userStop;
+    actual->toMuchMaterial = tooMuch;
+    const uint64_t before = machineLife->getTotalMillingPortion();
+    build(0, goOn);
+    QCOMPARE(text("label_14"), result);
+    QCOMPARE(text("label_5"), QString::number(portions));
+    QCOMPARE(text("label_6"), QString::number(processed));
+    QCOMPARE(text("label_10"), QString("42"));
+    QCOMPARE(machineLife->getTotalMillingPortion(), before + booked);
+    const bool good = result == "OK";
+    QCOMPARE(summary->styleSheet(), good ? GREEN : RED);
+    QCOMPARE(shown("repeat_button"), good);
+    QCOMPARE(shown("repeat_title"), good);
+    QCOMPARE(shown("repeat_icon"), good);
+    QCOMPARE(shown("repeat_title_2"), good);
+    QVERIFY(shown("label_6"));
+}
+
+void TestRunningSummary::reworkIsAlwaysGood()
+{
+    milling(2, 4, 0);
+    actual->userStop = true;
+    actual->toMuchMaterial = true;
+    reworkSet = true;
+    build();
+    QCOMPARE(text("label_14"), QString("OK"));
+    QCOMPARE(summary->styleSheet(), GREEN);
+    QVERIFY(!reworkSet);
+}
+
+void TestRunningSummary::titleFollowsTheJob_data()
+{
+    QTest::addColumn<QString>("filename");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("P2") << "milling_medium" << "" << "P2";
+    QTest::newRow("P3") << "milling_hard" << "" << "P3";
+    QTest::newRow("milling recipe") << "recipe 7" << "milling" << "P1";
+    QTest::newRow("cutting recipe") << "recipe 7" << "cutting" << "CUTTING";
+}
+
+void TestRunningSummary::titleFollowsTheJob()
+{
+    QFETCH(QString, filename);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    actual->filename = filename;
+    actual->path = path;
+    build();
+    QCOMPARE(text("title"), title);
+    QCOMPARE(text("repeat_title_2"), title);
+}
+
+void TestRunningSummary::whippingShowsOnlyTheTime()
+{
+    whipping();
+    const uint64_t before = machineLife->getTotalMillingPortion();
+    build();
+    QCOMPARE(text("title"), QString("WHIPPING"));
+    QCOMPARE(text("label_10"), QString("95"));
+    QCOMPARE(text("label_14"), QString("OK"));
+    for (const char *name : {"label", "label_5", "label_6", "label_2", "repeat_icon", "repeat_button", "repeat_title",
+             "repeat_title_2"})
+        QVERIFY2(!shown(name), name);
+    QCOMPARE(machineLife->getTotalMillingPortion(), before);
+}
+
+void TestRunningSummary::whippingGlassIsUsedUpOnlyByAGoodJob_data()
+{
+    QTest::addColumn<bool>("userStop");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("good job") << false << true;
+    QTest::newRow("stopped job") << true << false;
+}
+
+void TestRunningSummary::whippingGlassIsUsedUpOnlyByAGoodJob()
+{
+    QFETCH(bool, userStop);
+    QFETCH(bool, deleted);
+    whipping();
+    actual->userStop = userStop;
+    loadGlass("GL000123");
+    QVERIFY(root->exists("/home/root/glasses/GL000123.cont"));
+    build();
+    QCOMPARE(root->exists("/home/root/glasses/GL000123.cont"), !deleted);
+}
+
+void TestRunningSummary::millingKeepsTheGlassFileAndClearsTheSelection()
+{
+    milling(2, 4, 5);
+    loadGlass("GL000777");
+    build();
+    QVERIFY(actualSelectedGlass->isLoad());
+    QTRY_VERIFY(!actualSelectedGlass->isLoad()); // the first 700 ms tick
+    QVERIFY(root->exists("/home/root/glasses/GL000777.cont"));
+}
+
+void TestRunningSummary::repeatArmsARework()
+{
+    milling(2, 4, 5);
+    actual->setEmulsionSteps(0, 3, 4, 0, 0);
+    actual->setExtraEmulsionStep(1);
+    actual->setReworkAddStep(1);
+    const int expected = std::min(6, actual->getTotalEmulsionCicle() + 1);
+    build();
+    QTest::mouseClick(summary->findChild<QWidget *>("repeat_title"), Qt::LeftButton);
+    QVERIFY(reworkSet);
+    QCOMPARE(int(actual->getReworkAddStep()), expected);
+    QVERIFY(summary->isHidden());
+}
+
+void TestRunningSummary::homeReloadsAndKeepsEmulsionOnlyMode()
+{
+    whipping();
+    actual->setReworkAddStep(3);
+    build();
+    QTest::mouseClick(summary->findChild<QWidget *>("home_title"), Qt::LeftButton);
+    QCOMPARE(int(actual->getReworkAddStep()), 0);
+    QCOMPARE(int(actual->getEmulsionWorkingMode()), 127);
+    QVERIFY(!reworkSet);
+}
+
+void TestRunningSummary::timerRestylesOnlyOnChange()
+{
+    build();
+    StyleChanges changes;
+    summary->installEventFilter(&changes);
+    summary->workingStateCheck();
+    summary->workingStateCheck();
+    QCOMPARE(changes.count, 0);
+    QCOMPARE(summary->styleSheet(), GREEN);
+}
+
+void TestRunningSummary::screenshots()
+{
+    milling(4, 8, 16);
+    actual->endWork = actual->startWork + 187;
+    build();
+    QVERIFY(summary->grab().save(testOutputDir() + "/summary_ok.png"));
+    delete summary.data();
+    milling(4, 8, 6);
+    actual->userStop = true;
+    actual->endWork = actual->startWork + 64;
+    build();
+    QVERIFY(summary->grab().save(testOutputDir() + "/summary_stopped.png"));
+}
+
+QTEST_MAIN(TestRunningSummary)
+#include "tst_runningsummary.moc"

@@ -1,0 +1,87 @@
+#ifndef RUNNING_H
+#define RUNNING_H
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class QTimer;
+class Ui_running;
+
+// The work-cycle screen: follows one job from the controller's acceptance to its
+// end, every 100 ms, and then opens the end-of-cycle summary.
+class running : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit running(QWidget *parent = nullptr);
+    ~running() override;
+
+    void setGlassDimension(int value);
+
+    // Glass, portions and styles.
+    void updateGlassLevel(int value, int startValue);
+    void redrawGlassSegment(int startValue);
+    void redrawGlassSegment();
+    void setEnabledSegment(int value);
+    void setupGlassSegment();
+    void errorStyleSet();
+    void goodStyleSet();
+    void changeFont();
+
+    // Switches the pump and valve life counters to the pressure now in use.
+    void workingTimeUpdate();
+
+public slots:
+    void workingStateCheck();
+    void on_stop_work_clicked();
+    void on_pushButton_3_clicked();
+    void on_title_clicked();
+    void sensorStateClose();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void pushCommand(uint8_t id, const std::vector<uint8_t> &payload, int waitFlag = -1);
+    void askTooMuchProduct();
+    void strokeSpeedsFromEmulsionStep();
+    void cycleRunning(uint64_t now);
+    void endOfMilling(uint64_t now);
+    void millingProgress(uint8_t step, uint64_t now);
+    void cycleEnd(uint64_t now);
+    void writeWorkLog();
+    void reloadSettings();
+    void updateServicePanel();
+    void updateErrorContext();
+    void applyStyle(const QString &background);
+    bool isEmulsionOnly() const;
+    int stepsPerPortion() const;
+    uint8_t emulsionPressionType(int index) const;
+
+    Ui_running *ui;
+    QTimer *workingTimer = nullptr;
+    int glassDimension = 80;
+    bool state = false;
+    uint16_t enableStopButtonCicle = 15;
+    uint8_t stopTry = 2;
+    // A STOP was sent and its answer is still awaited; the job's userStop stays set.
+    bool stopPending = false;
+    int stopDoubleClick = 0;
+    uint64_t lastScreenClick = 0;
+    uint64_t lastErrorNotification = 0;
+    int counterEscludeCheckError = 25;
+    bool workingStarted = false;
+    uint8_t previousStep = 0;
+    bool prevMillingOn = false;
+    bool millingProcedurEnded = false;
+    uint8_t notMillingStep = 0;
+    uint8_t actualEmulsionStep = 0;
+    uint16_t downStep = 1;
+    bool workWithToMuchMaterial = false;
+    bool sensorFormOpen = false;
+    uint8_t previousStateTimeUpdate = 255;
+};
+
+#endif // RUNNING_H

@@ -1,0 +1,194 @@
+#include "runningsummary.h"
+#include "ui_runningsummary.h"
+
+#include "errormanager.h"
+#include "glasselement.h"
+#include "translator.h"
+#include "vars.h"
+#include "workingtimer.h"
+#include "worksettings.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+const char *const SHEET_GREEN = "background-color: rgb(88, 186, 72);";
+const char *const SHEET_RED = "background-color: rgb(242, 112, 113);";
+
+QString jobTitle(const WorkSettings *w, const QString &fallback)
+{
+    if (w->filename == "milling_soft")
+        return "P1";
+    if (w->filename == "milling_medium")
+        return "P2";
+    if (w->filename == "milling_hard")
+        return "P3";
+    if (w->filename.startsWith("whipping") || w->path == "whipping")
+        return RunningSummary::tr("WHIPPING");
+    if (w->filename.startsWith("cutting") || w->path == "cutting")
+        return RunningSummary::tr("CUTTING");
+    return fallback;
+}
+
+} // namespace
+
+RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial)
+    : QDialog(parent), ui(new Ui_RunningSummary)
+{
+    // 1.
+    firstStart = true;
+    errorOccurred = false;
+    qDebug() << "Running Summary: " << actual->numOfStepMilling << " - " << notMillingStep;
+
+    // 2.
+    ui->setupUi(this);
+
+    const bool emulsionOnly = actual->getEmulsionWorkingMode() == 127;
+    const QString elapsed = QString::number(actual->endWork - actual->startWork);
+    if (emulsionOnly) {
+        // 3. whipping or cutting: only the total time
+        ui->label_10->setText(elapsed);
+        ui->label_13->setText(tr("TOTAL TIME:"));
+        for (QWidget *w : {static_cast<QWidget *>(ui->label), static_cast<QWidget *>(ui->label_5),
+                 static_cast<QWidget *>(ui->label_6), static_cast<QWidget *>(ui->label_2),
+                 static_cast<QWidget *>(ui->repeat_icon), static_cast<QWidget *>(ui->repeat_button),
+                 static_cast<QWidget *>(ui->repeat_title), static_cast<QWidget *>(ui->repeat_title_2)})
+            w->hide();
+        firstStart = false;
+    } else {
+        // 4. milling: requested and processed portions, booked in the life counters
+        ui->label_5->setText(QString::number(actual->getPortion()));
+        const int dimension = std::max(1, static_cast<int>(actual->getPortionDimension()));
+        const int processed = std::min(static_cast<int>(2.0 * actual->numOfStepMilling / dimension),
+            static_cast<int>(actual->getPortion()));
+        ui->label_6->setText(QString::number(processed));
+        machineLife->addPortionMilling(static_cast<unsigned>(2.0 * actual->numOfStepMilling * 0.125));
+        if (!actualSelectedGlass->isLoad())
+            firstStart = false;
+        ui->label_10->setText(elapsed);
+    }
+
+    // 5. result; a rework is always good
+    if (!reworkSet) {
+        if (actual->toMuchMaterial && !workWithToMuchMaterial) {
+            ui->label_14->setText(tr("To Much Product."));
+            errorOccurred = true;
+        } else if (actual->userStop) {
+            ui->label_14->setText(tr("Job Aborted From User."));
+            errorOccurred = true;
+        } else if (!emulsionOnly
+            && actual->getPortion() * static_cast<uint8_t>(actual->getPortionDimension() / 2)
+                > actual->numOfStepMilling) {
+            // fewer steps milled than the portions asked for
+            ui->label_14->setText(tr("Insufficient Portion."));
+            errorOccurred = true;
+        }
+    }
+
+    // A whipping or cutting glass is used up only by a job that ended well.
+    if (emulsionOnly && !errorOccurred && actualSelectedGlass->isLoad()) {
+        char who[] = "";
+        actualSelectedGlass->Delete(who);
+    }
+
+    // 6.
+    ui->title->setText(jobTitle(actual, ui->title->text()));
+    ui->repeat_title_2->setText(ui->title->text());
+
+    // 7.
+    workingTimer = new QTimer(this);
+    connect(workingTimer, &QTimer::timeout, this, &RunningSummary::workingStateCheck);
+    workingTimer->start(700);
+
+    // 8.
+    if (errorOccurred) {
+        ui->repeat_icon->hide();
+        ui->repeat_button->hide();
+        ui->repeat_title->hide();
+        ui->repeat_title_2->hide();
+    }
+
+    // 9.
+    reworkSet = false;
+
+    // 10.
+    if (!errorOccurred)
+        ui->label_14->setText("OK");
+    applyResultStyle();
+
+    // 11.
+    connect(ui->home_title, &ClickableLabel::clicked, this, &RunningSummary::on_home_clicked);
+    connect(ui->home_button, &ClickableLabel::clicked, this, &RunningSummary::on_home_clicked);
+    connect(ui->repeat_button, &ClickableLabel::clicked, this, &RunningSummary::on_rework_clicked);
+    connect(ui->repeat_title, &ClickableLabel::clicked, this, &RunningSummary::on_rework_clicked);
+    connect(ui->repeat_title_2, &ClickableLabel::clicked, this, &RunningSummary::on_rework_clicked);
+    changeFont();
+}
+
+RunningSummary::~RunningSummary()
+{
+    workingTimer->stop();
+    errorSystem->resetState();
+    delete ui;
+}
+
+// Red for an error result, green otherwise; set only when it changes.
+void RunningSummary::applyResultStyle()
+{
+    const QString sheet = errorOccurred ? SHEET_RED : SHEET_GREEN;
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
+void RunningSummary::workingStateCheck()
+{
+    if (firstStart)
+        actualSelectedGlass->reset();
+    applyResultStyle();
+}
+
+void RunningSummary::on_rework_clicked()
+{
+    actual->setReworkAddStep(static_cast<uint8_t>(actual->getTotalEmulsionCicle() + actual->getReworkAddStep()));
+    reworkSet = true;
+    close();
+}
+
+void RunningSummary::on_home_clicked()
+{
+    actual->setReworkAddStep(0);
+    const bool emulsionOnly = actual->getEmulsionWorkingMode() == 127;
+    actual->Load("");
+    if (emulsionOnly)
+        actual->setEmulsionWorkingMode(127);
+    close();
+}
+
+void RunningSummary::changeFont()
+{
+    QFont f = transLanguage->fontToApp;
+    auto apply = [&f](int size, std::initializer_list<QWidget *> widgets) {
+        f.setPointSize(size);
+        for (QWidget *w : widgets)
+            w->setFont(f);
+    };
+    apply(20, {ui->title});
+    apply(14, {ui->home_title, ui->home_button, ui->repeat_title, ui->repeat_title_2});
+    apply(11, {ui->repeat_button, ui->repeat_icon});
+    apply(40, {ui->label_15});
+    apply(13, {ui->label, ui->label_10, ui->label_13, ui->label_2, ui->label_5, ui->label_6});
+    apply(10, {ui->label_11});
+    apply(14, {ui->label_14});
+}
+
+void RunningSummary::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        qDebug() << "  <<< RunningSummary CHANGE EVENT >>> ";
+        ui->retranslateUi(this);
+        changeFont();
+    }
+    QDialog::changeEvent(event);
+}

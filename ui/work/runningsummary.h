@@ -1,0 +1,38 @@
+#ifndef RUNNINGSUMMARY_H
+#define RUNNINGSUMMARY_H
+
+#include <QDialog>
+
+class QTimer;
+class Ui_RunningSummary;
+
+// The modal dialog that closes a job: its result, portions and time, with HOME
+// and, for a good milling job, REPEAT (a rework on the same glass).
+class RunningSummary : public QDialog
+{
+    Q_OBJECT
+
+public:
+    RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial);
+    ~RunningSummary() override;
+
+    void changeFont();
+
+public slots:
+    void on_home_clicked();
+    void workingStateCheck();
+    void on_rework_clicked();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyResultStyle();
+
+    Ui_RunningSummary *ui;
+    QTimer *workingTimer = nullptr;
+    bool errorOccurred = false;
+    bool firstStart = true;
+};
+
+#endif // RUNNINGSUMMARY_H
