@@ -116,10 +116,10 @@ void TestRunningSummary::whipping()
 // A glass record on file, loaded as the job's glass.
 void TestRunningSummary::loadGlass(const QString &code)
 {
-    GlassElement glass;
-    glass.setCode(code);
-    QVERIFY(glass.Save(""));
-    QVERIFY(actualSelectedGlass->Load(code));
+    root->mkdir("/home/root/glasses");
+    QVERIFY(actualSelectedGlass->setGlassCode(code));
+    QVERIFY(actualSelectedGlass->setGlassType(QString("1")));
+    QVERIFY(actualSelectedGlass->Save(QString()));
     QVERIFY(actualSelectedGlass->isLoad());
 }
 
@@ -245,20 +245,20 @@ void TestRunningSummary::whippingGlassIsUsedUpOnlyByAGoodJob()
     QFETCH(bool, deleted);
     whipping();
     actual->userStop = userStop;
-    loadGlass("GL000123");
-    QVERIFY(root->exists("/home/root/glasses/GL000123.cont"));
+    loadGlass("GL.000123");
+    QVERIFY(root->exists("/home/root/glasses/GL.000123.cont"));
     build();
-    QCOMPARE(root->exists("/home/root/glasses/GL000123.cont"), !deleted);
+    QCOMPARE(root->exists("/home/root/glasses/GL.000123.cont"), !deleted);
 }
 
 void TestRunningSummary::millingKeepsTheGlassFileAndClearsTheSelection()
 {
     milling(2, 4, 5);
-    loadGlass("GL000777");
+    loadGlass("GL.000777");
     build();
     QVERIFY(actualSelectedGlass->isLoad());
     QTRY_VERIFY(!actualSelectedGlass->isLoad()); // the first 700 ms tick
-    QVERIFY(root->exists("/home/root/glasses/GL000777.cont"));
+    QVERIFY(root->exists("/home/root/glasses/GL.000777.cont"));
 }
 
 void TestRunningSummary::repeatArmsARework()
@@ -302,13 +302,17 @@ void TestRunningSummary::screenshots()
     milling(4, 8, 16);
     actual->endWork = actual->startWork + 187;
     build();
-    QVERIFY(summary->grab().save(testOutputDir() + "/summary_ok.png"));
+    const QImage good = summary->grab().toImage();
+    QVERIFY(good.save(testOutputDir() + "/summary_ok.png"));
+    QCOMPARE(QColor(good.pixel(5, 100)), QColor(88, 186, 72));
     delete summary.data();
     milling(4, 8, 6);
     actual->userStop = true;
     actual->endWork = actual->startWork + 64;
     build();
-    QVERIFY(summary->grab().save(testOutputDir() + "/summary_stopped.png"));
+    const QImage stopped = summary->grab().toImage();
+    QVERIFY(stopped.save(testOutputDir() + "/summary_stopped.png"));
+    QCOMPARE(QColor(stopped.pixel(5, 100)), QColor(242, 112, 113));
 }
 
 QTEST_MAIN(TestRunningSummary)

@@ -640,6 +640,7 @@ void running::applyStyle(const QString &background)
     if (ui->arrow_circle->styleSheet().contains(customColor))
         changeColorTo(ui->arrow_circle, customColor, ARROW_SHEET_CLEAR);
     if (styleSheet() != background) {
+        ensurePolished(); // see RunningSummary::applyResultStyle
         setStyleSheet(background);
         ui->arrow_circle->setPixmap(QPixmap(":/image/black_arrow_circle.png"));
     }

@@ -138,8 +138,12 @@ RunningSummary::~RunningSummary()
 void RunningSummary::applyResultStyle()
 {
     const QString sheet = errorOccurred ? SHEET_RED : SHEET_GREEN;
-    if (styleSheet() != sheet)
+    if (styleSheet() != sheet) {
+        // A window's second style sheet only takes effect once the first one
+        // has been polished in.
+        ensurePolished();
         setStyleSheet(sheet);
+    }
 }
 
 void RunningSummary::workingStateCheck()
