@@ -39,7 +39,10 @@ bool namedAs(const WorkSettings *w, const QString &kind)
     return w->filename.startsWith(kind) || w->path == kind;
 }
 
-QString jobTitle(const WorkSettings *w, const QString &fallback)
+} // namespace
+
+QString running::jobTitle(const WorkSettings *w, const QString &fallback, const QString &whipping,
+    const QString &cutting)
 {
     if (w->filename == "milling_soft")
         return "P1";
@@ -48,13 +51,28 @@ QString jobTitle(const WorkSettings *w, const QString &fallback)
     if (w->filename == "milling_hard")
         return "P3";
     if (namedAs(w, "whipping"))
-        return running::tr("WHIPPING");
+        return whipping;
     if (namedAs(w, "cutting"))
-        return running::tr("CUTTING");
+        return cutting;
     return fallback;
 }
 
-} // namespace
+void running::discardJobEdits()
+{
+    actual->setReworkAddStep(0);
+    const bool emulsionOnly = actual->getEmulsionWorkingMode() == 127;
+    actual->Load("");
+    if (emulsionOnly)
+        actual->setEmulsionWorkingMode(127);
+}
+
+void running::setFontSize(int pointSize, std::initializer_list<QWidget *> widgets)
+{
+    QFont f = transLanguage->fontToApp;
+    f.setPointSize(pointSize);
+    for (QWidget *w : widgets)
+        w->setFont(f);
+}
 
 running::running(QWidget *parent) : QWidget(parent), ui(new Ui_running)
 {
@@ -121,7 +139,7 @@ running::running(QWidget *parent) : QWidget(parent), ui(new Ui_running)
     ui->time_left_value->setText(QString::number(actual->calculateTotalWorkingTime(actual->getPortion())));
 
     // 12.
-    ui->title->setText(jobTitle(actual, ui->title->text()));
+    ui->title->setText(jobTitle(actual, ui->title->text(), tr("WHIPPING"), tr("CUTTING")));
 
     // 13. highlight colour and fonts
     for (QWidget *w : {static_cast<QWidget *>(ui->emulsionStep), static_cast<QWidget *>(ui->portion_label),
@@ -459,11 +477,11 @@ void running::cycleEnd(uint64_t now)
             summary->setAttribute(Qt::WA_DeleteOnClose);
             summary->exec();
         } else {
-            reloadSettings();
+            discardJobEdits();
         }
     } else {
         ui->stop_work->hide();
-        reloadSettings();
+        discardJobEdits();
     }
 
     // 6.
@@ -481,16 +499,6 @@ void running::writeWorkLog()
         qDebug() << "running : scrittura log lavoro su usb fallita";
         DisplayError(tr("Work log not saved on Usb Device."), "", true, true, false);
     }
-}
-
-// Drops the job's edits: the settings are read again from their file.
-void running::reloadSettings()
-{
-    actual->setReworkAddStep(0);
-    const bool emulsionOnly = isEmulsionOnly();
-    actual->Load("");
-    if (emulsionOnly)
-        actual->setEmulsionWorkingMode(127);
 }
 
 void running::updateServicePanel()
@@ -660,26 +668,20 @@ void running::goodStyleSet()
 
 void running::changeFont()
 {
-    QFont f = transLanguage->fontToApp;
-    auto apply = [&f](int size, std::initializer_list<QWidget *> widgets) {
-        f.setPointSize(size);
-        for (QWidget *w : widgets)
-            w->setFont(f);
-    };
-    apply(20, {ui->title});
-    apply(16, {ui->portion_label, ui->portion_label_2, ui->portion_label_5});
-    apply(14, {ui->portion_label_6});
-    apply(18, {ui->portion_value, ui->portion_value_2});
-    apply(24, {ui->label_4});
-    apply(18, {ui->label_7});
-    apply(13, {ui->label_10});
-    apply(15, {ui->label_11});
-    apply(16, {ui->label_13});
-    apply(16, {ui->time_left_value});
-    apply(20, {ui->downStep, ui->emulsionStep});
-    apply(11, {ui->live_info_group});
-    apply(10, {ui->service_live_info, ui->service_live_info_2});
-    apply(30, {ui->stop_work});
+    setFontSize(20, {ui->title});
+    setFontSize(16, {ui->portion_label, ui->portion_label_2, ui->portion_label_5});
+    setFontSize(14, {ui->portion_label_6});
+    setFontSize(18, {ui->portion_value, ui->portion_value_2});
+    setFontSize(24, {ui->label_4});
+    setFontSize(18, {ui->label_7});
+    setFontSize(13, {ui->label_10});
+    setFontSize(15, {ui->label_11});
+    setFontSize(16, {ui->label_13});
+    setFontSize(16, {ui->time_left_value});
+    setFontSize(20, {ui->downStep, ui->emulsionStep});
+    setFontSize(11, {ui->live_info_group});
+    setFontSize(10, {ui->service_live_info, ui->service_live_info_2});
+    setFontSize(30, {ui->stop_work});
 }
 
 void running::changeEvent(QEvent *event)

@@ -3,10 +3,12 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class QTimer;
 class Ui_running;
+class WorkSettings;
 
 // The work-cycle screen: follows one job from the controller's acceptance to its
 // end, every 100 ms, and then opens the end-of-cycle summary.
@@ -33,6 +35,17 @@ public:
     // Switches the pump and valve life counters to the pressure now in use.
     void workingTimeUpdate();
 
+    // Shared with the end-of-cycle summary.
+    // The job's title: P1..P3 for the milling presets, the whipping or cutting
+    // title for those jobs, else `fallback`.
+    static QString jobTitle(const WorkSettings *w, const QString &fallback, const QString &whipping,
+        const QString &cutting);
+    // Drops the job's edits of the active work settings: no rework cycles, the
+    // record read again from its file, an emulsion-only job staying one.
+    static void discardJobEdits();
+    // The application font at `pointSize` on each widget.
+    static void setFontSize(int pointSize, std::initializer_list<QWidget *> widgets);
+
 public slots:
     void workingStateCheck();
     void on_stop_work_clicked();
@@ -52,7 +65,6 @@ private:
     void millingProgress(uint8_t step, uint64_t now);
     void cycleEnd(uint64_t now);
     void writeWorkLog();
-    void reloadSettings();
     void updateServicePanel();
     void updateErrorContext();
     void applyStyle(const QString &background);

@@ -3,6 +3,7 @@
 
 #include "errormanager.h"
 #include "glasselement.h"
+#include "running.h"
 #include "translator.h"
 #include "vars.h"
 #include "workingtimer.h"
@@ -16,21 +17,6 @@ namespace {
 
 const char *const SHEET_GREEN = "background-color: rgb(88, 186, 72);";
 const char *const SHEET_RED = "background-color: rgb(242, 112, 113);";
-
-QString jobTitle(const WorkSettings *w, const QString &fallback)
-{
-    if (w->filename == "milling_soft")
-        return "P1";
-    if (w->filename == "milling_medium")
-        return "P2";
-    if (w->filename == "milling_hard")
-        return "P3";
-    if (w->filename.startsWith("whipping") || w->path == "whipping")
-        return RunningSummary::tr("WHIPPING");
-    if (w->filename.startsWith("cutting") || w->path == "cutting")
-        return RunningSummary::tr("CUTTING");
-    return fallback;
-}
 
 } // namespace
 
@@ -94,7 +80,7 @@ RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWit
     }
 
     // 6.
-    ui->title->setText(jobTitle(actual, ui->title->text()));
+    ui->title->setText(running::jobTitle(actual, ui->title->text(), tr("WHIPPING"), tr("CUTTING")));
     ui->repeat_title_2->setText(ui->title->text());
 
     // 7.
@@ -162,29 +148,19 @@ void RunningSummary::on_rework_clicked()
 
 void RunningSummary::on_home_clicked()
 {
-    actual->setReworkAddStep(0);
-    const bool emulsionOnly = actual->getEmulsionWorkingMode() == 127;
-    actual->Load("");
-    if (emulsionOnly)
-        actual->setEmulsionWorkingMode(127);
+    running::discardJobEdits();
     close();
 }
 
 void RunningSummary::changeFont()
 {
-    QFont f = transLanguage->fontToApp;
-    auto apply = [&f](int size, std::initializer_list<QWidget *> widgets) {
-        f.setPointSize(size);
-        for (QWidget *w : widgets)
-            w->setFont(f);
-    };
-    apply(20, {ui->title});
-    apply(14, {ui->home_title, ui->home_button, ui->repeat_title, ui->repeat_title_2});
-    apply(11, {ui->repeat_button, ui->repeat_icon});
-    apply(40, {ui->label_15});
-    apply(13, {ui->label, ui->label_10, ui->label_13, ui->label_2, ui->label_5, ui->label_6});
-    apply(10, {ui->label_11});
-    apply(14, {ui->label_14});
+    running::setFontSize(20, {ui->title});
+    running::setFontSize(14, {ui->home_title, ui->home_button, ui->repeat_title, ui->repeat_title_2});
+    running::setFontSize(11, {ui->repeat_button, ui->repeat_icon});
+    running::setFontSize(40, {ui->label_15});
+    running::setFontSize(13, {ui->label, ui->label_10, ui->label_13, ui->label_2, ui->label_5, ui->label_6});
+    running::setFontSize(10, {ui->label_11});
+    running::setFontSize(14, {ui->label_14});
 }
 
 void RunningSummary::changeEvent(QEvent *event)
