@@ -19,12 +19,6 @@
 namespace {
 const double WIRE_MS_PER_BYTE = 1.146; // 1 start + 8 data + 2 stop bits at 9600 baud
 
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
-    if (type != QtDebugMsg)
-        fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -35,7 +29,7 @@ double median(std::vector<double> v)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
+    quietLinkTrace();
     const int runs = argc > 1 ? atoi(argv[1]) : 30;
 
     TestRoot root;

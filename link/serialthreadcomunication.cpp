@@ -226,13 +226,17 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
         // A producer may have emptied the queue meanwhile: only the frame that
         // was sent is taken out.
         const bool stillFront = !serialFifo.empty() && serialFifo.front() == frame;
-        if (n == 0) {
+        // No reply, or no valid frame: tried again, unless the frame is gone.
+        auto failedTry = [&]() {
             if (stillFront) {
                 retryRule();
             } else {
                 errorOccuredCommand = 0;
                 setStateVar(id, false);
             }
+        };
+        if (n == 0) {
+            failedTry();
             return;
         }
         if (dataRequest) {
@@ -247,12 +251,7 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
                 serialFifo.pop_front();
             return;
         } else if (ProtocolConversion::error_occured != 0) {
-            if (stillFront) {
-                retryRule();
-            } else {
-                errorOccuredCommand = 0;
-                setStateVar(id, false);
-            }
+            failedTry();
             return;
         } else {
             // Refused: every queued command fails.

@@ -1,7 +1,24 @@
 #include "linkrig.h"
 
+#include "protocolconversion.h"
 #include "serialthreadcomunication.h"
 #include "vars.h"
+
+#include <QtGlobal>
+#include <cstdio>
+
+namespace {
+void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &msg)
+{
+    if (type != QtDebugMsg)
+        fprintf(stderr, "%s\n", qPrintable(msg));
+}
+} // namespace
+
+void quietLinkTrace()
+{
+    qInstallMessageHandler(dropDebugLines);
+}
 
 LinkRig::LinkRig(const TestRoot &root, const QStringList &simArgs, int replyWaitDs)
     : simulator(root, simArgs), replyWait(replyWaitDs)
@@ -48,4 +65,21 @@ size_t LinkRig::queued()
     const size_t n = serialFifo.size();
     pthread_mutex_unlock(&serialFifoMutex);
     return n;
+}
+
+void LinkRig::pushJobStart()
+{
+    std::vector<unsigned char> emulsion(41, 0);
+    for (int k = 0; k < 7; ++k)
+        emulsion[size_t(1 + 5 * k)] = k == 0 ? 2 : 127;
+    emulsion[36] = 127;
+    pthread_mutex_lock(&serialFifoMutex);
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MILLING, {2, 5, 5, 5, 5}));
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_EMULSION, emulsion));
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_EMULSION_REPETITION, {0}));
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_START_WORK));
+    waitStateVar(1);
+    waitStateVar(2);
+    waitStateVar(3);
+    pthread_mutex_unlock(&serialFifoMutex);
 }

@@ -13,6 +13,10 @@
 class SerialThreadComunication;
 class TestRoot;
 
+// Keeps the link's frame trace (debug lines) out of a test's output; warnings
+// and errors still show.
+void quietLinkTrace();
+
 class LinkRig
 {
 public:
@@ -28,6 +32,9 @@ public:
     // Queues a frame under the queue lock, arming its outcome flag first.
     static void push(const std::vector<unsigned char> &frame, bool arm = true);
     static size_t queued();
+    // Queues a job start as the set-up screens do (milling 2 portions x 2 steps,
+    // one emulsion step, no repetition, start) and arms ids 1, 2 and 3.
+    static void pushJobStart();
 
 private:
     SimProcess simulator;

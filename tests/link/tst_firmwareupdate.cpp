@@ -8,12 +8,6 @@
 #include <functional>
 
 namespace {
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
-    if (type != QtDebugMsg)
-        fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
 // An Intel HEX record with its checksum.
 QByteArray record(int address, int type, const QByteArray &data)
 {
@@ -72,7 +66,7 @@ private slots:
 
 void TestFirmwareUpdate::initTestCase()
 {
-    qInstallMessageHandler(quietDebug);
+    quietLinkTrace();
     FirmwareUpdate::setWaits(20, 20, 5);
 }
 

@@ -12,38 +12,6 @@
 
 using Bytes = std::vector<unsigned char>;
 
-namespace {
-// The link traces every frame; the tests keep their own output readable.
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
-    if (type != QtDebugMsg || msg.contains("ERRORE"))
-        fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
-Bytes emulsionPayload()
-{
-    Bytes e(41, 0);
-    for (int k = 0; k < 7; ++k)
-        e[size_t(1 + 5 * k)] = k == 0 ? 2 : 127;
-    e[36] = 127;
-    return e;
-}
-
-// The frames of a job start, as the set-up screens queue them.
-void pushJobStart()
-{
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MILLING, {2, 5, 5, 5, 5}));
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_EMULSION, emulsionPayload()));
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_EMULSION_REPETITION, {0}));
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_START_WORK));
-    waitStateVar(1);
-    waitStateVar(2);
-    waitStateVar(3);
-    pthread_mutex_unlock(&serialFifoMutex);
-}
-} // namespace
-
 class TestLinkThread : public QObject
 {
     Q_OBJECT
@@ -66,7 +34,7 @@ private slots:
 
 void TestLinkThread::initTestCase()
 {
-    qInstallMessageHandler(quietDebug);
+    quietLinkTrace();
 }
 
 void TestLinkThread::pollPeriodFollowsTheSleep()
@@ -80,7 +48,7 @@ void TestLinkThread::jobStartCompletesItsFlags()
     TestRoot root;
     LinkRig rig(root, {"--step-ms", "450"});
     QVERIFY(rig.start());
-    pushJobStart();
+    LinkRig::pushJobStart();
     QVERIFY(!checkWaitStateVar());
     QVERIFY(waitUntil(checkWaitStateVar, 3000));
     QCOMPARE(int(setMillingFlag), 1);
@@ -118,7 +86,7 @@ void TestLinkThread::threeSilencesFailEveryQueuedCommand()
     LinkRig rig(root, {}, 3);
     QVERIFY(rig.start());
     QVERIFY(rig.sim().ok("drop 3 id=1"));
-    pushJobStart();
+    LinkRig::pushJobStart();
     QVERIFY(waitUntil(checkWaitStateVar, 3000));
     QCOMPARE(int(setMillingFlag), -1);
     QCOMPARE(int(setEmulsionFlag), -1);
@@ -135,7 +103,7 @@ void TestLinkThread::refusalFailsEveryQueuedCommand()
     LinkRig rig(root);
     QVERIFY(rig.start());
     QVERIFY(rig.sim().ok("refuse 1 1"));
-    pushJobStart();
+    LinkRig::pushJobStart();
     QVERIFY(waitUntil(checkWaitStateVar, 2000));
     QCOMPARE(int(setMillingFlag), -1);
     QCOMPARE(int(setEmulsionFlag), -1);

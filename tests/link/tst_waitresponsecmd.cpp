@@ -12,12 +12,6 @@
 #include <QtTest>
 
 namespace {
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
-    if (type != QtDebugMsg)
-        fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
 // Shows an overlay that deletes itself on close, as the screens do.
 WaitResponseCmd *showOverlay(bool autoClose)
 {
@@ -44,7 +38,7 @@ private slots:
 
 void TestWaitResponseCmd::initTestCase()
 {
-    qInstallMessageHandler(quietDebug);
+    quietLinkTrace();
 }
 
 void TestWaitResponseCmd::init()
@@ -139,15 +133,7 @@ void TestWaitResponseCmd::closesWithinHalfASecondOfTheLastAck()
     TestRoot root;
     LinkRig rig(root);
     QVERIFY(rig.start());
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MILLING, {2, 5, 5, 5, 5}));
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_EMULSION, std::vector<unsigned char>(41, 0)));
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_EMULSION_REPETITION, {0}));
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_START_WORK));
-    waitStateVar(1);
-    waitStateVar(2);
-    waitStateVar(3);
-    pthread_mutex_unlock(&serialFifoMutex);
+    LinkRig::pushJobStart();
     WaitResponseCmd *w = showOverlay(true);
     QSignalSpy gone(w, &QObject::destroyed);
     QVERIFY(gone.wait(3000));
