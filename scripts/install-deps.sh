@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, what building, running and testing the panel needs.
-# Runs apt-get only when something is missing.
+# Runs apt-get only when something is missing. Packages given as arguments are
+# installed too (for on-demand builds such as fuzz/run.sh).
 set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
@@ -9,6 +10,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei fonts-vlgothic fonts-lohit-deva fonts-gfs-didot
   python3
 )
+PACKAGES+=("$@")
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

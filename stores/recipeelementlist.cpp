@@ -294,8 +294,67 @@ QByteArray RecipeElementList::halfToBytes(const Half &half)
     return bytes;
 }
 
+namespace {
+// Walks the stream form of one half without building it: every count and every
+// string length must fit in the bytes that follow, and the form must end
+// exactly with the last map. Only then is the half read, so a damaged length
+// never makes the reader allocate room for data that is not there.
+class FormScan
+{
+public:
+    explicit FormScan(const QByteArray &b) : bytes(b) {}
+
+    bool half()
+    {
+        return word() && pairs(false, false) && pairs(false, false) && pairs(false, true) && pairs(true, false)
+               && pairs(false, true) && pairs(false, false) && pairs(false, false) && pos == bytes.size();
+    }
+
+private:
+    bool word(quint32 *v = nullptr)
+    {
+        if (bytes.size() - pos < 4)
+            return false;
+        const auto *p = reinterpret_cast<const uchar *>(bytes.constData()) + pos;
+        if (v)
+            *v = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+        pos += 4;
+        return true;
+    }
+    bool string()
+    {
+        quint32 length = 0;
+        if (!word(&length))
+            return false;
+        if (length == 0xFFFFFFFFu)
+            return true; // null string
+        if ((length & 1) || length > quint32(bytes.size() - pos))
+            return false;
+        pos += int(length);
+        return true;
+    }
+    // A map or hash: a count, then (key, value) pairs; a string key or value
+    // where told, a 32-bit number otherwise.
+    bool pairs(bool stringKey, bool stringValue)
+    {
+        quint32 n = 0;
+        if (!word(&n) || n > quint32(bytes.size() - pos) / 8)
+            return false;
+        for (quint32 i = 0; i < n; ++i)
+            if (!(stringKey ? string() : word()) || !(stringValue ? string() : word()))
+                return false;
+        return true;
+    }
+
+    const QByteArray &bytes;
+    int pos = 0;
+};
+} // namespace
+
 bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf, Half *half)
 {
+    if (!FormScan(bytes).half())
+        return false;
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_5_6);
     Half read;

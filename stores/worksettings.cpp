@@ -680,26 +680,49 @@ bool WorkSettings::Load(QString)
     ingredientList.clear();
     qtyList.clear();
     QFile ing(targetPath(ingredientFilePath()));
-    if (ing.open(QIODevice::ReadOnly)) {
-        QDataStream in(&ing);
-        in.setVersion(QDataStream::Qt_5_6);
-        QList<QString> names, quantities;
-        in >> names >> quantities;
-        if (in.status() != QDataStream::Ok || !in.atEnd()) {
-            qDebug() << "WorkSettings: file ingredienti danneggiato, ignorato:" << ingredientFilePath();
-        } else {
-            if (names.size() > MAX_INGREDIENTS || quantities.size() > MAX_INGREDIENTS)
-                qDebug() << "WorkSettings: troppi ingredienti, tenuti i primi" << MAX_INGREDIENTS;
-            names = names.mid(0, MAX_INGREDIENTS);
-            quantities = quantities.mid(0, MAX_INGREDIENTS);
-            while (quantities.size() < names.size())
-                quantities.append(QString());
-            while (names.size() < quantities.size())
-                names.append(QString());
-            ingredientList = names;
-            qtyList = quantities;
-        }
+    if (ing.open(QIODevice::ReadOnly) && !ingredientsFromBytes(ing.readAll()))
+        qDebug() << "WorkSettings: file ingredienti danneggiato, ignorato:" << ingredientFilePath();
+    return true;
+}
+
+namespace {
+// A list of strings in its stream form. The count is tested against the bytes
+// left (each string takes at least four), so a damaged count cannot make the
+// reader reserve room for billions of entries.
+bool readStringList(QDataStream &in, QList<QString> *out)
+{
+    quint32 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok || n > quint64(in.device()->bytesAvailable()) / 4)
+        return false;
+    for (quint32 i = 0; i < n; ++i) {
+        QString s;
+        in >> s;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        out->append(s);
     }
+    return true;
+}
+} // namespace
+
+bool WorkSettings::ingredientsFromBytes(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_5_6);
+    QList<QString> names, quantities;
+    if (!readStringList(in, &names) || !readStringList(in, &quantities) || !in.atEnd())
+        return false;
+    if (names.size() > MAX_INGREDIENTS || quantities.size() > MAX_INGREDIENTS)
+        qDebug() << "WorkSettings: troppi ingredienti, tenuti i primi" << MAX_INGREDIENTS;
+    names = names.mid(0, MAX_INGREDIENTS);
+    quantities = quantities.mid(0, MAX_INGREDIENTS);
+    while (quantities.size() < names.size())
+        quantities.append(QString());
+    while (names.size() < quantities.size())
+        names.append(QString());
+    ingredientList = names;
+    qtyList = quantities;
     return true;
 }
 

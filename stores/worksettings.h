@@ -116,10 +116,14 @@ public:
     bool Delete(std::string user);
 
     // The 61 bytes of the record file, and the reader of that form (also the
-    // 59-byte older form). A form of any other size, or with a step value of
-    // 0x80 or more, leaves the record unchanged and returns false.
+    // 59-byte older form). A form of any other size leaves the record unchanged
+    // and returns false; a value bound for the controller of 0x80 or more is
+    // read as 127.
     QByteArray toFileBytes() const;
     bool fromFileBytes(const QByteArray &bytes);
+    // The ingredient file form (both lists); a damaged form changes nothing and
+    // returns false. At most 25 entries are kept; the shorter list is padded.
+    bool ingredientsFromBytes(const QByteArray &bytes);
 
     // Controller payloads and the remote byte form.
     std::vector<unsigned char> getMillingCmdByte() const;

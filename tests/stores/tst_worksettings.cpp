@@ -969,9 +969,11 @@ void TestWorkSettings::ingredients()
     QCOMPARE(int(back.qtyList.size()), 3);
 
     // A damaged ingredient file leaves both lists empty; the record still loads.
-    root->write("/mnt/mmc-memory/recipes/milling/10000.seq", QByteArray::fromHex("0000ffff"));
-    QVERIFY(back.Load(""));
-    QCOMPARE(back.getIngredientNumber(), uint8_t(0));
+    for (const char *damaged : {"0000ffff", "7fffffff", "ffffffff00000000", "00000001ffff"}) {
+        root->write("/mnt/mmc-memory/recipes/milling/10000.seq", QByteArray::fromHex(damaged));
+        QVERIFY(back.Load(""));
+        QCOMPARE(back.getIngredientNumber(), uint8_t(0));
+    }
 
     QVERIFY(back.deleteAllIngredient("op"));
     QVERIFY(back.Load(""));

@@ -1,0 +1,41 @@
+// The recipe index reader: both halves, and a load through the index files.
+#include "fuzzcommon.h"
+#include "recipeelementlist.h"
+#include "targetroot.h"
+
+#include <QFile>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzzSetUp();
+    const QByteArray bytes = fuzzBytes(data, size);
+    for (bool factory : {false, true}) {
+        RecipeElementList::Half half;
+        if (!RecipeElementList::halfFromBytes(bytes, factory, &half))
+            continue;
+        // What was accepted writes back to a form that reads the same.
+        RecipeElementList::Half again;
+        const QByteArray written = RecipeElementList::halfToBytes(half);
+        fuzzCheck(RecipeElementList::halfFromBytes(written, factory, &again), "written index not readable");
+        fuzzCheck(RecipeElementList::halfToBytes(again) == written, "index changed on a round trip");
+    }
+
+    QFile f(targetPath(QString("/home/root/recipes/milling/recipes.list")));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(bytes);
+        f.close();
+    }
+    RecipeElementList l("milling");
+    l.Load();
+    // A new user id never collides with a stored one.
+    const QString id = l.generateId(QString("fuzz new name \x01"), false, QString("fuzz"));
+    // (empty only when the stored counter has no id left)
+    if (!id.isEmpty()) {
+        fuzzCheck(id.toUInt() > 9999, "bad new user id");
+        fuzzCheck(l.getRecipeName(id.toUInt()) == QString("fuzz new name \x01"), "new id reused");
+    }
+    l.getAllUpdateRecipe(0);
+    l.getAllDeleteRecipe(0);
+    l.getLastUpdate();
+    return 0;
+}
