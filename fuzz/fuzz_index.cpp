@@ -17,7 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         RecipeElementList::Half again;
         const QByteArray written = RecipeElementList::halfToBytes(half);
         fuzzCheck(RecipeElementList::halfFromBytes(written, factory, &again), "written index not readable");
-        fuzzCheck(RecipeElementList::halfToBytes(again) == written, "index changed on a round trip");
+        // (compared by content: a hash has no order of its own in the stream)
+        fuzzCheck(again.lastCode == half.lastCode && again.updateList == half.updateList
+                      && again.updateListReverse == half.updateListReverse
+                      && again.userUpdateList == half.userUpdateList && again.recipeNameList == half.recipeNameList
+                      && again.recipeNameListReverse == half.recipeNameListReverse
+                      && again.deleteList == half.deleteList && again.deleteListReverse == half.deleteListReverse,
+                  "index changed on a round trip");
     }
 
     QFile f(targetPath(QString("/home/root/recipes/milling/recipes.list")));

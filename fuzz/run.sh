@@ -34,5 +34,5 @@ cd "$BUILD/fuzz"
 for t in seq index csv guest; do
   echo "== fuzz_$t for ${SECONDS_PER_TARGET}s"
   ./fuzz_$t -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 -max_len=4096 \
-    "$CORPUS/$t" 2>&1 | grep -E '^stat::number_of_executed_units|^Done|ERROR|SUMMARY|crash' || true
+    "$CORPUS/$t" 2>&1 | grep -E '^stat::number_of_executed_units|^Done|ERROR|SUMMARY|crash|fuzz check' || true
 done
