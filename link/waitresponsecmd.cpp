@@ -29,6 +29,7 @@ WaitResponseCmd::WaitResponseCmd(QWidget *parent, bool autoClose)
     activeProgressBar = false;
 
     timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer); // closes within one period of the last answer
     connect(timer, &QTimer::timeout, this, &WaitResponseCmd::checkState);
     timer->start(updateTimer);
 

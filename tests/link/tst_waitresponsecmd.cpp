@@ -135,9 +135,10 @@ void TestWaitResponseCmd::closesWithinHalfASecondOfTheLastAck()
     QVERIFY(rig.start());
     LinkRig::pushJobStart();
     WaitResponseCmd *w = showOverlay(true);
+    qint64 closedAt = 0;
+    connect(w, &QObject::destroyed, [&closedAt]() { closedAt = QDateTime::currentMSecsSinceEpoch(); });
     QSignalSpy gone(w, &QObject::destroyed);
     QVERIFY(gone.wait(3000));
-    const qint64 closedAt = QDateTime::currentMSecsSinceEpoch();
     QCOMPARE(int(setMillingFlag), 1);
     QCOMPARE(int(setEmulsionFlag), 1);
     QCOMPARE(int(startRunningFlag), 1);
@@ -147,6 +148,8 @@ void TestWaitResponseCmd::closesWithinHalfASecondOfTheLastAck()
         if (l.kind == "TX" && l.text == "f37f7ffc")
             lastAck = l.ms;
     QVERIFY(lastAck > 0);
+    // One check period (500 ms) at most, plus the timer's own latency.
+    qInfo("closed %lld ms after the last acknowledgement", closedAt - lastAck);
     QVERIFY2(closedAt - lastAck <= 550, qPrintable(QString::number(closedAt - lastAck)));
 }
 
