@@ -1,0 +1,170 @@
+#include "jobstart.h"
+
+#include "defaultsettings.h"
+#include "protocolconversion.h"
+#include "running.h"
+#include "usersettings.h"
+#include "utils.h"
+#include "vars.h"
+#include "waitresponsecmd.h"
+#include "workingtimer.h"
+#include "worksettings.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+namespace {
+
+// Shared texts of the start, translated in the milling quick start's context.
+QString startText(const char *source)
+{
+    return QCoreApplication::translate("quickstart", source);
+}
+
+// The filter reminder is due on this screen: air is in use for the job.
+bool reminderCondition(JobScreen screen)
+{
+    if (screen == JobScreen::Liquid)
+        return actual->getEmulsionSteps(0).PressionType != 0;
+    return actual->getEmulsionWorkingMode() != 0 || actual->getMillingPressionType() != 0;
+}
+
+// Shows a refusal of the start without waiting.
+bool refuse(const QString &message, const QString &picture = QString())
+{
+    DisplayError(message, picture, false, true, false);
+    return false;
+}
+
+} // namespace
+
+bool jobStartChecks(JobScreen screen, bool *filterNotifciation)
+{
+    // 1. Filter reminder, once per screen.
+    if (!*filterNotifciation && reminderCondition(screen) && machineLife->checkFilterChange()) {
+        *filterNotifciation = true;
+        return refuse(screen == JobScreen::Liquid
+                          ? QCoreApplication::translate("QuickStartLiquid", "Cambiare filtro aspirazione aria")
+                          : QStringLiteral("Cambiare filtro aspirazione aria"));
+    }
+    // 2. Lost link, unless its message is already on screen.
+    if (!displayError && serialComunicationError > 5) {
+        displayError = true;
+        return refuse(QCoreApplication::translate("MainWindow", "Comunicarion error.\nPerform machine restart."));
+    }
+    // 3. Portions.
+    if (screen == JobScreen::Milling && actual->getPortion() == 0)
+        return refuse(startText("Select a number of portions greater than zero."));
+    // 4-7. Machine sensors.
+    if (!oringPresence)
+        return refuse(startText("Insert gasket seal before start working."), ":/image/oring presence.gif");
+    if (!machineOpen)
+        return refuse(startText("Close the machine before start working."), ":/image/machine open.gif");
+    if (!glassPresence)
+        return refuse(startText("Insert glass before start working."), ":/image/glass presence.gif");
+    if (!machineCloseOk)
+        return refuse(startText("Retry close the machine before start working."), ":/image/new state.gif");
+    return true;
+}
+
+bool jobHasNotAllowedSetting(const WorkSettings &job, JobScreen screen, uint8_t type)
+{
+    uint8_t firstEmulsion = 1;
+    if (screen == JobScreen::Milling) {
+        type = 1;
+        firstEmulsion = 0;
+        for (uint8_t i = 0; i < 6; ++i) {
+            const MillingStep m = job.getMillingSteps(i);
+            if (checkNotAllowedSetting(m.CutSpeed, m.ImmersionSpeed, type))
+                return true;
+        }
+    }
+    for (uint8_t i = firstEmulsion; i < 7; ++i) {
+        const EmulsionStep e = job.getEmulsionSteps(i);
+        if (e.Pause == WorkSettings::STEP_OFF)
+            break;
+        if (checkNotAllowedSetting(e.CutSpeed, e.ImmersionSpeed, type))
+            return true;
+    }
+    return false;
+}
+
+bool confirmNotAllowedSetting(JobScreen screen)
+{
+    const char *question = "La combinazione di impostazioni potrebbe provocare dei danni.\nVuoi continuare?";
+    return DisplayDialogMsg(screen == JobScreen::Liquid ? QCoreApplication::translate("QuickStartLiquid", question)
+                                                        : QString::fromUtf8(question))
+        == 1;
+}
+
+int *presetImmersionOffset(const QString &filename)
+{
+    if (filename == QLatin1String("milling_soft"))
+        return &settings->p1_aff_speed;
+    if (filename == QLatin1String("milling_medium"))
+        return &settings->p2_aff_speed;
+    if (filename == QLatin1String("milling_hard"))
+        return &settings->p3_aff_speed;
+    return nullptr;
+}
+
+uint8_t immersionWithOffset(int base, const QString &filename)
+{
+    const int *offset = presetImmersionOffset(filename);
+    return uint8_t(qBound(1, base + (offset ? *offset : 0), 8));
+}
+
+WorkSettings millingJobWithOffset(const WorkSettings &settingsRecord, int baseImmersion)
+{
+    WorkSettings job = settingsRecord;
+    const uint8_t cut = job.getMillingSteps(0).CutSpeed;
+    const uint8_t immersion = immersionWithOffset(baseImmersion, job.filename);
+    job.setMillingSteps(cut, immersion);
+    job.setEmulsionStepsUp(cut, immersion);
+    return job;
+}
+
+WaitResponseCmd *queueJob(const WorkSettings &job)
+{
+    WaitResponseCmd *wait = new WaitResponseCmd(nullptr, true);
+    std::queue<std::vector<unsigned char>> frames = ProtocolConversion::BuildSequenceMsg(job);
+    pthread_mutex_lock(&serialFifoMutex);
+    for (; !frames.empty(); frames.pop())
+        serialFifo.push_back(frames.front());
+    waitStateVar(CMD_SET_MILLING);
+    waitStateVar(CMD_SET_EMULSION);
+    waitStateVar(CMD_START_WORK);
+    pthread_mutex_unlock(&serialFifoMutex);
+    wait->setAttribute(Qt::WA_DeleteOnClose);
+    wait->setDisplayText(startText("Wait"));
+    wait->show();
+    return wait;
+}
+
+WaitResponseCmd *startJob(JobScreen screen, bool *filterNotifciation, const WorkSettings &job, uint8_t type)
+{
+    if (!jobStartChecks(screen, filterNotifciation))
+        return nullptr;
+    if (jobHasNotAllowedSetting(job, screen, type) && !confirmNotAllowedSetting(screen))
+        return nullptr;
+    return queueJob(job);
+}
+
+bool jobStartAccepted()
+{
+    if (setMillingFlag >= 0 && setEmulsionFlag >= 0 && startRunningFlag >= 0)
+        return true;
+    DisplayError(startText("Error 1"), "", false, true, false);
+    resetStateVar();
+    return false;
+}
+
+running *openWorkCycle(int glassDimension)
+{
+    actual->glassDimension = glassDimension;
+    running *cycle = new running(nullptr);
+    cycle->setGlassDimension(glassDimension);
+    cycle->setAttribute(Qt::WA_DeleteOnClose);
+    cycle->show();
+    return cycle;
+}
