@@ -122,7 +122,7 @@ void TestQuickStart::portionsStopAtTheGlassAndWrapBelowZero()
 
 void TestQuickStart::aLoadedGlassBoundsThePortions()
 {
-    QVERIFY(actualSelectedGlass->setGlassCode(QString("A.1234")));
+    QVERIFY(actualSelectedGlass->setGlassCode(QString("AB.123456")));
     QVERIFY(actualSelectedGlass->setGlassType(QString("1")));
     actualSelectedGlass->initResidualContent();
     QVERIFY(actualSelectedGlass->isLoad());
@@ -250,7 +250,7 @@ void TestQuickStart::reworkHidesTheEditingButtons()
 
 void TestQuickStart::leavingClearsReworkAndGlass()
 {
-    QVERIFY(actualSelectedGlass->setGlassCode(QString("A.1234")));
+    QVERIFY(actualSelectedGlass->setGlassCode(QString("AB.123456")));
     quickstart *q = open(dodavadida_soft);
     QPointer<quickstart> alive(q);
     reworkSet = true;
