@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
 
 // The milling advanced settings: portion weight, immersion offset, MEMORIZE and
 // RESET with their files.
@@ -39,7 +40,7 @@ private:
     speedadvancedsettings *open(WorkSettings *preset);
     void press(QWidget *screen, const char *button, int times = 1);
     QString text(QWidget *screen, const char *name);
-    UserSettings stored();
+    std::unique_ptr<UserSettings> stored();
 
     TestRoot root;
 };
@@ -92,10 +93,11 @@ QString TestSpeedAdvancedSettings::text(QWidget *screen, const char *name)
     return QString("<no %1>").arg(name);
 }
 
-UserSettings TestSpeedAdvancedSettings::stored()
+// The user settings as their file holds them.
+std::unique_ptr<UserSettings> TestSpeedAdvancedSettings::stored()
 {
-    UserSettings s;
-    s.load();
+    std::unique_ptr<UserSettings> s(new UserSettings);
+    s->load();
     return s;
 }
 
@@ -227,10 +229,10 @@ void TestSpeedAdvancedSettings::memorizeStoresPresetAndStartPage()
     QVERIFY(settings->p2_modify);
     QCOMPARE(settings->startPage, 2);
 
-    const UserSettings file = stored();
-    QVERIFY(file.p2_modify);
-    QCOMPARE(file.startPage, 2);
-    QCOMPARE(file.p2_aff_speed, 1);
+    const std::unique_ptr<UserSettings> file = stored();
+    QVERIFY(file->p2_modify);
+    QCOMPARE(file->startPage, 2);
+    QCOMPARE(file->p2_aff_speed, 1);
     // The preset file holds the edited weight and the base speed, not the offset.
     WorkSettings reread;
     reread.filename = "milling_medium";
@@ -280,16 +282,16 @@ void TestSpeedAdvancedSettings::resetGoesBackToTheFactoryPreset()
     QCOMPARE(text(s, "save"), QString("MEMORIZE"));
     QCOMPARE(text(s, "aff_speed_none"), QString::number(factoryImmersion));
     QCOMPARE(settings->p2_aff_speed, 0);
-    const UserSettings file = stored();
-    QVERIFY(!file.p2_modify);
-    QCOMPARE(file.p2_aff_speed, 0);
-    QCOMPARE(file.startPage, 1); // pointed elsewhere: kept
+    const std::unique_ptr<UserSettings> file = stored();
+    QVERIFY(!file->p2_modify);
+    QCOMPARE(file->p2_aff_speed, 0);
+    QCOMPARE(file->startPage, 1); // pointed elsewhere: kept
 
     // MEMORIZE then RESET of the start page clears it.
     press(s, "save");
     QCOMPARE(settings->startPage, 2);
     press(s, "save");
-    QCOMPARE(stored().startPage, 0);
+    QCOMPARE(stored()->startPage, 0);
 }
 
 void TestSpeedAdvancedSettings::remoteRecipeHasNoPresetOffset()
