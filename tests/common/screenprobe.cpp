@@ -34,9 +34,19 @@ QList<QWidget *> visibleWindowsOf(const char *className)
 
 void closeAllWindows()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Closing one screen can open another (a wait overlay's end opens the
+    // work-cycle screen): go round until nothing is left on screen.
+    for (int round = 0; round < 5; ++round) {
+        bool any = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                any = true;
+                w->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!any)
+            break;
+    }
 }
 
 void answerNextQuestion(bool confirm)

@@ -14,7 +14,8 @@ class QWidget;
 int windowsShowing(const QString &text);
 // Visible top-level windows of a class (by its meta-object class name).
 QList<QWidget *> visibleWindowsOf(const char *className);
-// Closes every top-level window and deletes those that delete themselves.
+// Closes every visible top-level window (and what their closing opens) and
+// deletes those that delete themselves.
 void closeAllWindows();
 // Arms an answer for the next question dialog: once one is on screen, presses its
 // confirm button (true) or its back button (false). Returns at once.

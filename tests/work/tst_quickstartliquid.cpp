@@ -2,6 +2,7 @@
 #include "glasselement.h"
 #include "quickstartliquid.h"
 #include "screenprobe.h"
+#include "selectfunction.h"
 #include "testroot.h"
 #include "vars.h"
 #include "worksettings.h"
@@ -26,6 +27,8 @@ private slots:
     void repetitionsEnablePairsThenExtraCycles();
     void repetitionMinusTakesExtraCyclesFirst();
     void remoteRecordIsKept();
+    void chooserOpensItAndClosesWithIt_data();
+    void chooserOpensItAndClosesWithIt();
     void leavingClearsReworkAndGlass();
     void languageChangeKeepsComputedTexts();
 
@@ -193,6 +196,38 @@ void TestQuickStartLiquid::remoteRecordIsKept()
     QVERIFY(green(l, "air_flow"));
     for (const char *b : {"program_type_1", "program_type_2", "program_type_3"})
         QVERIFY2(!green(l, b), b);
+}
+
+void TestQuickStartLiquid::chooserOpensItAndClosesWithIt_data()
+{
+    QTest::addColumn<QString>("plate");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("programmes");
+    QTest::newRow("whipping plate") << "whip_button" << "WHIPPING" << false;
+    QTest::newRow("whipping caption") << "whip_title" << "WHIPPING" << false;
+    QTest::newRow("cutting plate") << "cut_button" << "CUTTING" << true;
+    QTest::newRow("cutting caption") << "cut_title" << "CUTTING" << true;
+}
+
+void TestQuickStartLiquid::chooserOpensItAndClosesWithIt()
+{
+    QFETCH(QString, plate);
+    QFETCH(QString, title);
+    QFETCH(bool, programmes);
+    SelectFunction *chooser = new SelectFunction(nullptr);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->show();
+    QPointer<SelectFunction> alive(chooser);
+    QTest::mouseClick(chooser->findChild<QLabel *>(plate), Qt::LeftButton);
+    QList<QWidget *> screens = visibleWindowsOf("QuickStartLiquid");
+    QCOMPARE(screens.size(), 1);
+    QVERIFY(!chooser->isVisible());
+    QCOMPARE(text(screens[0], "title"), title);
+    QCOMPARE(screens[0]->findChild<QWidget *>("program_type_2")->isVisible(), programmes);
+    press(screens[0], "return_home");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);
 }
 
 void TestQuickStartLiquid::leavingClearsReworkAndGlass()

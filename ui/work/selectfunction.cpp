@@ -1,6 +1,7 @@
 #include "selectfunction.h"
 #include "ui_selectfunction.h"
 
+#include "quickstartliquid.h"
 #include "translator.h"
 #include "utils.h"
 #include "vars.h"
@@ -52,8 +53,11 @@ void SelectFunction::choose(WorkSettings *preset, int function)
 // 3 whipping): no parent, deleted on close, shown.
 QWidget *SelectFunction::openQuickStart(int function)
 {
-    Q_UNUSED(function)
-    return nullptr;
+    QuickStartLiquid *quickStart = new QuickStartLiquid(nullptr);
+    quickStart->setAttribute(Qt::WA_DeleteOnClose);
+    quickStart->setFunction(function, false, false);
+    quickStart->show();
+    return quickStart;
 }
 
 void SelectFunction::close_cut_whip()
