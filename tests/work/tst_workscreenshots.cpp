@@ -1,0 +1,127 @@
+// Screenshots of the work-cycle screen in the middle of a job and of the good and
+// the stopped summary, taken from a 480 x 272 X display (Xvfb) as the operator
+// would see them. Under the offscreen platform the test runs itself again under
+// xvfb-run; the pictures land in testOutputDir().
+
+#include "glasselement.h"
+#include "running.h"
+#include "runningsummary.h"
+#include "testroot.h"
+#include "vars.h"
+#include "worksettings.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+class TestWorkScreenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void screensUnderXvfb();
+
+private:
+    void takeScreens();
+    QImage shoot(QWidget *w, const QString &name);
+};
+
+void TestWorkScreenshots::screensUnderXvfb()
+{
+    if (QGuiApplication::platformName() == "xcb") {
+        takeScreens();
+        return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    if (xvfb.isEmpty())
+        QSKIP("xvfb-run is not installed");
+    QProcess self;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    self.setProcessEnvironment(env);
+    self.setProcessChannelMode(QProcess::MergedChannels);
+    self.start(xvfb, {"-a", "-s", "-screen 0 480x272x24", QCoreApplication::applicationFilePath(), "screensUnderXvfb"});
+    QVERIFY(self.waitForFinished(60000));
+    const QByteArray out = self.readAll();
+    QVERIFY2(self.exitCode() == 0, out.constData());
+    QVERIFY2(out.contains("PASS   : TestWorkScreenshots::screensUnderXvfb()"), out.constData());
+    for (const char *name : {"xvfb_running_midjob.png", "xvfb_summary_ok.png", "xvfb_summary_stopped.png"})
+        QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));
+}
+
+// The whole X screen with the widget shown on it.
+QImage TestWorkScreenshots::shoot(QWidget *w, const QString &name)
+{
+    w->move(0, 0);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return QImage();
+    QTest::qWait(300);
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    shot.save(testOutputDir() + "/" + name);
+    return shot;
+}
+
+void TestWorkScreenshots::takeScreens()
+{
+    TestRoot root;
+    if (!actualSelectedGlass)
+        actualSelectedGlass = new GlassElement();
+    machineOpen = true;
+    usbMount = false;
+    actual = dodavadida_medium;
+    actual->filename = "milling_medium";
+    actual->setPortion(4);
+    actual->setPortionDimension(8);
+    actual->setEmulsionWorkingMode(0);
+    actual->setMillingSteps(3, 4);
+    actual->setEmulsionSteps(0, 3, 4, 15, 10);
+
+    // mid-job: 2 steps above the product, 10 milled of 16
+    auto *screen = new running(nullptr);
+    screen->setGlassDimension(80);
+    screen->findChild<QTimer *>()->stop();
+    working = true;
+    screen->workingStateCheck();
+    actualStep = 2;
+    screen->workingStateCheck();
+    millingOn = true;
+    for (uint8_t s = 3; s <= 12; ++s) {
+        actualStep = s;
+        screen->workingStateCheck();
+    }
+    const QImage mid = shoot(screen, "xvfb_running_midjob.png");
+    QCOMPARE(mid.size(), QSize(480, 272));
+    QCOMPARE(QColor(mid.pixel(300, 215)), QColor(255, 0, 0)); // STOP
+    QCOMPARE(QColor(mid.pixel(90, 180)), QColor(155, 155, 155)); // product left in the glass
+    delete screen;
+    working = false;
+    millingOn = false;
+    actualStep = 0;
+
+    struct Case
+    {
+        const char *file;
+        uint16_t steps;
+        bool stopped;
+        QColor ground;
+    };
+    for (const Case &c : {Case{"xvfb_summary_ok.png", 17, false, QColor(88, 186, 72)},
+             Case{"xvfb_summary_stopped.png", 6, true, QColor(242, 112, 113)}}) {
+        actual->resetWorkingData();
+        actual->endWork = actual->startWork + 187;
+        actual->numOfStepMilling = c.steps;
+        actual->userStop = c.stopped;
+        auto *summary = new RunningSummary(nullptr, 2, false);
+        const QImage shot = shoot(summary, c.file);
+        QCOMPARE(QColor(shot.pixel(5, 100)), c.ground);
+        delete summary;
+    }
+}
+
+QTEST_MAIN(TestWorkScreenshots)
+#include "tst_workscreenshots.moc"
