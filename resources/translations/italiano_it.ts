@@ -2,6 +2,23 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>AnomalyWorking</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ANOMALY WORKING</source>
+        <translation>LAVORAZIONE ANOMALA</translation>
+    </message>
+    <message>
+        <source>ATTENZIONE E&apos; STATA RILEVATA UNA PROCEDURA DI FRESATURA ANOMALA.
+INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMINE DELLA STESSA.</source>
+        <translation>ATTENZIONE E&apos; STATA RILEVATA UNA PROCEDURA DI FRESATURA ANOMALA.
+INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMINE DELLA STESSA.</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>Dialog</source>
@@ -50,6 +67,33 @@
     </message>
 </context>
 <context>
+    <name>FilterChange</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FILTER INFO</source>
+        <translation>INFO FILTRO</translation>
+    </message>
+    <message>
+        <source>Working Hour:</source>
+        <translation>Ore di lavoro:</translation>
+    </message>
+    <message>
+        <source>Remaining Hour:</source>
+        <translation>Ore rimanenti:</translation>
+    </message>
+    <message>
+        <source>NEW</source>
+        <translation>NUOVO</translation>
+    </message>
+    <message>
+        <source>CAMBIARE IL FILTRO !!</source>
+        <translation>CAMBIARE IL FILTRO !!</translation>
+    </message>
+</context>
+<context>
     <name>LanguageList</name>
     <message>
         <source>Form</source>
@@ -58,6 +102,30 @@
     <message>
         <source>LANGUAGE</source>
         <translation>LINGUA</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
+    </message>
+</context>
+<context>
+    <name>ManualHandling</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MANUAL HANDLING</source>
+        <translation>MOVIMENTAZIONE MANUALE</translation>
+    </message>
+    <message>
+        <source>Push direction and security button continuously.</source>
+        <translation>Tenere premuti il tasto di direzione e il tasto di sicurezza.</translation>
     </message>
 </context>
 <context>
@@ -170,6 +238,250 @@
         <source>Description E13</source>
         <translation>Descrizione E13</translation>
     </message>
+    <message>
+        <source>Recipe Saving Error.</source>
+        <translation>Errore nel salvataggio della ricetta.</translation>
+    </message>
+    <message>
+        <source>WORKING TIME BLADE MOTOR : </source>
+        <translation>ORE LAVORO MOTORE LAME : </translation>
+    </message>
+    <message>
+        <source>BLADE MOTOR TEMPERATURE: </source>
+        <translation>TEMPERATURA MOTORE LAME: </translation>
+    </message>
+    <message>
+        <source>MAX BLADE MOTOR TEMPERATURE: </source>
+        <translation>TEMPERATURA MASSIMA MOTORE LAME: </translation>
+    </message>
+    <message>
+        <source>MAX BLADE MOTOR ABSORPTION: </source>
+        <translation>ASSORBIMENTO MASSIMO MOTORE LAME: </translation>
+    </message>
+    <message>
+        <source>WORKING TIME TREE MOTOR: </source>
+        <translation>ORE LAVORO MOTORE ALBERO: </translation>
+    </message>
+    <message>
+        <source>WORKING TIME PUMP: </source>
+        <translation>ORE LAVORO POMPA: </translation>
+    </message>
+    <message>
+        <source>WORKING TIME FILTER: </source>
+        <translation>ORE LAVORO FILTRO: </translation>
+    </message>
+    <message>
+        <source>MILLING PORTION: </source>
+        <translation>PORZIONI FRESATE: </translation>
+    </message>
+    <message>
+        <source>MILLING SMALL GLASS: </source>
+        <translation>FRESATURA BICCHIERE PICCOLO: </translation>
+    </message>
+    <message>
+        <source>MILLING BIG GLASS: </source>
+        <translation>FRESATURA BICCHIERE GRANDE: </translation>
+    </message>
+    <message>
+        <source>WHIPPING SMALL GLASS: </source>
+        <translation>MONTATURA BICCHIERE PICCOLO: </translation>
+    </message>
+    <message>
+        <source>WHIPPING BIG GLASS: </source>
+        <translation>MONTATURA BICCHIERE GRANDE: </translation>
+    </message>
+    <message>
+        <source>CUTTING SMALL GLASS: </source>
+        <translation>TAGLIO BICCHIERE PICCOLO: </translation>
+    </message>
+    <message>
+        <source>CUTTING BIG GLASS: </source>
+        <translation>TAGLIO BICCHIERE GRANDE: </translation>
+    </message>
+    <message>
+        <source>CLEANING PERFORMED: </source>
+        <translation>PULIZIE ESEGUITE: </translation>
+    </message>
+    <message>
+        <source>REVISION PORTION: </source>
+        <translation>PORZIONI ALLA REVISIONE: </translation>
+    </message>
+    <message>
+        <source>REVISION COUNTER: </source>
+        <translation>CONTATORE REVISIONE: </translation>
+    </message>
+    <message>
+        <source>Recipe Dettails Saving Error.</source>
+        <translation>Errore nel salvataggio dei dettagli della ricetta.</translation>
+    </message>
+</context>
+<context>
+    <name>RunningSummary</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PORTIONS PROCESSED:</source>
+        <translation>PORZIONI LAVORATE:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TOTAL TIME:</source>
+        <translation>TEMPO TOTALE:</translation>
+    </message>
+    <message>
+        <source>REQUESTED PORTIONS:</source>
+        <translation>PORZIONI RICHIESTE:</translation>
+    </message>
+    <message>
+        <source>REPEAT</source>
+        <translation>RIPETI</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>END</source>
+        <translation>FINE</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>To Much Product.</source>
+        <translation>Troppo prodotto.</translation>
+    </message>
+    <message>
+        <source>Job Aborted From User.</source>
+        <translation>Lavorazione interrotta dall&apos;utente.</translation>
+    </message>
+    <message>
+        <source>Insufficient Portion.</source>
+        <translation>Porzione insufficiente.</translation>
+    </message>
+    <message>
+        <source>WHIPPING</source>
+        <translation>MONTATURA</translation>
+    </message>
+    <message>
+        <source>CUTTING</source>
+        <translation>TAGLIO</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSaver</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RICORDA DI PULIRE LA MACCHINA A FINE GIORNATA</source>
+        <translation>RICORDA DI PULIRE LA MACCHINA A FINE GIORNATA</translation>
+    </message>
+</context>
+<context>
+    <name>SelectFunction</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CUTTING</source>
+        <translation>TAGLIO</translation>
+    </message>
+    <message>
+        <source>WHIPPING</source>
+        <translation>MONTATURA</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+</context>
+<context>
+    <name>SensorState</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SENSOR STATE</source>
+        <translation>STATO SENSORI</translation>
+    </message>
+    <message>
+        <source>Fine Corsa SUP.</source>
+        <translation>Fine Corsa SUP.</translation>
+    </message>
+    <message>
+        <source>CLOSED</source>
+        <translation>CHIUSO</translation>
+    </message>
+    <message>
+        <source>Fine Corsa INF.</source>
+        <translation>Fine Corsa INF.</translation>
+    </message>
+    <message>
+        <source>Lame Montate</source>
+        <translation>Lame Montate</translation>
+    </message>
+    <message>
+        <source>Porta Bicch. Chiuso</source>
+        <translation>Porta Bicch. Chiuso</translation>
+    </message>
+    <message>
+        <source>Sgancio Lame</source>
+        <translation>Sgancio Lame</translation>
+    </message>
+    <message>
+        <source>Ridondanza BICCH.</source>
+        <translation>Ridondanza BICCH.</translation>
+    </message>
+    <message>
+        <source>Porta Guarnizione</source>
+        <translation>Porta Guarnizione</translation>
+    </message>
+    <message>
+        <source>Giri Lame</source>
+        <translation>Giri Lame</translation>
+    </message>
+    <message>
+        <source>Giri Stepper</source>
+        <translation>Giri Stepper</translation>
+    </message>
+    <message>
+        <source>Fine Corsa BICCH.</source>
+        <translation>Fine Corsa BICCH.</translation>
+    </message>
+    <message>
+        <source>Bicchiere</source>
+        <translation>Bicchiere</translation>
+    </message>
+    <message>
+        <source>Posizione Lame</source>
+        <translation>Posizione Lame</translation>
+    </message>
+    <message>
+        <source>Restart Machine With Usb Device Mounted.</source>
+        <translation>Riavviare la macchina con la memoria USB inserita.</translation>
+    </message>
+    <message>
+        <source>File not saved on Usb Device.</source>
+        <translation>File non salvato sulla memoria USB.</translation>
+    </message>
+    <message>
+        <source>File Saved on Usb Device.</source>
+        <translation>File salvato sulla memoria USB.</translation>
+    </message>
 </context>
 <context>
     <name>SuccessDialog</name>
@@ -180,6 +492,147 @@
     <message>
         <source>SUCCESS</source>
         <translation>SUCCESSO</translation>
+    </message>
+</context>
+<context>
+    <name>WaitResponseCmd</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LOADING JOB</source>
+        <translation>CARICAMENTO LAVORO</translation>
+    </message>
+</context>
+<context>
+    <name>mainline</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAIN LINE SETTINGS</source>
+        <translation>IMPOSTAZIONI RETE ELETTRICA</translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>60</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>230</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>110</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>Tensione</translation>
+    </message>
+</context>
+<context>
+    <name>running</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>MILLING</source>
+        <translation>FRESATURA</translation>
+    </message>
+    <message>
+        <source>10/10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;p&gt;Velocità Lama:&lt;/p&gt;&lt;p&gt;Velocità Discesa:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;p&gt;Velocità Lama:&lt;/p&gt;&lt;p&gt;Velocità Discesa:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;p&gt;0&lt;/p&gt;&lt;p&gt;0&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;p&gt;0&lt;/p&gt;&lt;p&gt;0&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>REQUESTED PORTION</source>
+        <translation>PORZIONI RICHIESTE</translation>
+    </message>
+    <message>
+        <source>PORTION PROCESSED</source>
+        <translation>PORZIONI LAVORATE</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIME LEFT</source>
+        <translation>TEMPO RIMANENTE</translation>
+    </message>
+    <message>
+        <source>100</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>WHIPPING</source>
+        <translation>MONTATURA</translation>
+    </message>
+    <message>
+        <source>CUTTING</source>
+        <translation>TAGLIO</translation>
+    </message>
+    <message>
+        <source>Close the machine and push stop button to reset the machine.</source>
+        <translation>Chiudere la macchina e premere il pulsante di stop per ripristinarla.</translation>
+    </message>
+    <message>
+        <source>TOO MUCH
+PRODUCT.
+
+WANT TO
+CONTINUE?</source>
+        <translation>TROPPO
+PRODOTTO.
+
+VUOI
+CONTINUARE?</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>SI</translation>
+    </message>
+    <message>
+        <source>Work log not saved on Usb Device.</source>
+        <translation>Registro di lavoro non salvato sulla memoria USB.</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QTranslator>
+#include <QXmlStreamReader>
+#include <QRegularExpression>
+#include <QFile>
 #include <QtTest>
 
 // The languages the run command puts under a target root: info_lang.txt and the
@@ -13,6 +16,7 @@ class TestLanguageFiles : public QObject
     Q_OBJECT
 private slots:
     void seededRootOffersEveryListedLanguage();
+    void italianCoversTheHomeSetUpAndWorkScreens();
 };
 
 void TestLanguageFiles::seededRootOffersEveryListedLanguage()
@@ -52,6 +56,47 @@ void TestLanguageFiles::seededRootOffersEveryListedLanguage()
     tr.LoadLanguage("inglese_en");
     QVERIFY(tr.res);
     QCOMPARE(QCoreApplication::translate("LanguageList", "LANGUAGE"), QString("LANGUAGE"));
+}
+
+// Every text of the home, set-up and work screens that the translation source
+// holds is translated (window-title placeholders of the designs aside). The
+// source is refreshed by scripts/update-translations.sh.
+void TestLanguageFiles::italianCoversTheHomeSetUpAndWorkScreens()
+{
+    const QStringList screens{"MainWindow", "ManualHandling", "AnomalyWorking", "SelectFunction", "running",
+                              "RunningSummary", "quickstart", "QuickStartLiquid", "speedadvancedsettings",
+                              "LanguageList", "DisplayKeyboard"};
+    const QStringList placeholders{"Form", "Dialog", "TextLabel", "MainWindow"};
+    QFile ts(QStringLiteral(PANEL_SOURCE_DIR) + "/resources/translations/italiano_it.ts");
+    QVERIFY(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    QString context, source;
+    QStringList untranslated;
+    int covered = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation") && screens.contains(context)) {
+            const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+            const bool vanished = xml.attributes().value("type") == QLatin1String("vanished")
+                                  || xml.attributes().value("type") == QLatin1String("obsolete");
+            const QString text = xml.readElementText();
+            if (vanished || placeholders.contains(source) || !source.contains(QRegularExpression("[A-Za-z]")))
+                continue;
+            if (unfinished || text.isEmpty())
+                untranslated << context + ": " + source;
+            else
+                ++covered;
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY(covered > 0);
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join("\n")));
 }
 
 QTEST_MAIN(TestLanguageFiles)
