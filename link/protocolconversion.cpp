@@ -1,5 +1,7 @@
 #include "protocolconversion.h"
 
+#include <QDebug>
+
 #include "vars.h"
 #include "worksettings.h"
 
@@ -7,6 +9,18 @@ thread_local uint8_t ProtocolConversion::error_occured = 0;
 
 std::vector<unsigned char> ProtocolConversion::BuildCommand(unsigned char id, std::vector<unsigned char> payload)
 {
+    // Between the markers every byte must stay below 0x80, or the controller
+    // would take it for a marker: such a frame is refused, never sent.
+    if (id >= 0x80) {
+        qDebug() << "BuildCommand: comando non valido" << id;
+        return std::vector<unsigned char>();
+    }
+    for (unsigned char b : payload) {
+        if (b >= 0x80) {
+            qDebug() << "BuildCommand: payload non a 7 bit per il comando" << id;
+            return std::vector<unsigned char>();
+        }
+    }
     std::vector<unsigned char> frame;
     frame.reserve(payload.size() + 4);
     frame.push_back(FRAME_START);
@@ -126,5 +140,12 @@ std::queue<std::vector<unsigned char>> ProtocolConversion::BuildSequenceMsg(Work
     if (reworkSet)
         frames.push(BuildCommand(CMD_REWORK));
     frames.push(BuildCommand(CMD_START_WORK));
+    // A job with a refused frame is not sent at all.
+    std::queue<std::vector<unsigned char>> check = frames;
+    while (!check.empty()) {
+        if (check.front().empty())
+            return std::queue<std::vector<unsigned char>>();
+        check.pop();
+    }
     return frames;
 }

@@ -29,6 +29,7 @@ private slots:
     void shortStatusReplyOnlyBeforeTheFirst();
     void malformedStatusChangesNothing();
     void jobStartSequence();
+    void eightBitBytesAreRefused();
 };
 
 void TestProtocolConversion::goldenFrames_data()
@@ -161,7 +162,7 @@ void TestProtocolConversion::statusDecoding()
     QVERIFY(firstResponseHandshakeRecieved);
 
     // Every bit of both status bytes, and the step's bit 7 dropped.
-    const Bytes all = ProtocolConversion::BuildCommand(CMD_GET_STATUS, {0x7F, 0x7F, 0xFF});
+    const Bytes all{0xF3, CMD_GET_STATUS, 0x7F, 0x7F, 0xFF, 0x70 ^ 0xFF, 0xFC};
     ProtocolConversion::HandshakeResponse(all);
     for (bool b : {bool(machineCloseOk), bool(oringPresence), bool(hardContent), bool(machineReady),
              bool(millingOn), bool(fullGlass), bool(hardwareMachineError), bool(working), bool(cutRelease_flag_a),
@@ -225,6 +226,14 @@ void TestProtocolConversion::jobStartSequence()
         QCOMPARE(int(all[0][2]), 3);
     }
     reworkSet = false;
+}
+
+void TestProtocolConversion::eightBitBytesAreRefused()
+{
+    QVERIFY(ProtocolConversion::BuildCommand(0x10, Bytes{0x80}).empty());
+    QVERIFY(ProtocolConversion::BuildCommand(0x16, Bytes{0x05, 0xFC}).empty());
+    QVERIFY(ProtocolConversion::BuildCommand(0x80).empty());
+    QCOMPARE(ProtocolConversion::BuildCommand(0x10, Bytes{0x7F}), (Bytes{0xF3, 0x10, 0x7F, 0x6F, 0xFC}));
 }
 
 QTEST_GUILESS_MAIN(TestProtocolConversion)
