@@ -43,8 +43,6 @@ void SelectFunction::choose(WorkSettings *preset, int function)
     actual = preset;
     actual->Load("");
     QWidget *quickStart = openQuickStart(function);
-    if (!quickStart)
-        return;
     hide();
     connect(quickStart, &QObject::destroyed, this, &SelectFunction::close_cut_whip);
 }
