@@ -73,6 +73,8 @@ private slots:
     void emulsionOnlyJobCountsDownStrokes();
     void stoppedBeforeAnyStrokeBooksMillingPressure();
     void sensorScreenOpenStillWritesWorkLog();
+    void failedWorkLogIsReported();
+    void errorShownDuringTheCycleSkipsLogAndSummary();
     void titleOpensSensorsOnlyInServiceMode();
     void servicePanelShowsLiveValues();
     void tinyPortionSizeNeverDividesByZero();
@@ -530,6 +532,50 @@ void TestRunning::sensorScreenOpenStillWritesWorkLog()
     ticks(1);
     QVERIFY2(!summary.seen(), "no summary over the sensor screen");
     QVERIFY(root->exists("/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv"));
+}
+
+void TestRunning::failedWorkLogIsReported()
+{
+    QVERIFY(root->write("/mnt/usb-memory/recipe-work", "not a folder"));
+    open();
+    ticks(25);
+    runMilling(1, 5);
+    working = false;
+    QString message;
+    ModalWatch error("ErrorMessage", [&](QWidget *d) {
+        for (QLabel *l : d->findChildren<QLabel *>())
+            message += l->text();
+        clickChild(d, "pushButton_4");
+    });
+    ModalWatch summary("RunningSummary", [](QWidget *d) { clickChild(d, "home_title"); });
+    ticks(1);
+    QVERIFY2(message.contains("Work log not saved on Usb Device."), qPrintable(message));
+    QVERIFY(summary.seen());
+}
+
+void TestRunning::errorShownDuringTheCycleSkipsLogAndSummary()
+{
+    open();
+    ticks(25);
+    runMilling(1, 5);
+    errorSystem->setErrorCode(3);
+    reset_errori();
+    bool stopHidden = false;
+    ModalWatch summary("RunningSummary", [](QWidget *d) { clickChild(d, "home_title"); });
+    // the home window shows the controller's error; the screen goes on beneath it
+    ModalWatch error("ErrorMessage", [&](QWidget *d) {
+        ticks(1);
+        stopHidden = child<QWidget>("stop_work")->isHidden();
+        working = false;
+        ticks(1);
+        clickChild(d, "pushButton_4");
+    });
+    errorSystem->displayError();
+    QVERIFY(error.seen());
+    QVERIFY2(stopHidden, "an error shown during the cycle removes STOP");
+    QVERIFY(!summary.seen());
+    QVERIFY(!root->exists("/mnt/usb-memory/recipe-work"));
+    QVERIFY(!screen->isVisible());
 }
 
 void TestRunning::titleOpensSensorsOnlyInServiceMode()
