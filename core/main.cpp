@@ -4,15 +4,17 @@
 #include "errormanager.h"
 #include "glasselement.h"
 #include "glasselementslist.h"
+#include "mainwindow.h"
 #include "recipeelementlist.h"
 #include "serialthreadcomunication.h"
 #include "startup.h"
 #include "targetroot.h"
 #include "translator.h"
+#include "usersettings.h"
 #include "vars.h"
+#include "wificheck.h"
 #include "workingtimer.h"
 
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
@@ -78,6 +80,7 @@ int main(int argc, char *argv[])
     serialThread.start();
 
     // 19. wireless probe
+    WifiCheck::probeAtStartup(settings->isWifiSet() ? settings->getWifiEssid() : QString());
 
     // 20. remote threads
 
@@ -97,10 +100,9 @@ int main(int argc, char *argv[])
     // 25. software version
     readSoftwareVersion();
 
-    // 26. home window (a plain window stands in for it until it exists)
-    QWidget w;
+    // 26. home window
+    MainWindow w(nullptr);
     w.setStyleSheet("background-color:#ffffff;");
-    w.resize(480, 272);
     w.show();
     return a.exec();
 }

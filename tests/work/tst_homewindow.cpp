@@ -1,0 +1,697 @@
+#include "mainwindow.h"
+
+#include "anomalyworking.h"
+#include "filterchange.h"
+#include "mainline.h"
+#include "manualhandling.h"
+#include "protocolconversion.h"
+#include "screensaver.h"
+#include "testroot.h"
+#include "usersettings.h"
+#include "utils.h"
+#include "vars.h"
+#include "waitresponsecmd.h"
+#include "workingtimer.h"
+#include "worksettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+std::vector<uint8_t> queuedIds()
+{
+    std::vector<uint8_t> ids;
+    pthread_mutex_lock(&serialFifoMutex);
+    for (const auto &f : serialFifo)
+        ids.push_back(f.size() > 1 ? f[1] : 0);
+    pthread_mutex_unlock(&serialFifoMutex);
+    return ids;
+}
+
+int count(const std::vector<uint8_t> &ids, uint8_t id)
+{
+    return int(std::count(ids.begin(), ids.end(), id));
+}
+
+template <class T> T *visibleWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (T *t = qobject_cast<T *>(w))
+            if (t->isVisible())
+                return t;
+    return nullptr;
+}
+
+// Visible top-level windows with a label that shows `text`.
+int windowsShowing(const QString &text)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->text().contains(text)) {
+                ++n;
+                break;
+            }
+    }
+    return n;
+}
+
+// Closes the messages on screen, as the operator's OK does.
+void closeMessages()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("ErrorMessage") && w->isVisible())
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Presses a button of the modal dialog that is open by then.
+void pressInModalSoon(const QString &button, int ms = 50)
+{
+    QTimer::singleShot(ms, [button] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m)
+            return;
+        if (QPushButton *b = m->findChild<QPushButton *>(button))
+            b->click();
+        else
+            m->close();
+    });
+}
+
+} // namespace
+
+class TestHomeWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void layoutFollowsDesign_data();
+    void layoutFollowsDesign();
+    void speedLabelsFollowPresets();
+    void presetTileMakesPresetActualAndReloadsIt_data();
+    void presetTileMakesPresetActualAndReloadsIt();
+    void settingsAndCleanTilesLeaveHomeInCharge();
+    void overlaysFollowMachineState();
+    void linkLostShownOnceWithoutTreatingMachineAsReady();
+    void anomalyDialogAtFirstReadyTick();
+    void firmwareVersionRequestedWhileUnknown();
+    void forcedFirmwareUpdate_data();
+    void forcedFirmwareUpdate();
+    void firmwareFileNotFoundKeepsSupervising();
+    void usbMissingShownOncePerCondition();
+    void stickImageChosenByName();
+    void remoteStartHandOver_data();
+    void remoteStartHandOver();
+    void remoteStartWaitsWhileHomeBusy();
+    void screenSaverStartsAfterDelay();
+    void filterReminderAndFilterScreen();
+    void filterReminderPutOff();
+    void startPageOpensOnce();
+    void longTextsScroll();
+    void wifiIconAndMessages();
+
+private:
+    MainWindow *makeHome();
+    void tick() { home->checkErrorOccured(); }
+    TestRoot root;
+    QPointer<MainWindow> home;
+};
+
+void TestHomeWindow::init()
+{
+    QFile::remove(root.path("/home/root/vorn_fw"));
+    QFile::remove(root.path("/home/root/reminder"));
+    QDir(root.path("/mnt/usb-memory")).removeRecursively();
+    pthread_mutex_lock(&serialFifoMutex);
+    serialFifo.clear();
+    pthread_mutex_unlock(&serialFifoMutex);
+    resetStateVar();
+    settings->save();
+    settings->setScreenSaverTime(60);
+    settings->startPage = 0;
+    settings->setWifiEssid("");
+    machineReady = true;
+    glassPresence = false;
+    working = false;
+    serialComunicationError = 0;
+    displayError = false;
+    comunicationErrorDisplayed = false;
+    fwUpdateStarted = false;
+    forceFwUpdate = false;
+    forceFwUpdateSend = false;
+    fwNotFound = false;
+    usbMount = false;
+    setFwVersion("4.02.03");
+    enableScreenSaver = true;
+    lastUserEventOccurred = uint64_t(time(nullptr)) + 1000;
+    canStartRemoteRecipe = true;
+    startFromTcp = false;
+    tcpRecipeType = 0;
+    usbWifiDongleMounted = false;
+    wifiConnect = false;
+    machineLife->resetFilterTime();
+}
+
+void TestHomeWindow::cleanup()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (QPointer<QWidget> &w : windows)
+        if (w)
+            delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Builds the home window the way start-up does; the splash is closed at once.
+MainWindow *TestHomeWindow::makeHome()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->close();
+    });
+    home = new MainWindow(nullptr);
+    home->setStyleSheet("background-color:#ffffff;");
+    home->show();
+    // the test runs the ticks itself
+    home->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly)->stop();
+    return home;
+}
+
+void TestHomeWindow::layoutFollowsDesign_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("p3_button") << "p3_button" << QRect(330, 45, 130, 90) << "";
+    QTest::newRow("p1_button") << "p1_button" << QRect(20, 45, 130, 90) << "";
+    QTest::newRow("p2_button") << "p2_button" << QRect(175, 45, 130, 90) << "";
+    QTest::newRow("clean_button") << "clean_button" << QRect(175, 160, 130, 90) << "";
+    QTest::newRow("settings_button") << "settings_button" << QRect(330, 160, 130, 90) << "";
+    QTest::newRow("whip_cut_button") << "whip_cut_button" << QRect(20, 160, 130, 90) << "";
+    QTest::newRow("clean_title") << "clean_title" << QRect(185, 190, 110, 32) << "CLEAN";
+    QTest::newRow("settings_title") << "settings_title" << QRect(340, 190, 110, 32) << "SETTINGS";
+    QTest::newRow("cut_title") << "cut_title" << QRect(29, 204, 111, 30) << "CUT";
+    QTest::newRow("wifi_ok") << "wifi_ok" << QRect(448, 10, 30, 30) << "";
+    QTest::newRow("wifi_ko") << "wifi_ko" << QRect(448, 10, 30, 30) << "";
+    QTest::newRow("p_area") << "p_area" << QRect(10, 25, 460, 120) << "";
+    QTest::newRow("whip_title") << "whip_title" << QRect(29, 177, 111, 30) << "WHIP";
+    QTest::newRow("page_title") << "page_title" << QRect(120, 10, 240, 30) << "FROZEN PRODUCTS";
+    QTest::newRow("p1_title") << "p1_title" << QRect(20, 55, 130, 50) << "P1";
+    QTest::newRow("p2_title") << "p2_title" << QRect(175, 55, 130, 50) << "P2";
+    QTest::newRow("p3_title") << "p3_title" << QRect(330, 55, 130, 50) << "P3";
+    QTest::newRow("p1_label") << "p1_label" << QRect(19, 100, 130, 32) << QString();
+    QTest::newRow("p2_label") << "p2_label" << QRect(175, 100, 130, 32) << QString();
+    QTest::newRow("p3_label") << "p3_label" << QRect(330, 100, 130, 32) << QString();
+}
+
+void TestHomeWindow::layoutFollowsDesign()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    makeHome();
+    QCOMPARE(home->size(), QSize(480, 272));
+    QCOMPARE(home->objectName(), QString("MainWindow"));
+    QLabel *l = home->findChild<QLabel *>(name);
+    QVERIFY(l);
+    QCOMPARE(l->geometry(), geometry);
+    if (!text.isNull())
+        QCOMPARE(l->text(), text);
+    if (name.endsWith("_button")) {
+        QVERIFY(l->styleSheet().contains("border-radius: 30px;"));
+        QVERIFY(l->styleSheet().contains("border-width: 4px;"));
+    }
+    // the accent colour was applied, the default one stays with the default setting
+    if (name == "page_title")
+        QVERIFY(l->styleSheet().contains("color: " + customColor));
+    if (name == "p1_title") {
+        home->grab().save(testOutputDir() + "/home-window.png");
+        QVERIFY(!home->findChild<QLabel *>("wifi_ok")->isVisible());
+        QVERIFY(!home->findChild<QLabel *>("wifi_ko")->isVisible());
+    }
+}
+
+void TestHomeWindow::speedLabelsFollowPresets()
+{
+    makeHome();
+    QLabel *p1 = home->findChild<QLabel *>("p1_label");
+    QLabel *p3 = home->findChild<QLabel *>("p3_label");
+    dodavadida_soft->setMillingSteps(7, 3, 0);
+    dodavadida_hard->setMillingSteps(19, 3, 0);
+    tick();
+    QCOMPARE(p1->text(), QString::number(rpmSpeedTable[7]) + "rpm");
+    QCOMPARE(p3->text(), QString::number(rpmSpeedTable[19]) + "rpm");
+    dodavadida_hard->setMillingSteps(20, 3, 0);
+    tick();
+    QCOMPARE(p3->text(), QString("--rpm"));
+    dodavadida_hard->setMillingSteps(0xFF, 3, 0);
+    tick();
+    QCOMPARE(p3->text(), QString("--rpm"));
+    dodavadida_hard->setMillingSteps(3, 3, 0);
+}
+
+void TestHomeWindow::presetTileMakesPresetActualAndReloadsIt_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<int>("screen");
+    QTest::newRow("P1 tile") << "p1_button" << 1 << int(MainWindow::MillingQuickStart);
+    QTest::newRow("P1 speed") << "p1_label" << 1 << int(MainWindow::MillingQuickStart);
+    QTest::newRow("P2 title") << "p2_title" << 2 << int(MainWindow::MillingQuickStart);
+    QTest::newRow("P3 tile") << "p3_button" << 3 << int(MainWindow::MillingQuickStart);
+    QTest::newRow("WHIP") << "whip_title" << 4 << int(MainWindow::FunctionChooser);
+    QTest::newRow("CUT") << "cut_title" << 4 << int(MainWindow::FunctionChooser);
+}
+
+void TestHomeWindow::presetTileMakesPresetActualAndReloadsIt()
+{
+    QFETCH(QString, widget);
+    QFETCH(int, preset);
+    QFETCH(int, screen);
+    WorkSettings *p = preset == 1 ? dodavadida_soft
+                      : preset == 2 ? dodavadida_medium
+                      : preset == 3 ? dodavadida_hard
+                                    : whipping_soft;
+    p->setMillingSteps(4, 2, 0);
+    QVERIFY(p->Save(""));
+    p->setMillingSteps(9, 2, 0); // an edit left in memory
+    actual = cutting_hard;
+    makeHome();
+    QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
+    QTest::mouseClick(home->findChild<QLabel *>(widget), Qt::LeftButton);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).toInt(), screen);
+    QCOMPARE(actual.get(), p);
+    QCOMPARE(int(uint16_t(p->getMillingSteps(0)) & 0xFF), 4);
+}
+
+void TestHomeWindow::settingsAndCleanTilesLeaveHomeInCharge()
+{
+    makeHome();
+    QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
+    QTest::mouseClick(home->findChild<QLabel *>("settings_title"), Qt::LeftButton);
+    QTest::mouseClick(home->findChild<QLabel *>("clean_button"), Qt::LeftButton);
+    QCOMPARE(requests.count(), 2);
+    QCOMPARE(requests.at(0).at(0).toInt(), int(MainWindow::SettingsMenu));
+    QCOMPARE(requests.at(1).at(0).toInt(), int(MainWindow::CleaningMenu));
+    QVERIFY(canStartRemoteRecipe);
+    // the home window is still on top: the maintenance reminder may run
+    machineLife->addTimePump(360001, 15);
+    pressInModalSoon("pushButton_3");
+    tick();
+    QVERIFY(root.exists("/home/root/reminder"));
+}
+
+void TestHomeWindow::overlaysFollowMachineState()
+{
+    makeHome();
+    machineReady = false;
+    glassPresence = false;
+    tick();
+    QVERIFY(visibleWindow<ManualHandling>());
+    QVERIFY(!visibleWindow<WaitResponseCmd>());
+    glassPresence = true;
+    tick();
+    WaitResponseCmd *wait = visibleWindow<WaitResponseCmd>();
+    QVERIFY(wait);
+    QVERIFY(!visibleWindow<ManualHandling>());
+    QCOMPARE(windowsShowing("Wait Reset."), 1);
+    QVERIFY(!enableScreenSaver);
+    machineReady = true;
+    tick();
+    QVERIFY(!visibleWindow<ManualHandling>());
+    QVERIFY(!visibleWindow<WaitResponseCmd>());
+    QVERIFY(enableScreenSaver);
+}
+
+void TestHomeWindow::linkLostShownOnceWithoutTreatingMachineAsReady()
+{
+    makeHome();
+    machineReady = false;
+    tick();
+    QVERIFY(visibleWindow<ManualHandling>());
+    serialComunicationError = 6;
+    tick();
+    QCOMPARE(windowsShowing("Perform machine restart."), 1);
+    QVERIFY(!visibleWindow<ManualHandling>());
+    QVERIFY(!machineReady);
+    QVERIFY(comunicationErrorDisplayed);
+    serialComunicationError = 7;
+    tick();
+    tick();
+    QCOMPARE(windowsShowing("Perform machine restart."), 1);
+    // the operator closes the message; the link stays dead
+    serialComunicationError = 2;
+    tick();
+    QVERIFY(!visibleWindow<ManualHandling>());
+    // the controller answers again
+    serialComunicationError = 0;
+    tick();
+    QVERIFY(visibleWindow<ManualHandling>());
+}
+
+void TestHomeWindow::anomalyDialogAtFirstReadyTick()
+{
+    makeHome();
+    setFwVersion("");
+    working = true;
+    bool seen = false;
+    std::vector<uint8_t> whileOpen;
+    QTimer::singleShot(200, [&] {
+        AnomalyWorking *d = visibleWindow<AnomalyWorking>();
+        seen = d != nullptr;
+        whileOpen = queuedIds();
+        if (d)
+            d->findChild<QPushButton *>("pushButton_2")->click();
+        working = false;
+    });
+    tick();
+    QVERIFY(seen);
+    QCOMPARE(count(whileOpen, CMD_GET_FW_VERSION), 0); // asked only after the dialog
+    QCOMPARE(queuedIds(), (std::vector<uint8_t>{CMD_STOP_WORK, CMD_GET_FW_VERSION}));
+    QCOMPARE(QString::fromStdString(getFwVersion()), QString("----"));
+    working = true;
+    tick();
+    QVERIFY(!visibleWindow<AnomalyWorking>());
+}
+
+void TestHomeWindow::firmwareVersionRequestedWhileUnknown()
+{
+    makeHome();
+    setFwVersion("");
+    machineReady = false;
+    tick();
+    QCOMPARE(count(queuedIds(), CMD_GET_FW_VERSION), 0);
+    machineReady = true;
+    tick();
+    tick();
+    QCOMPARE(count(queuedIds(), CMD_GET_FW_VERSION), 1);
+    setFwVersion("");
+    tick();
+    QCOMPARE(count(queuedIds(), CMD_GET_FW_VERSION), 2);
+}
+
+static QByteArray hexImage(int lines, int d000Line)
+{
+    QByteArray hex;
+    for (int i = 1; i <= lines; ++i) {
+        const QByteArray address = i == d000Line ? "D000" : QByteArray::number(0x1000 + i, 16).toUpper();
+        hex += ":10" + address + "00" + QByteArray(32, 'A') + "5F\r\n";
+    }
+    return hex;
+}
+
+void TestHomeWindow::forcedFirmwareUpdate_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("done") << 1 << 1 << "";
+    QTest::newRow("no hand-shake") << -1 << -1 << "Firmware upgrade not started.";
+    QTest::newRow("record refused") << 1 << -1 << "Firmware upgrade not ended correctly.";
+}
+
+void TestHomeWindow::forcedFirmwareUpdate()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, outcome);
+    root.write("/home/root/vorn_fw", hexImage(100, 5));
+    forceFwUpdate = true;
+    machineReady = false;
+    makeHome();
+    tick();
+    QCOMPARE(count(queuedIds(), CMD_FIRMWARE_UPDATE), 0); // waits for the machine to be ready
+    machineReady = true;
+    tick();
+    QCOMPARE(queuedIds(), std::vector<uint8_t>{CMD_FIRMWARE_UPDATE});
+    QVERIFY(fwUpdateStarted);
+    QVERIFY(forceFwUpdateSend);
+    QVERIFY(!forceFwUpdate);
+    QCOMPARE(int(startUpdateFirmware), 0);
+    QCOMPARE(int(endUpdateFirmware), 0);
+    QPointer<WaitResponseCmd> wait = visibleWindow<WaitResponseCmd>();
+    QVERIFY(wait);
+    QCOMPARE(wait->findChild<QProgressBar *>()->maximum(), 96);
+    // the link thread runs the update
+    startUpdateFirmware = int8_t(start);
+    endUpdateFirmware = int8_t(end);
+    QTRY_VERIFY_WITH_TIMEOUT(wait.isNull(), 2000);
+    if (outcome.isEmpty())
+        QVERIFY(windowsShowing("SUCCESS") >= 1);
+    else
+        QCOMPARE(windowsShowing(outcome), 1);
+    // the machine-state handling stays off for the rest of the run
+    machineReady = false;
+    tick();
+    QVERIFY(!visibleWindow<ManualHandling>());
+    QCOMPARE(count(queuedIds(), CMD_FIRMWARE_UPDATE), 1);
+}
+
+void TestHomeWindow::firmwareFileNotFoundKeepsSupervising()
+{
+    forceFwUpdate = true;
+    makeHome();
+    tick();
+    QCOMPARE(windowsShowing("Firmware file not found."), 1);
+    QVERIFY(!fwUpdateStarted);
+    QCOMPARE(count(queuedIds(), CMD_FIRMWARE_UPDATE), 0);
+    machineReady = false;
+    tick();
+    QVERIFY(visibleWindow<ManualHandling>());
+    QCOMPARE(windowsShowing("Firmware file not found."), 1);
+}
+
+void TestHomeWindow::usbMissingShownOncePerCondition()
+{
+    makeHome();
+    fwNotFound = true;
+    for (int i = 0; i < 4; ++i)
+        tick();
+    QCOMPARE(windowsShowing("Usb memory not installed."), 1);
+    QVERIFY(!fwUpdateStarted);
+    QVERIFY(fwNotFound);
+    // the condition ends and comes back: one more message
+    fwNotFound = false;
+    tick();
+    fwNotFound = true;
+    tick();
+    tick();
+    QCOMPARE(windowsShowing("Usb memory not installed."), 2);
+}
+
+void TestHomeWindow::stickImageChosenByName()
+{
+    root.write("/mnt/usb-memory/fw-B-update.hex", hexImage(8, 1));
+    root.write("/mnt/usb-memory/fw-a-update.hex", hexImage(6, 2));
+    root.write("/mnt/usb-memory/other.hex", hexImage(3, 1));
+    usbMount = true;
+    fwNotFound = true;
+    machineReady = false;
+    makeHome();
+    tick();
+    QVERIFY(fwUpdateStarted);
+    QVERIFY(!forceFwUpdateSend);
+    QVERIFY(!fwNotFound);
+    WaitResponseCmd *wait = visibleWindow<WaitResponseCmd>();
+    QVERIFY(wait);
+    QCOMPARE(wait->findChild<QProgressBar *>()->maximum(), 5);
+}
+
+void TestHomeWindow::remoteStartHandOver_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("screen");
+    QTest::newRow("milling") << 1 << int(MainWindow::RemoteMilling);
+    QTest::newRow("cutting") << 2 << int(MainWindow::RemoteCutting);
+    QTest::newRow("whipping") << 3 << int(MainWindow::RemoteWhipping);
+    QTest::newRow("unknown") << 9 << 0;
+}
+
+void TestHomeWindow::remoteStartHandOver()
+{
+    QFETCH(int, type);
+    QFETCH(int, screen);
+    makeHome();
+    QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
+    ScreenSaver *saver = nullptr;
+    lastUserEventOccurred = uint64_t(time(nullptr)) - 1;
+    tick();
+    saver = visibleWindow<ScreenSaver>();
+    QVERIFY(saver);
+    tcpRecipeType = uint8_t(type);
+    setTcpRecipeName("R-7");
+    startFromTcp = true;
+    tick();
+    QVERIFY(!startFromTcp);
+    QCOMPARE(int(tcpRecipeType), 0);
+    QCOMPARE(QString::fromStdString(getTcpRecipeName()), QString());
+    QVERIFY(!saver->isVisible());
+    QVERIFY(lastUserEventOccurred >= uint64_t(time(nullptr)) + 59);
+    QCOMPARE(requests.count(), screen ? 1 : 0);
+    if (screen)
+        QCOMPARE(requests.at(0).at(0).toInt(), screen);
+    QVERIFY(canStartRemoteRecipe);
+}
+
+void TestHomeWindow::remoteStartWaitsWhileHomeBusy()
+{
+    makeHome();
+    QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
+    canStartRemoteRecipe = false;
+    tcpRecipeType = 1;
+    startFromTcp = true;
+    tick();
+    QVERIFY(startFromTcp);
+    QCOMPARE(int(tcpRecipeType), 1);
+    QCOMPARE(requests.count(), 0);
+    home->deleteSubWindows();
+    tick();
+    QVERIFY(!startFromTcp);
+    QCOMPARE(requests.count(), 1);
+}
+
+void TestHomeWindow::screenSaverStartsAfterDelay()
+{
+    root.write("/sys/class/backlight/backlight.8/brightness", "50");
+    makeHome();
+    tick();
+    QVERIFY(!visibleWindow<ScreenSaver>());
+    lastUserEventOccurred = uint64_t(time(nullptr)) - 1;
+    enableScreenSaver = false; // a screen that must stay in view
+    tick();
+    QVERIFY(!visibleWindow<ScreenSaver>());
+    enableScreenSaver = true;
+    tick();
+    ScreenSaver *saver = visibleWindow<ScreenSaver>();
+    QVERIFY(saver);
+    saver->reduceBringhtness();
+    saver->reduceBringhtness();
+    QCOMPARE(root.read("/sys/class/backlight/backlight.8/brightness"), QByteArray("5"));
+    QTest::mouseClick(saver->findChild<QLabel *>("label_2"), Qt::LeftButton);
+    QVERIFY(!saver->isVisible());
+    QCOMPARE(root.read("/sys/class/backlight/backlight.8/brightness"),
+             QByteArray::number(settings->getBrightness()));
+    tick();
+    QVERIFY(!visibleWindow<ScreenSaver>());
+    // a delay of 25 s or less means off
+    settings->setScreenSaverTime(25);
+    lastUserEventOccurred = uint64_t(time(nullptr)) - 1;
+    tick();
+    QVERIFY(!visibleWindow<ScreenSaver>());
+}
+
+void TestHomeWindow::filterReminderAndFilterScreen()
+{
+    machineLife->addTimePump(360001, 15);
+    makeHome();
+    pressInModalSoon("pushButton_4"); // OK: change it now
+    tick();
+    QPointer<FilterChange> filter = visibleWindow<FilterChange>();
+    QVERIFY(filter);
+    pressInModalSoon("pushButton_4"); // the "CAMBIARE IL FILTRO !!" message
+    filter->findChild<QPushButton *>("pushButton_6")->click();
+    QTRY_VERIFY(filter.isNull());
+    QCOMPARE(machineLife->getFilter(), uint64_t(0));
+    // asked once per run
+    machineLife->addTimePump(360001, 15);
+    tick();
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestHomeWindow::filterReminderPutOff()
+{
+    machineLife->addTimePump(360001, 15);
+    makeHome();
+    machineReady = false;
+    tick(); // waits for the machine
+    QVERIFY(!root.exists("/home/root/reminder"));
+    machineReady = true;
+    pressInModalSoon("pushButton_3"); // Ricorda
+    tick();
+    QVERIFY(root.exists("/home/root/reminder"));
+    QVERIFY(machineLife->getFilter() > 360000);
+    QVERIFY(!visibleWindow<FilterChange>());
+}
+
+void TestHomeWindow::startPageOpensOnce()
+{
+    settings->startPage = 2;
+    machineReady = false;
+    makeHome();
+    QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
+    tick();
+    QCOMPARE(requests.count(), 0);
+    machineReady = true;
+    tick();
+    tick();
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).toInt(), int(MainWindow::MillingQuickStart));
+    QCOMPARE(actual.get(), dodavadida_medium);
+    settings->startPage = 0;
+}
+
+void TestHomeWindow::longTextsScroll()
+{
+    makeHome();
+    QLabel label;
+    label.setText("ABCDEFGHIJ");
+    addRollingObject(&label, 8);
+    const QString start = label.text();
+    QCOMPARE(start.size(), 15);
+    tick();
+    QCOMPARE(label.text(), QString("BCDEFGHIJ     A"));
+    for (int i = 1; i < 15; ++i)
+        tick();
+    QCOMPARE(label.text(), start);
+    removeRollingObject(&label);
+    QCOMPARE(home->findChild<QLabel *>("clean_title")->text(), QString("CLEAN"));
+}
+
+void TestHomeWindow::wifiIconAndMessages()
+{
+    settings->setWifiEssid("lab");
+    makeHome();
+    QLabel *ok = home->findChild<QLabel *>("wifi_ok");
+    QLabel *ko = home->findChild<QLabel *>("wifi_ko");
+    QVERIFY(ok->isVisible());
+    usbWifiDongleMounted = true;
+    wifiConnect = false;
+    tick();
+    tick();
+    QVERIFY(ko->isVisible());
+    QVERIFY(!ok->isVisible());
+    QCOMPARE(windowsShowing("Il sistema non riesce a connettersi"), 1);
+    closeMessages();
+    wifiConnect = true;
+    tick();
+    QVERIFY(ok->isVisible());
+    QVERIFY(!ko->isVisible());
+    usbWifiDongleMounted = false;
+    wifiConnect = false;
+    tick();
+    QVERIFY(!ok->isVisible());
+    QVERIFY(!ko->isVisible());
+    QCOMPARE(windowsShowing("Verificare che l'adattatore wifi sia inserito."), 1);
+    QCOMPARE(windowsShowing("Spegnere la macchina"), 1);
+    // no network configured: no message, whatever the adapter says
+    cleanup();
+    settings->setWifiEssid("");
+    makeHome();
+    tick();
+    QCOMPARE(windowsShowing("Verificare"), 0);
+}
+
+QTEST_MAIN(TestHomeWindow)
+#include "tst_homewindow.moc"
