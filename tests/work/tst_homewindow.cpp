@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "anomalyworking.h"
+#include "defaultsettings.h"
 #include "filterchange.h"
 #include "mainline.h"
 #include "manualhandling.h"
@@ -93,6 +94,11 @@ class TestHomeWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        root.mkdir("/home/root/recipes");
+        initWorkSettingsRecords();
+    }
     void init();
     void cleanup();
     void layoutFollowsDesign_data();
