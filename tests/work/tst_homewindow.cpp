@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QtTest>
 #include <memory>
 
@@ -125,6 +127,8 @@ private slots:
     void startPageOpensOnce();
     void longTextsScroll();
     void wifiIconAndMessages();
+    void screenshotUnderXvfb();
+    void xvfbChildScreenshot();
 
 private:
     MainWindow *makeHome();
@@ -697,6 +701,39 @@ void TestHomeWindow::wifiIconAndMessages()
     makeHome();
     tick();
     QCOMPARE(windowsShowing("Verificare"), 0);
+}
+
+// Runs this test program once more under Xvfb, where the child below takes a
+// screenshot of the home window as the X server draws it.
+void TestHomeWindow::screenshotUnderXvfb()
+{
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
+        QSKIP("xvfb-run is not installed");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("PANEL_XVFB_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.start("xvfb-run", {"-a", "-s", "-screen 0 480x272x24", QCoreApplication::applicationFilePath(),
+                             "xvfbChildScreenshot"});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    QImage shot(testOutputDir() + "/home-window-xvfb.png");
+    QCOMPARE(shot.size(), QSize(480, 272));
+    QCOMPARE(shot.pixelColor(240, 5), QColor(0, 0, 0));       // black window
+    QCOMPARE(shot.pixelColor(30, 90), QColor(255, 255, 255)); // P1 tile
+}
+
+void TestHomeWindow::xvfbChildScreenshot()
+{
+    if (qgetenv("PANEL_XVFB_CHILD").isEmpty())
+        QSKIP("runs only under Xvfb, started by screenshotUnderXvfb");
+    makeHome();
+    tick();
+    QTest::qWait(300);
+    QVERIFY(QTest::qWaitForWindowExposed(home));
+    const QPixmap shot = home->screen()->grabWindow(home->winId());
+    QVERIFY(shot.save(testOutputDir() + "/home-window-xvfb.png"));
 }
 
 QTEST_MAIN(TestHomeWindow)
