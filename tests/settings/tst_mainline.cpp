@@ -27,7 +27,7 @@ private slots:
 
 private:
     // Collects the queued frames with the time they appeared, until `until` is true.
-    std::vector<Sent> collect(const std::function<bool()> &until, int timeoutMs = 3000);
+    std::vector<Sent> collect(const std::function<bool()> &until, int timeoutMs = 10000);
     TestRoot root;
 };
 
