@@ -8,6 +8,8 @@
 #include "protocolconversion.h"
 #include "screensaver.h"
 #include "testroot.h"
+#include "translationfiles.h"
+#include "languagelist.h"
 #include "usersettings.h"
 #include "utils.h"
 #include "vars.h"
@@ -64,6 +66,15 @@ int windowsShowing(const QString &text)
                 break;
             }
     }
+    return n;
+}
+
+// Top-level windows of a class, shown or not.
+int windowsOf(const char *className)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += w->inherits(className);
     return n;
 }
 
@@ -127,6 +138,9 @@ private slots:
     void startPageOpensOnce();
     void longTextsScroll();
     void wifiIconAndMessages();
+    void firstStartRunsChooserThenMains();
+    void firstStartChooserRunsOnceWhenSettingsCannotBeSaved();
+    void languageChangeKeepsOverlays();
     void screenshotUnderXvfb();
     void xvfbChildScreenshot();
 
@@ -701,6 +715,79 @@ void TestHomeWindow::wifiIconAndMessages()
     makeHome();
     tick();
     QCOMPARE(windowsShowing("Verificare"), 0);
+}
+
+void TestHomeWindow::firstStartRunsChooserThenMains()
+{
+    QFile::remove(root.path("/home/root/user_settings"));
+    settings->load();
+    QVERIFY(!settings->isFileFound());
+    makeHome();
+    bool chooserSeen = false;
+    QTimer::singleShot(100, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        chooserSeen = m && m->inherits("LanguageList");
+        if (QPushButton *exit = m ? m->findChild<QPushButton *>("pushButton_4") : nullptr)
+            exit->click();
+    });
+    tick();
+    QVERIFY(chooserSeen);
+    QVERIFY(settings->isFileFound());
+    QVERIFY(root.exists("/home/root/user_settings"));
+    QVERIFY(visibleWindow<mainline>());
+    // from the next tick on, the normal sequence
+    setFwVersion("");
+    tick();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(count(queuedIds(), CMD_GET_FW_VERSION), 1);
+}
+
+void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()
+{
+    QFile::remove(root.path("/home/root/user_settings"));
+    settings->load();
+    root.mkdir("/home/root/user_settings"); // the file cannot be written
+    makeHome();
+    int choosers = 0;
+    auto leaveChooser = [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m->inherits("LanguageList")) {
+            ++choosers;
+            m->findChild<QPushButton *>("pushButton_4")->click();
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        QTimer::singleShot(100, leaveChooser);
+        tick();
+        QTest::qWait(150);
+    }
+    QDir(root.path("/home/root/user_settings")).removeRecursively();
+    QCOMPARE(choosers, 1);
+    QCOMPARE(windowsShowing("The user settings could not be saved."), 1);
+    QVERIFY(visibleWindow<mainline>());
+    settings->save();
+}
+
+void TestHomeWindow::languageChangeKeepsOverlays()
+{
+    QVERIFY(compileTranslation(testTranslationSource("uicommon", "italiano_it.ts"),
+                               root.path("/home/root/languages/italiano_it.qm")));
+    makeHome();
+    machineReady = false;
+    glassPresence = true;
+    tick();
+    QPointer<WaitResponseCmd> wait = visibleWindow<WaitResponseCmd>();
+    QVERIFY(wait);
+    const int manualBefore = windowsOf("ManualHandling");
+    home->loadLanguage("italiano_it");
+    QTest::qWait(50);
+    const int manualAfter = windowsOf("ManualHandling");
+    QCOMPARE(manualAfter, manualBefore);
+    QVERIFY(wait);
+    QVERIFY(wait->isVisible());
+    // its own text again after the overlay re-translated itself
+    QCOMPARE(windowsShowing(QCoreApplication::translate("MainWindow", "Wait Reset.")), 1);
+    home->loadLanguage("inglese_en");
 }
 
 // Runs this test program once more under Xvfb, where the child below takes a
