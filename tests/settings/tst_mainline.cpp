@@ -1,4 +1,5 @@
 #include "mainline.h"
+#include "screenprobe.h"
 #include "testroot.h"
 #include "usersettings.h"
 #include "vars.h"
@@ -33,9 +34,7 @@ private:
 
 void TestMainline::init()
 {
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.clear();
-    pthread_mutex_unlock(&serialFifoMutex);
+    clearCommandQueue();
 }
 
 std::vector<Sent> TestMainline::collect(const std::function<bool()> &until, int timeoutMs)

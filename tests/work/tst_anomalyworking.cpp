@@ -1,4 +1,5 @@
 #include "anomalyworking.h"
+#include "screenprobe.h"
 #include "testroot.h"
 #include "usersettings.h"
 #include "vars.h"
@@ -19,22 +20,6 @@ static int queuedStops()
     return n;
 }
 
-// Visible top-level windows whose labels show `text`.
-static int windowsShowing(const QString &text)
-{
-    int n = 0;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible())
-            continue;
-        for (QLabel *l : w->findChildren<QLabel *>())
-            if (l->text().contains(text)) {
-                ++n;
-                break;
-            }
-    }
-    return n;
-}
-
 class TestAnomalyWorking : public QObject
 {
     Q_OBJECT
@@ -52,9 +37,7 @@ private:
 
 void TestAnomalyWorking::init()
 {
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.clear();
-    pthread_mutex_unlock(&serialFifoMutex);
+    clearCommandQueue();
     working = true;
     serialComunicationError = 0;
     displayError = false;

@@ -7,6 +7,7 @@
 #include "manualhandling.h"
 #include "protocolconversion.h"
 #include "screensaver.h"
+#include "screenprobe.h"
 #include "testroot.h"
 #include "translationfiles.h"
 #include "languagelist.h"
@@ -29,16 +30,6 @@
 
 namespace {
 
-std::vector<uint8_t> queuedIds()
-{
-    std::vector<uint8_t> ids;
-    pthread_mutex_lock(&serialFifoMutex);
-    for (const auto &f : serialFifo)
-        ids.push_back(f.size() > 1 ? f[1] : 0);
-    pthread_mutex_unlock(&serialFifoMutex);
-    return ids;
-}
-
 int count(const std::vector<uint8_t> &ids, uint8_t id)
 {
     return int(std::count(ids.begin(), ids.end(), id));
@@ -51,22 +42,6 @@ template <class T> T *visibleWindow()
             if (t->isVisible())
                 return t;
     return nullptr;
-}
-
-// Visible top-level windows with a label that shows `text`.
-int windowsShowing(const QString &text)
-{
-    int n = 0;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible())
-            continue;
-        for (QLabel *l : w->findChildren<QLabel *>())
-            if (l->text().contains(text)) {
-                ++n;
-                break;
-            }
-    }
-    return n;
 }
 
 // Top-level windows of a class, shown or not.
@@ -156,9 +131,7 @@ void TestHomeWindow::init()
     QFile::remove(root.path("/home/root/vorn_fw"));
     QFile::remove(root.path("/home/root/reminder"));
     QDir(root.path("/mnt/usb-memory")).removeRecursively();
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.clear();
-    pthread_mutex_unlock(&serialFifoMutex);
+    clearCommandQueue();
     resetStateVar();
     settings->save();
     settings->setScreenSaverTime(60);
@@ -395,7 +368,7 @@ void TestHomeWindow::anomalyDialogAtFirstReadyTick()
     QTimer::singleShot(200, [&] {
         AnomalyWorking *d = visibleWindow<AnomalyWorking>();
         seen = d != nullptr;
-        whileOpen = queuedIds();
+        whileOpen = queuedCommandIds();
         if (d)
             d->findChild<QPushButton *>("pushButton_2")->click();
         working = false;
@@ -403,7 +376,7 @@ void TestHomeWindow::anomalyDialogAtFirstReadyTick()
     tick();
     QVERIFY(seen);
     QCOMPARE(count(whileOpen, CMD_GET_FW_VERSION), 0); // asked only after the dialog
-    QCOMPARE(queuedIds(), (std::vector<uint8_t>{CMD_STOP_WORK, CMD_GET_FW_VERSION}));
+    QCOMPARE(queuedCommandIds(), (std::vector<uint8_t>{CMD_STOP_WORK, CMD_GET_FW_VERSION}));
     QCOMPARE(QString::fromStdString(getFwVersion()), QString("----"));
     working = true;
     tick();
@@ -416,14 +389,14 @@ void TestHomeWindow::firmwareVersionRequestedWhileUnknown()
     setFwVersion("");
     machineReady = false;
     tick();
-    QCOMPARE(count(queuedIds(), CMD_GET_FW_VERSION), 0);
+    QCOMPARE(count(queuedCommandIds(), CMD_GET_FW_VERSION), 0);
     machineReady = true;
     tick();
     tick();
-    QCOMPARE(count(queuedIds(), CMD_GET_FW_VERSION), 1);
+    QCOMPARE(count(queuedCommandIds(), CMD_GET_FW_VERSION), 1);
     setFwVersion("");
     tick();
-    QCOMPARE(count(queuedIds(), CMD_GET_FW_VERSION), 2);
+    QCOMPARE(count(queuedCommandIds(), CMD_GET_FW_VERSION), 2);
 }
 
 static QByteArray hexImage(int lines, int d000Line)
@@ -456,10 +429,10 @@ void TestHomeWindow::forcedFirmwareUpdate()
     machineReady = false;
     makeHome();
     tick();
-    QCOMPARE(count(queuedIds(), CMD_FIRMWARE_UPDATE), 0); // waits for the machine to be ready
+    QCOMPARE(count(queuedCommandIds(), CMD_FIRMWARE_UPDATE), 0); // waits for the machine to be ready
     machineReady = true;
     tick();
-    QCOMPARE(queuedIds(), std::vector<uint8_t>{CMD_FIRMWARE_UPDATE});
+    QCOMPARE(queuedCommandIds(), std::vector<uint8_t>{CMD_FIRMWARE_UPDATE});
     QVERIFY(fwUpdateStarted);
     QVERIFY(forceFwUpdateSend);
     QVERIFY(!forceFwUpdate);
@@ -480,7 +453,7 @@ void TestHomeWindow::forcedFirmwareUpdate()
     machineReady = false;
     tick();
     QVERIFY(!visibleWindow<ManualHandling>());
-    QCOMPARE(count(queuedIds(), CMD_FIRMWARE_UPDATE), 1);
+    QCOMPARE(count(queuedCommandIds(), CMD_FIRMWARE_UPDATE), 1);
 }
 
 void TestHomeWindow::firmwareFileNotFoundKeepsSupervising()
@@ -490,7 +463,7 @@ void TestHomeWindow::firmwareFileNotFoundKeepsSupervising()
     tick();
     QCOMPARE(windowsShowing("Firmware file not found."), 1);
     QVERIFY(!fwUpdateStarted);
-    QCOMPARE(count(queuedIds(), CMD_FIRMWARE_UPDATE), 0);
+    QCOMPARE(count(queuedCommandIds(), CMD_FIRMWARE_UPDATE), 0);
     machineReady = false;
     tick();
     QVERIFY(visibleWindow<ManualHandling>());
@@ -739,7 +712,7 @@ void TestHomeWindow::firstStartRunsChooserThenMains()
     setFwVersion("");
     tick();
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(count(queuedIds(), CMD_GET_FW_VERSION), 1);
+    QCOMPARE(count(queuedCommandIds(), CMD_GET_FW_VERSION), 1);
 }
 
 void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()

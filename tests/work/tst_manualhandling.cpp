@@ -1,35 +1,18 @@
 #include "manualhandling.h"
 #include "protocolconversion.h"
+#include "screenprobe.h"
 #include "testroot.h"
 #include "vars.h"
 
 #include <QPushButton>
 #include <QtTest>
 
-// Frames queued for the controller, by command id.
-static std::vector<uint8_t> queuedIds()
-{
-    std::vector<uint8_t> ids;
-    pthread_mutex_lock(&serialFifoMutex);
-    for (const auto &f : serialFifo)
-        ids.push_back(f.size() > 1 ? f[1] : 0);
-    pthread_mutex_unlock(&serialFifoMutex);
-    return ids;
-}
-
-static void clearQueue()
-{
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.clear();
-    pthread_mutex_unlock(&serialFifoMutex);
-}
-
 class TestManualHandling : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { clearQueue(); resetStateVar(); }
-    void cleanup() { clearQueue(); }
+    void init() { clearCommandQueue(); resetStateVar(); }
+    void cleanup() { clearCommandQueue(); }
     void tapQueuesOneMove_data();
     void tapQueuesOneMove();
     void holdingRepeatsEvery400msAndStopsOnRelease();
@@ -58,7 +41,7 @@ void TestManualHandling::tapQueuesOneMove()
     QPushButton *b = m.findChild<QPushButton *>(button);
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(queuedIds(), std::vector<uint8_t>{uint8_t(id)});
+    QCOMPARE(queuedCommandIds(), std::vector<uint8_t>{uint8_t(id)});
     pthread_mutex_lock(&serialFifoMutex);
     const std::vector<uint8_t> frame = serialFifo.front();
     pthread_mutex_unlock(&serialFifoMutex);
@@ -75,13 +58,13 @@ void TestManualHandling::holdingRepeatsEvery400msAndStopsOnRelease()
     QTest::mousePress(up, Qt::LeftButton);
     QTest::qWait(2000);
     QTest::mouseRelease(up, Qt::LeftButton);
-    const auto held = queuedIds();
+    const auto held = queuedCommandIds();
     // initial delay then one click every 400 ms, plus the release click
     QVERIFY2(held.size() >= 4 && held.size() <= 7, qPrintable(QString::number(held.size())));
     for (uint8_t id : held)
         QCOMPARE(id, uint8_t(0x0D));
     QTest::qWait(900);
-    QCOMPARE(queuedIds().size(), held.size());
+    QCOMPARE(queuedCommandIds().size(), held.size());
 }
 
 void TestManualHandling::changeOfDirectionDropsOnlyQueuedMoves()
@@ -98,7 +81,7 @@ void TestManualHandling::changeOfDirectionDropsOnlyQueuedMoves()
     serialFifo.push_back(ProtocolConversion::BuildCommand(0x04));
     pthread_mutex_unlock(&serialFifoMutex);
     QTest::mouseClick(down, Qt::LeftButton);
-    QCOMPARE(queuedIds(), (std::vector<uint8_t>{0x04, 0x0E}));
+    QCOMPARE(queuedCommandIds(), (std::vector<uint8_t>{0x04, 0x0E}));
     QCOMPARE(int(stopRunningFlag), 0); // the other screen's frame is still awaited
 }
 
@@ -111,7 +94,7 @@ void TestManualHandling::sameDirectionNeverEmptiesQueue()
     m.hide();
     m.show();
     QTest::mouseClick(down, Qt::LeftButton);
-    QCOMPARE(queuedIds(), (std::vector<uint8_t>{0x0E, 0x0E}));
+    QCOMPARE(queuedCommandIds(), (std::vector<uint8_t>{0x0E, 0x0E}));
 }
 
 void TestManualHandling::customColourReachesTitleHintAndFrames()
