@@ -615,9 +615,17 @@ void TestHomeWindow::filterReminderPutOff()
     tick(); // waits for the machine
     QVERIFY(!root.exists("/home/root/reminder"));
     machineReady = true;
+    root.mkdir("/dev/rtc"); // a clock that cannot be read: the system time stands in
     pressInModalSoon("pushButton_3"); // Ricorda
     tick();
+    QDir(root.path("/dev/rtc")).removeRecursively();
     QVERIFY(root.exists("/home/root/reminder"));
+    const time_t t = time(nullptr);
+    struct tm tm;
+    localtime_r(&t, &tm);
+    const date today{uint8_t(tm.tm_mday), uint8_t(tm.tm_mon), uint16_t(tm.tm_year), uint8_t(tm.tm_hour),
+                     uint8_t(tm.tm_min)};
+    QVERIFY(!check_warning_remainder(today, WRNG_FILTRO, date{0, 0, 0, 0, 1}));
     QVERIFY(machineLife->getFilter() > 360000);
     QVERIFY(!visibleWindow<FilterChange>());
 }
