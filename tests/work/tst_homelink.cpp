@@ -1,0 +1,182 @@
+// The home window driven by controller-sim through the real link thread.
+#include "mainwindow.h"
+
+#include "anomalyworking.h"
+#include "defaultsettings.h"
+#include "linkrig.h"
+#include "manualhandling.h"
+#include "protocolconversion.h"
+#include "screenprobe.h"
+#include "testroot.h"
+#include "usersettings.h"
+#include "vars.h"
+#include "waitresponsecmd.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+template <class T> T *visibleWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (T *t = qobject_cast<T *>(w))
+            if (t->isVisible())
+                return t;
+    return nullptr;
+}
+
+} // namespace
+
+class TestHomeLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void overlaysAndHeldMoves();
+    void anomalyStopReachesController();
+    void silentControllerGivesLinkLostOnce();
+    void controllerErrorShownOncePerCycle();
+
+private:
+    void makeHome();
+    TestRoot root;
+    std::unique_ptr<LinkRig> rig;
+    QPointer<MainWindow> home;
+};
+
+void TestHomeLink::initTestCase()
+{
+    root.mkdir("/home/root/recipes");
+    initWorkSettingsRecords();
+    settings->save();
+}
+
+void TestHomeLink::init()
+{
+    setFwVersion("");
+    displayError = false;
+    comunicationErrorDisplayed = false;
+    enableScreenSaver = true;
+    lastUserEventOccurred = uint64_t(time(nullptr)) + 1000;
+    rig.reset(new LinkRig(root, QStringList(), 2)); // 200 ms reply wait: a silent controller shows quickly
+    QVERIFY(rig->start());
+}
+
+void TestHomeLink::cleanup()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (QPointer<QWidget> &w : windows)
+        if (w)
+            delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    rig.reset();
+}
+
+void TestHomeLink::makeHome()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->close();
+    });
+    home = new MainWindow(nullptr);
+    home->show();
+}
+
+void TestHomeLink::overlaysAndHeldMoves()
+{
+    QVERIFY(rig->sim().ok("set machineReady 0"));
+    QVERIFY(rig->sim().ok("set glassPresence 0"));
+    makeHome();
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow<ManualHandling>(), 3000);
+
+    ManualHandling *manual = visibleWindow<ManualHandling>();
+    QPushButton *up = manual->findChild<QPushButton *>("pushButton_4");
+    rig->sim().clearLog();
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(2000);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QVERIFY(rig->sim().waitForReceivedId(CMD_MOVE_UP, 4, 3000));
+    QTest::qWait(1200);
+    const int sent = rig->sim().received(CMD_MOVE_UP).size();
+    QTest::qWait(1000);
+    QCOMPARE(rig->sim().received(CMD_MOVE_UP).size(), sent); // nothing after the release
+    // about one frame every 400 ms while held
+    QList<qint64> times;
+    for (const SimProcess::LogLine &l : rig->sim().log())
+        if (l.kind == "RX" && l.text.mid(2, 2).toInt(nullptr, 16) == CMD_MOVE_UP)
+            times << l.ms;
+    QVERIFY(times.size() >= 4);
+    for (int i = 2; i < times.size() - 1; ++i)
+        QVERIFY2(times[i] - times[i - 1] > 250 && times[i] - times[i - 1] < 650,
+                 qPrintable(QString::number(times[i] - times[i - 1])));
+
+    QVERIFY(rig->sim().ok("set glassPresence 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(windowsShowing("Wait Reset.") == 1, 3000);
+    QVERIFY(!visibleWindow<ManualHandling>());
+    QVERIFY(rig->sim().ok("set machineReady 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow<WaitResponseCmd>(), 3000);
+    QVERIFY(!visibleWindow<ManualHandling>());
+    // the version asked while unknown comes back from the controller
+    QTRY_VERIFY_WITH_TIMEOUT(!getFwVersion().empty() && getFwVersion() != "----", 3000);
+}
+
+void TestHomeLink::anomalyStopReachesController()
+{
+    QVERIFY(rig->sim().ok("set machineReady 1"));
+    QVERIFY(rig->sim().ok("set working 1"));
+    QTest::qWait(600);
+    QTimer::singleShot(1500, [&] {
+        if (AnomalyWorking *d = visibleWindow<AnomalyWorking>())
+            d->findChild<QPushButton *>("pushButton_2")->click();
+    });
+    makeHome();
+    QTRY_VERIFY_WITH_TIMEOUT(rig->sim().waitForReceivedId(CMD_STOP_WORK, 1, 100), 5000);
+    // the controller stops the cycle: the dialog goes by itself
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow<AnomalyWorking>(), 3000);
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 3000));
+}
+
+void TestHomeLink::silentControllerGivesLinkLostOnce()
+{
+    QVERIFY(rig->sim().ok("set machineReady 1"));
+    makeHome();
+    QTest::qWait(600);
+    QVERIFY(rig->sim().ok("silence on"));
+    QTRY_VERIFY_WITH_TIMEOUT(windowsShowing("Perform machine restart.") == 1, 10000);
+    QTest::qWait(1500);
+    QCOMPARE(windowsShowing("Perform machine restart."), 1);
+    QVERIFY(rig->sim().ok("silence off"));
+}
+
+void TestHomeLink::controllerErrorShownOncePerCycle()
+{
+    QVERIFY(rig->sim().ok("set machineReady 1"));
+    makeHome();
+    QTest::qWait(600);
+    // the error message is modal: the operator's OK is played by a timer
+    int shown = 0;
+    QTimer ok;
+    connect(&ok, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m->inherits("ErrorMessage") && windowsShowing("ERROR 3")) {
+            ++shown;
+            m->close();
+        }
+    });
+    ok.start(100);
+    QVERIFY(rig->sim().ok("error 3"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown >= 1, 5000);
+    QTest::qWait(2000);
+    QCOMPARE(shown, 1);
+}
+
+QTEST_MAIN(TestHomeLink)
+#include "tst_homelink.moc"
