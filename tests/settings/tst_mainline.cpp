@@ -34,7 +34,7 @@ private:
 
 void TestMainline::init()
 {
-    clearCommandQueue();
+    clearQueue();
 }
 
 std::vector<Sent> TestMainline::collect(const std::function<bool()> &until, int timeoutMs)

@@ -37,7 +37,7 @@ private:
 
 void TestAnomalyWorking::init()
 {
-    clearCommandQueue();
+    clearQueue();
     working = true;
     serialComunicationError = 0;
     displayError = false;

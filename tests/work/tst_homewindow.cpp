@@ -30,11 +30,6 @@
 
 namespace {
 
-int count(const std::vector<uint8_t> &ids, uint8_t id)
-{
-    return int(std::count(ids.begin(), ids.end(), id));
-}
-
 template <class T> T *visibleWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -131,7 +126,7 @@ void TestHomeWindow::init()
     QFile::remove(root.path("/home/root/vorn_fw"));
     QFile::remove(root.path("/home/root/reminder"));
     QDir(root.path("/mnt/usb-memory")).removeRecursively();
-    clearCommandQueue();
+    clearQueue();
     resetStateVar();
     settings->save();
     settings->setScreenSaverTime(60);
@@ -364,19 +359,19 @@ void TestHomeWindow::anomalyDialogAtFirstReadyTick()
     setFwVersion("");
     working = true;
     bool seen = false;
-    std::vector<uint8_t> whileOpen;
+    QList<int> whileOpen;
     QTimer::singleShot(200, [&] {
         AnomalyWorking *d = visibleWindow<AnomalyWorking>();
         seen = d != nullptr;
-        whileOpen = queuedCommandIds();
+        whileOpen = queuedIds();
         if (d)
             d->findChild<QPushButton *>("pushButton_2")->click();
         working = false;
     });
     tick();
     QVERIFY(seen);
-    QCOMPARE(count(whileOpen, CMD_GET_FW_VERSION), 0); // asked only after the dialog
-    QCOMPARE(queuedCommandIds(), (std::vector<uint8_t>{CMD_STOP_WORK, CMD_GET_FW_VERSION}));
+    QCOMPARE(whileOpen.count(CMD_GET_FW_VERSION), 0); // asked only after the dialog
+    QCOMPARE(queuedIds(), (QList<int>{CMD_STOP_WORK, CMD_GET_FW_VERSION}));
     QCOMPARE(QString::fromStdString(getFwVersion()), QString("----"));
     working = true;
     tick();
@@ -389,14 +384,14 @@ void TestHomeWindow::firmwareVersionRequestedWhileUnknown()
     setFwVersion("");
     machineReady = false;
     tick();
-    QCOMPARE(count(queuedCommandIds(), CMD_GET_FW_VERSION), 0);
+    QCOMPARE(queuedIds().count(CMD_GET_FW_VERSION), 0);
     machineReady = true;
     tick();
     tick();
-    QCOMPARE(count(queuedCommandIds(), CMD_GET_FW_VERSION), 1);
+    QCOMPARE(queuedIds().count(CMD_GET_FW_VERSION), 1);
     setFwVersion("");
     tick();
-    QCOMPARE(count(queuedCommandIds(), CMD_GET_FW_VERSION), 2);
+    QCOMPARE(queuedIds().count(CMD_GET_FW_VERSION), 2);
 }
 
 static QByteArray hexImage(int lines, int d000Line)
@@ -429,10 +424,10 @@ void TestHomeWindow::forcedFirmwareUpdate()
     machineReady = false;
     makeHome();
     tick();
-    QCOMPARE(count(queuedCommandIds(), CMD_FIRMWARE_UPDATE), 0); // waits for the machine to be ready
+    QCOMPARE(queuedIds().count(CMD_FIRMWARE_UPDATE), 0); // waits for the machine to be ready
     machineReady = true;
     tick();
-    QCOMPARE(queuedCommandIds(), std::vector<uint8_t>{CMD_FIRMWARE_UPDATE});
+    QCOMPARE(queuedIds(), QList<int>{CMD_FIRMWARE_UPDATE});
     QVERIFY(fwUpdateStarted);
     QVERIFY(forceFwUpdateSend);
     QVERIFY(!forceFwUpdate);
@@ -453,7 +448,7 @@ void TestHomeWindow::forcedFirmwareUpdate()
     machineReady = false;
     tick();
     QVERIFY(!visibleWindow<ManualHandling>());
-    QCOMPARE(count(queuedCommandIds(), CMD_FIRMWARE_UPDATE), 1);
+    QCOMPARE(queuedIds().count(CMD_FIRMWARE_UPDATE), 1);
 }
 
 void TestHomeWindow::firmwareFileNotFoundKeepsSupervising()
@@ -463,7 +458,7 @@ void TestHomeWindow::firmwareFileNotFoundKeepsSupervising()
     tick();
     QCOMPARE(windowsShowing("Firmware file not found."), 1);
     QVERIFY(!fwUpdateStarted);
-    QCOMPARE(count(queuedCommandIds(), CMD_FIRMWARE_UPDATE), 0);
+    QCOMPARE(queuedIds().count(CMD_FIRMWARE_UPDATE), 0);
     machineReady = false;
     tick();
     QVERIFY(visibleWindow<ManualHandling>());
@@ -720,7 +715,7 @@ void TestHomeWindow::firstStartRunsChooserThenMains()
     setFwVersion("");
     tick();
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(count(queuedCommandIds(), CMD_GET_FW_VERSION), 1);
+    QCOMPARE(queuedIds().count(CMD_GET_FW_VERSION), 1);
 }
 
 void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()

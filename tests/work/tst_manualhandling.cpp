@@ -11,8 +11,8 @@ class TestManualHandling : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { clearCommandQueue(); resetStateVar(); }
-    void cleanup() { clearCommandQueue(); }
+    void init() { clearQueue(); resetStateVar(); }
+    void cleanup() { clearQueue(); }
     void tapQueuesOneMove_data();
     void tapQueuesOneMove();
     void holdingRepeatsEvery400msAndStopsOnRelease();
@@ -41,7 +41,7 @@ void TestManualHandling::tapQueuesOneMove()
     QPushButton *b = m.findChild<QPushButton *>(button);
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(queuedCommandIds(), std::vector<uint8_t>{uint8_t(id)});
+    QCOMPARE(queuedIds(), QList<int>{id});
     pthread_mutex_lock(&serialFifoMutex);
     const std::vector<uint8_t> frame = serialFifo.front();
     pthread_mutex_unlock(&serialFifoMutex);
@@ -58,13 +58,13 @@ void TestManualHandling::holdingRepeatsEvery400msAndStopsOnRelease()
     QTest::mousePress(up, Qt::LeftButton);
     QTest::qWait(2000);
     QTest::mouseRelease(up, Qt::LeftButton);
-    const auto held = queuedCommandIds();
+    const auto held = queuedIds();
     // initial delay then one click every 400 ms, plus the release click
     QVERIFY2(held.size() >= 4 && held.size() <= 7, qPrintable(QString::number(held.size())));
-    for (uint8_t id : held)
-        QCOMPARE(id, uint8_t(0x0D));
+    for (int id : held)
+        QCOMPARE(id, 0x0D);
     QTest::qWait(900);
-    QCOMPARE(queuedCommandIds().size(), held.size());
+    QCOMPARE(queuedIds().size(), held.size());
 }
 
 void TestManualHandling::changeOfDirectionDropsOnlyQueuedMoves()
@@ -81,7 +81,7 @@ void TestManualHandling::changeOfDirectionDropsOnlyQueuedMoves()
     serialFifo.push_back(ProtocolConversion::BuildCommand(0x04));
     pthread_mutex_unlock(&serialFifoMutex);
     QTest::mouseClick(down, Qt::LeftButton);
-    QCOMPARE(queuedCommandIds(), (std::vector<uint8_t>{0x04, 0x0E}));
+    QCOMPARE(queuedIds(), (QList<int>{0x04, 0x0E}));
     QCOMPARE(int(stopRunningFlag), 0); // the other screen's frame is still awaited
 }
 
@@ -94,7 +94,7 @@ void TestManualHandling::sameDirectionNeverEmptiesQueue()
     m.hide();
     m.show();
     QTest::mouseClick(down, Qt::LeftButton);
-    QCOMPARE(queuedCommandIds(), (std::vector<uint8_t>{0x0E, 0x0E}));
+    QCOMPARE(queuedIds(), (QList<int>{0x0E, 0x0E}));
 }
 
 void TestManualHandling::customColourReachesTitleHintAndFrames()
