@@ -3,6 +3,7 @@
 
 #include "anomalyworking.h"
 #include "defaultsettings.h"
+#include "glasselement.h"
 #include "linkrig.h"
 #include "manualhandling.h"
 #include "protocolconversion.h"
@@ -22,11 +23,7 @@ namespace {
 
 template <class T> T *visibleWindow()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (T *t = qobject_cast<T *>(w))
-            if (t->isVisible())
-                return t;
-    return nullptr;
+    return qobject_cast<T *>(visibleWindowsOf(T::staticMetaObject.className()).value(0));
 }
 
 } // namespace
@@ -54,6 +51,8 @@ void TestHomeLink::initTestCase()
 {
     root.mkdir("/home/root/recipes");
     initWorkSettingsRecords();
+    if (!actualSelectedGlass)
+        actualSelectedGlass = new GlassElement();
     settings->save();
 }
 

@@ -2,6 +2,7 @@
 
 #include "anomalyworking.h"
 #include "defaultsettings.h"
+#include "glasselement.h"
 #include "filterchange.h"
 #include "mainline.h"
 #include "manualhandling.h"
@@ -32,11 +33,7 @@ namespace {
 
 template <class T> T *visibleWindow()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (T *t = qobject_cast<T *>(w))
-            if (t->isVisible())
-                return t;
-    return nullptr;
+    return qobject_cast<T *>(visibleWindowsOf(T::staticMetaObject.className()).value(0));
 }
 
 // Top-level windows of a class, shown or not.
@@ -81,6 +78,8 @@ private slots:
     {
         root.mkdir("/home/root/recipes");
         initWorkSettingsRecords();
+        if (!actualSelectedGlass)
+            actualSelectedGlass = new GlassElement();
     }
     void init();
     void cleanup();
@@ -286,6 +285,9 @@ void TestHomeWindow::presetTileMakesPresetActualAndReloadsIt()
     QCOMPARE(requests.at(0).at(0).toInt(), screen);
     QCOMPARE(actual.get(), p);
     QCOMPARE(int(uint16_t(p->getMillingSteps(0)) & 0xFF), 4);
+    const char *opened = screen == MainWindow::MillingQuickStart ? "quickstart" : "SelectFunction";
+    QCOMPARE(visibleWindowsOf(opened).size(), 1);
+    QVERIFY(!canStartRemoteRecipe);
 }
 
 void TestHomeWindow::settingsAndCleanTilesLeaveHomeInCharge()
@@ -532,8 +534,17 @@ void TestHomeWindow::remoteStartHandOver()
     QVERIFY(!saver->isVisible());
     QVERIFY(lastUserEventOccurred >= uint64_t(time(nullptr)) + 59);
     QCOMPARE(requests.count(), screen ? 1 : 0);
-    if (screen)
-        QCOMPARE(requests.at(0).at(0).toInt(), screen);
+    if (!screen) {
+        QVERIFY(canStartRemoteRecipe);
+        return;
+    }
+    QCOMPARE(requests.at(0).at(0).toInt(), screen);
+    // the set-up screen is open: no other remote start until it is gone
+    QVERIFY(!canStartRemoteRecipe);
+    const QList<QWidget *> setup = visibleWindowsOf(type == 1 ? "quickstart" : "QuickStartLiquid");
+    QCOMPARE(setup.size(), 1);
+    setup.first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(canStartRemoteRecipe);
 }
 

@@ -10,7 +10,10 @@
 #include "mainline.h"
 #include "manualhandling.h"
 #include "protocolconversion.h"
+#include "quickstart.h"
+#include "quickstartliquid.h"
 #include "screensaver.h"
+#include "selectfunction.h"
 #include "successdialog.h"
 #include "targetroot.h"
 #include "translator.h"
@@ -155,17 +158,24 @@ void MainWindow::updateSpeedLabels()
 // ---- tiles ----
 
 // The single place where the screens on top of the home window are built.
-// Returns nullptr for a screen this program does not have yet.
+// Returns nullptr for a screen this program does not have yet (the settings and
+// cleaning menus).
 QWidget *MainWindow::createSubScreen(SubScreen screen)
 {
     switch (screen) {
     case MillingQuickStart:
+    case RemoteMilling:
+        return new quickstart(nullptr, 80);
     case FunctionChooser:
+        return new SelectFunction(nullptr);
+    case RemoteCutting:
+    case RemoteWhipping: {
+        QuickStartLiquid *liquid = new QuickStartLiquid(nullptr);
+        liquid->setFunction(screen == RemoteCutting ? 2 : 3, false, true);
+        return liquid;
+    }
     case SettingsMenu:
     case CleaningMenu:
-    case RemoteMilling:
-    case RemoteCutting:
-    case RemoteWhipping:
         break;
     }
     return nullptr;
