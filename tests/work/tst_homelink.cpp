@@ -26,6 +26,25 @@ template <class T> T *visibleWindow()
     return qobject_cast<T *>(visibleWindowsOf(T::staticMetaObject.className()).value(0));
 }
 
+// An Intel HEX image whose data records start at D000, as the controller takes it.
+QByteArray hexImage(int dataRecords)
+{
+    auto line = [](int address, int type, const QByteArray &data) {
+        QByteArray body;
+        body.append(char(data.size())).append(char(address >> 8)).append(char(address & 0xFF)).append(char(type));
+        body += data;
+        int sum = 0;
+        for (char c : body)
+            sum += uint8_t(c);
+        body.append(char((0x100 - (sum & 0xFF)) & 0xFF));
+        return ":" + body.toHex().toUpper() + "\r\n";
+    };
+    QByteArray text = line(0, 0x04, QByteArray::fromHex("0000"));
+    for (int i = 0; i < dataRecords; ++i)
+        text += line(0xD000 + 16 * i, 0, QByteArray::fromHex("000102030405060708090A0B0C0D0E0F"));
+    return text + line(0, 0x01, QByteArray());
+}
+
 } // namespace
 
 class TestHomeLink : public QObject
@@ -39,6 +58,8 @@ private slots:
     void anomalyStopReachesController();
     void silentControllerGivesLinkLostOnce();
     void controllerErrorShownOncePerCycle();
+    void firmwareUpdate_data();
+    void firmwareUpdate();
 
 private:
     void makeHome();
@@ -175,6 +196,44 @@ void TestHomeLink::controllerErrorShownOncePerCycle()
     QTRY_VERIFY_WITH_TIMEOUT(shown >= 1, 5000);
     QTest::qWait(2000);
     QCOMPARE(shown, 1);
+}
+
+void TestHomeLink::firmwareUpdate_data()
+{
+    QTest::addColumn<bool>("forced");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("local image") << true << "" << "SUCCESS";
+    QTest::newRow("stick image, record refused") << false << "fwnack 2" << "Firmware upgrade not ended correctly.";
+}
+
+void TestHomeLink::firmwareUpdate()
+{
+    QFETCH(bool, forced);
+    QFETCH(QString, fault);
+    QFETCH(QString, outcome);
+    if (forced) {
+        QVERIFY(root.write("/home/root/vorn_fw", hexImage(4)));
+        forceFwUpdate = true;
+    } else {
+        QVERIFY(root.write("/mnt/usb-memory/fw-main-update.hex", hexImage(4)));
+        usbMount = true;
+        fwNotFound = true; // the controller answered from its bootloader
+    }
+    if (!fault.isEmpty())
+        QVERIFY(rig->sim().ok(fault));
+    QVERIFY(rig->sim().ok("set machineReady 1"));
+    makeHome();
+    QTRY_VERIFY_WITH_TIMEOUT(fwUpdateStarted, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(windowsShowing(outcome) >= 1, 20000);
+    QVERIFY(visibleWindowsOf("WaitResponseCmd").isEmpty());
+    QVERIFY(!rig->sim().received(CMD_FIRMWARE_UPDATE).isEmpty());
+    QFile::remove(root.path("/home/root/vorn_fw"));
+    QDir(root.path("/mnt/usb-memory")).removeRecursively();
+    usbMount = false;
+    fwUpdateStarted = false;
+    forceFwUpdate = false;
+    forceFwUpdateSend = false;
 }
 
 QTEST_MAIN(TestHomeLink)
