@@ -59,7 +59,7 @@ QString readInfoLine(QFile &file)
     QString line = QString::fromUtf8(nul < 0 ? raw : raw.left(nul));
     line.remove(QLatin1Char('\r'));
     line.remove(QLatin1Char('\n'));
-    qDebug() << "lettura file:" << line;
+    qDebug().noquote() << "lettura file:" << line;
     return line;
 }
 
