@@ -316,6 +316,85 @@ Riavviare la macchina.</translation>
     </message>
 </context>
 <context>
+    <name>QuickStartLiquid</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>AVVIO</translation>
+    </message>
+    <message>
+        <source>NO
+AIR</source>
+        <translation>NO
+ARIA</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished">80g {0?}</translation>
+    </message>
+    <message>
+        <source>AIR
+PRESS</source>
+        <translation>PRESSA
+ARIA</translation>
+    </message>
+    <message>
+        <source>AIR
+FLOW</source>
+        <translation>FLUSSO
+ARIA</translation>
+    </message>
+    <message>
+        <source>COARSE</source>
+        <translation>GROSSA</translation>
+    </message>
+    <message>
+        <source>MEDIUM</source>
+        <translation>MEDIA</translation>
+    </message>
+    <message>
+        <source>FINE</source>
+        <translation>FINE</translation>
+    </message>
+    <message>
+        <source>Cambiare filtro aspirazione aria</source>
+        <translation>Cambiare filtro aspirazione aria</translation>
+    </message>
+    <message>
+        <source>CUTTING</source>
+        <translation>TAGLIO</translation>
+    </message>
+    <message>
+        <source>WHIPPING</source>
+        <translation>MONTATURA</translation>
+    </message>
+    <message>
+        <source>La combinazione di impostazioni potrebbe provocare dei danni.
+Vuoi continuare?</source>
+        <translation>La combinazione di impostazioni potrebbe provocare dei danni.
+Vuoi continuare?</translation>
+    </message>
+</context>
+<context>
     <name>RunningSummary</name>
     <message>
         <source>Form</source>
@@ -327,7 +406,7 @@ Riavviare la macchina.</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {0?}</translation>
     </message>
     <message>
         <source>TOTAL TIME:</source>
@@ -517,11 +596,11 @@ Riavviare la macchina.</translation>
     </message>
     <message>
         <source>50</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {50?}</translation>
     </message>
     <message>
         <source>60</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {60?}</translation>
     </message>
     <message>
         <source>Hz</source>
@@ -529,15 +608,96 @@ Riavviare la macchina.</translation>
     </message>
     <message>
         <source>230</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {230?}</translation>
     </message>
     <message>
         <source>110</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {110?}</translation>
     </message>
     <message>
         <source>Voltage</source>
         <translation>Tensione</translation>
+    </message>
+</context>
+<context>
+    <name>quickstart</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished">80g {0?}</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>IMPOSTA</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>AVVIO</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AIR
+PRESS</source>
+        <translation>PRESSA
+ARIA</translation>
+    </message>
+    <message>
+        <source>NO
+AIR</source>
+        <translation>NO
+ARIA</translation>
+    </message>
+    <message>
+        <source>AIR
+FLOW</source>
+        <translation>FLUSSO
+ARIA</translation>
+    </message>
+    <message>
+        <source>Select a number of portions greater than zero.</source>
+        <translation>Selezionare un numero di porzioni maggiore di zero.</translation>
+    </message>
+    <message>
+        <source>Insert gasket seal before start working.</source>
+        <translation>Inserire la guarnizione prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Close the machine before start working.</source>
+        <translation>Chiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Insert glass before start working.</source>
+        <translation>Inserire il bicchiere prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Retry close the machine before start working.</source>
+        <translation>Richiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>Attendere</translation>
+    </message>
+    <message>
+        <source>Error 1</source>
+        <translation>Errore 1</translation>
     </message>
 </context>
 <context>
@@ -548,7 +708,7 @@ Riavviare la macchina.</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {0?}</translation>
     </message>
     <message>
         <source>STOP</source>
@@ -560,7 +720,7 @@ Riavviare la macchina.</translation>
     </message>
     <message>
         <source>10/10</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {10/10?}</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;p&gt;Velocità Lama:&lt;/p&gt;&lt;p&gt;Velocità Discesa:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -584,7 +744,7 @@ Riavviare la macchina.</translation>
     </message>
     <message>
         <source>10</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {10?}</translation>
     </message>
     <message>
         <source>TIME LEFT</source>
@@ -592,7 +752,7 @@ Riavviare la macchina.</translation>
     </message>
     <message>
         <source>100</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">80g {100?}</translation>
     </message>
     <message>
         <source>sec</source>
@@ -633,6 +793,61 @@ CONTINUARE?</translation>
     <message>
         <source>Work log not saved on Usb Device.</source>
         <translation>Registro di lavoro non salvato sulla memoria USB.</translation>
+    </message>
+</context>
+<context>
+    <name>speedadvancedsettings</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>AVVIO</translation>
+    </message>
+    <message>
+        <source>MEMORIZE</source>
+        <translation>MEMORIZZA</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>IMPOSTA</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>80g</source>
+        <translation>80g</translation>
+    </message>
+    <message>
+        <source>2.85oz</source>
+        <translation>2.85oz</translation>
+    </message>
+    <message>
+        <source>+1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation type="unfinished">80g {5?}</translation>
+    </message>
+    <message>
+        <source>RESET</source>
+        <translation>RESET</translation>
+    </message>
+    <message>
+        <source>SALVATAGGIO ESEGUITO CON SUCCESSO.</source>
+        <translation>SALVATAGGIO ESEGUITO CON SUCCESSO.</translation>
     </message>
 </context>
 </TS>

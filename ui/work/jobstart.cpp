@@ -16,6 +16,7 @@
 namespace {
 
 // Shared texts of the start, translated in the milling quick start's context.
+// Texts of the start checks, listed for the translation tools with QT_TRANSLATE_NOOP.
 QString startText(const char *source)
 {
     return QCoreApplication::translate("quickstart", source);
@@ -54,16 +55,20 @@ bool jobStartChecks(JobScreen screen, bool *filterNotifciation)
     }
     // 3. Portions.
     if (screen == JobScreen::Milling && actual->getPortion() == 0)
-        return refuse(startText("Select a number of portions greater than zero."));
+        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Select a number of portions greater than zero.")));
     // 4-7. Machine sensors.
     if (!oringPresence)
-        return refuse(startText("Insert gasket seal before start working."), ":/image/oring presence.gif");
+        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Insert gasket seal before start working.")),
+                      ":/image/oring presence.gif");
     if (!machineOpen)
-        return refuse(startText("Close the machine before start working."), ":/image/machine open.gif");
+        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Close the machine before start working.")),
+                      ":/image/machine open.gif");
     if (!glassPresence)
-        return refuse(startText("Insert glass before start working."), ":/image/glass presence.gif");
+        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Insert glass before start working.")),
+                      ":/image/glass presence.gif");
     if (!machineCloseOk)
-        return refuse(startText("Retry close the machine before start working."), ":/image/new state.gif");
+        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Retry close the machine before start working.")),
+                      ":/image/new state.gif");
     return true;
 }
 
@@ -91,7 +96,8 @@ bool jobHasNotAllowedSetting(const WorkSettings &job, JobScreen screen, uint8_t 
 
 bool confirmNotAllowedSetting(JobScreen screen)
 {
-    const char *question = "La combinazione di impostazioni potrebbe provocare dei danni.\nVuoi continuare?";
+    const char *question = QT_TRANSLATE_NOOP(
+        "QuickStartLiquid", "La combinazione di impostazioni potrebbe provocare dei danni.\nVuoi continuare?");
     return DisplayDialogMsg(screen == JobScreen::Liquid ? QCoreApplication::translate("QuickStartLiquid", question)
                                                         : QString::fromUtf8(question))
         == 1;
@@ -136,7 +142,7 @@ WaitResponseCmd *queueJob(const WorkSettings &job)
     waitStateVar(CMD_START_WORK);
     pthread_mutex_unlock(&serialFifoMutex);
     wait->setAttribute(Qt::WA_DeleteOnClose);
-    wait->setDisplayText(startText("Wait"));
+    wait->setDisplayText(startText(QT_TRANSLATE_NOOP("quickstart", "Wait")));
     wait->show();
     return wait;
 }
@@ -154,7 +160,7 @@ bool jobStartAccepted()
 {
     if (setMillingFlag >= 0 && setEmulsionFlag >= 0 && startRunningFlag >= 0)
         return true;
-    DisplayError(startText("Error 1"), "", false, true, false);
+    DisplayError(startText(QT_TRANSLATE_NOOP("quickstart", "Error 1")), "", false, true, false);
     resetStateVar();
     return false;
 }
