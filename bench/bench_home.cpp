@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,6 +39,24 @@ double cpuSeconds(qint64 pid)
     // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name
     const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
     return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds of each thread of the process, by thread id.
+QMap<QString, double> threadSeconds(qint64 pid)
+{
+    QMap<QString, double> out;
+    const QDir tasks(QString("/proc/%1/task").arg(pid));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(tid) + "/stat");
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray s = f.readAll();
+        const QByteArray name = s.mid(s.indexOf('(') + 1, s.lastIndexOf(')') - s.indexOf('(') - 1);
+        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        out[tid + " " + QString::fromLatin1(name)] =
+            (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return out;
 }
 
 long peakKb(qint64 pid)
@@ -113,7 +132,8 @@ int main(int argc, char *argv[])
 
     QProcess panel;
     panel.setProcessEnvironment(env);
-    panel.setProcessChannelMode(QProcess::SeparateChannels);
+    panel.setStandardErrorFile(root.path() + "/tmp/panel.log");
+    panel.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer started;
     started.start();
     panel.start(bin + "/operator-panel", QStringList());
@@ -130,15 +150,19 @@ int main(int argc, char *argv[])
     } else {
         QThread::msleep(8000);
     }
-    const QByteArray startupLog = panel.readAllStandardError();
+    QFile logFile(root.path() + "/tmp/panel.log");
+    logFile.open(QIODevice::ReadOnly);
+    const QByteArray startupLog = logFile.readAll();
     // The fixed waits present in this start-up: the splash always, the mains
     // wait when start-up queues the mains command.
     const qint64 fixedMs = 3000 + (startupLog.contains("LETTURA   Fw   VERSIONE") ? 3000 : 0);
 
     const qint64 pid = panel.processId();
     const double cpu0 = cpuSeconds(pid);
+    const QMap<QString, double> threads0 = threadSeconds(pid);
     QThread::sleep(unsigned(idleSeconds));
     const double cpu1 = cpuSeconds(pid);
+    const QMap<QString, double> threads1 = threadSeconds(pid);
     const long panelPeak = peakKb(pid);
     panel.kill();
     panel.waitForFinished();
@@ -161,6 +185,9 @@ int main(int argc, char *argv[])
     const double cpu = cpu1 - cpu0;
     printf("platform: %s\n", useX ? "xcb (Xvfb)" : "offscreen");
     printf("idle CPU time over %d s: %.3f s (%.2f%% of one core)\n", idleSeconds, cpu, 100.0 * cpu / idleSeconds);
+    for (auto it = threads1.begin(); it != threads1.end(); ++it)
+        if (it.value() - threads0.value(it.key()) >= 0.005)
+            printf("  thread %s: %.3f s\n", qPrintable(it.key()), it.value() - threads0.value(it.key()));
     printf("peak resident memory: panel %ld kB, bare Qt Widgets window %ld kB (+%ld kB)\n", panelPeak, barePeak,
            panelPeak - barePeak);
     if (shownMs >= 0)
