@@ -112,6 +112,104 @@ Perform machine restart.</source>
         <translation>Errore di comunicazione.
 Riavviare la macchina.</translation>
     </message>
+    <message>
+        <source>MainWindow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLEAN</source>
+        <translation>PULIZIA</translation>
+    </message>
+    <message>
+        <source>SETTINGS</source>
+        <translation>IMPOSTAZIONI</translation>
+    </message>
+    <message>
+        <source>200rpm</source>
+        <translation>200rpm</translation>
+    </message>
+    <message>
+        <source>CUT</source>
+        <translation>TAGLIO</translation>
+    </message>
+    <message>
+        <source>WHIP</source>
+        <translation>MONTA</translation>
+    </message>
+    <message>
+        <source>FROZEN PRODUCTS</source>
+        <translation>PRODOTTI SURGELATI</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>2500rpm</source>
+        <translation>2500rpm</translation>
+    </message>
+    <message>
+        <source>P2</source>
+        <translation>P2</translation>
+    </message>
+    <message>
+        <source>3500rpm</source>
+        <translation>3500rpm</translation>
+    </message>
+    <message>
+        <source>P3</source>
+        <translation>P3</translation>
+    </message>
+    <message>
+        <source>Wait Reset.</source>
+        <translation>Attendere il reset.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade not started.</source>
+        <translation>Aggiornamento firmware non avviato.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade not ended correctly.</source>
+        <translation>Aggiornamento firmware non terminato correttamente.</translation>
+    </message>
+    <message>
+        <source>The user settings could not be saved.</source>
+        <translation>Impossibile salvare le impostazioni utente.</translation>
+    </message>
+    <message>
+        <source>Usb memory not installed.</source>
+        <translation>Memoria USB non inserita.</translation>
+    </message>
+    <message>
+        <source>Firmware file not found.</source>
+        <translation>File del firmware non trovato.</translation>
+    </message>
+    <message>
+        <source>MANUTENZIONE PROGRAMMA.
+CONTATTARE L&apos;ASSISTENZA.</source>
+        <translation>MANUTENZIONE PROGRAMMATA.
+CONTATTARE L&apos;ASSISTENZA.</translation>
+    </message>
+    <message>
+        <source>Cambiare filtro aspirazione aria</source>
+        <translation>Cambiare filtro aspirazione aria</translation>
+    </message>
+    <message>
+        <source>Ricorda</source>
+        <translation>Ricorda</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Il sistema non riesce a connettersi provare a riavviare la macchina.</source>
+        <translation>Il sistema non riesce a connettersi: provare a riavviare la macchina.</translation>
+    </message>
+    <message>
+        <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
+        <translation>Verificare che l&apos;adattatore wifi sia inserito.</translation>
+    </message>
 </context>
 <context>
     <name>ManualHandling</name>
