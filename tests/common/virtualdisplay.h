@@ -1,0 +1,30 @@
+#ifndef VIRTUALDISPLAY_H
+#define VIRTUALDISPLAY_H
+
+// An X server of the test's own (Xvfb) on a free display number, the size of the
+// machine's screen, for running the program as a person sees it.
+
+#include <QProcess>
+#include <QSize>
+#include <QString>
+
+class VirtualDisplay
+{
+public:
+    explicit VirtualDisplay(QSize size = QSize(480, 272));
+    ~VirtualDisplay();
+
+    // Starts the server on the first free display from :91 on; false when Xvfb
+    // is missing or no display could be had.
+    bool start();
+    void stop();
+    // ":91"
+    QString name() const { return display; }
+
+private:
+    QProcess server;
+    QSize size;
+    QString display;
+};
+
+#endif // VIRTUALDISPLAY_H

@@ -1,0 +1,359 @@
+// The operator's main road with the real program: build/operator-panel and
+// build/controller-sim run under a fresh target root on an X server of the
+// test's own; the test touches the screen where the forms put the buttons and
+// checks from the outside what a job leaves behind: the frames the simulator
+// received, the work log on the stick, the life counters, the stored files, and
+// what is on screen.
+
+#include "defaultsettings.h"
+#include "errormessage.h"
+#include "panelprocess.h"
+#include "simprocess.h"
+#include "targetroot.h"
+#include "testroot.h"
+#include "translator.h"
+#include "usersettings.h"
+#include "vars.h"
+#include "virtualdisplay.h"
+#include "workingtimer.h"
+#include "worksettings.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+QString display;
+
+const QColor SUMMARY_GREEN(88, 186, 72);
+
+// What the life counters file holds.
+struct Counters {
+    uint64_t acMotor = 0, stepperMotor = 0, millingGlasses = 0, whippingGlasses = 0;
+};
+
+Counters storedCounters()
+{
+    WorkingTimer t;
+    t.load();
+    return {t.getAcMotor(), t.getStepperMotor(), t.getGlassWorked(0, 0), t.getGlassWorked(0, 1)};
+}
+
+// Every stored file under /home/root with its bytes.
+std::map<QString, QByteArray> storedFiles(const TestRoot &root)
+{
+    std::map<QString, QByteArray> files;
+    const QString base = root.path("/home/root");
+    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            files[path.mid(base.size())] = f.readAll();
+    }
+    return files;
+}
+
+// The look of an error message with this text, drawn by the program's own code.
+QImage messageLook(const QString &text)
+{
+    ErrorMessage m(nullptr, QString(), true, false);
+    m.setDisplayMessage(text);
+    return m.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestMainRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void millingAndWhippingJobsFromHomeToSummary();
+    void refusedStartShowsError1AndTheScreenStaysUsable();
+    void silentControllerMidJobLosesNothing();
+
+private:
+    // Seeds the root with what a machine in use holds, starts the simulator and
+    // the program, and waits until the home window is up.
+    void startMachine();
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs);
+    void touch(const char *form, const char *widget);
+    // The screen stays as it is for a moment (animations aside).
+    QImage settledScreen();
+    bool summaryShown();
+    bool showsMessage(const QString &text);
+    int startFrames() const;
+    void saveScreen(const QString &name);
+
+    std::unique_ptr<TestRoot> root;
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<PanelProcess> panel;
+    QImage home;
+};
+
+void TestMainRoad::initTestCase()
+{
+    QVERIFY2(!display.isEmpty(), "no X server (Xvfb) for the program");
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing: run scripts/install-deps.sh");
+    transLanguage->LoadAllFontDataBase();
+}
+
+void TestMainRoad::init()
+{
+    root.reset(new TestRoot);
+}
+
+void TestMainRoad::cleanup()
+{
+    if (QTest::currentTestFailed() && panel) {
+        saveScreen(QString("mainroad-%1-failed").arg(QTest::currentTestFunction()));
+        qWarning().noquote() << "program output (tail):\n" << panel->output().right(4000);
+    }
+    panel.reset();
+    sim.reset();
+    root.reset();
+}
+
+bool TestMainRoad::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+void TestMainRoad::touch(const char *form, const char *widget)
+{
+    QVERIFY2(panel->touch(form, widget), qPrintable(QString("%1 of %2").arg(widget, form)));
+    QTest::qWait(600);
+}
+
+QImage TestMainRoad::settledScreen()
+{
+    QImage last = grabScreen();
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(150);
+        const QImage now = grabScreen();
+        if (differingShare(now, last) < 0.01)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+bool TestMainRoad::summaryShown()
+{
+    return colourShare(grabScreen(), SUMMARY_GREEN) > 0.5;
+}
+
+bool TestMainRoad::showsMessage(const QString &text)
+{
+    const QImage screen = grabScreen();
+    const QImage look = messageLook(text);
+    return differingShare(screen.copy(QRect(QPoint(0, 0), look.size())), look) < 0.01;
+}
+
+int TestMainRoad::startFrames() const
+{
+    return sim->received(0x03).size();
+}
+
+void TestMainRoad::saveScreen(const QString &name)
+{
+    grabScreen().save(testOutputDir() + "/" + name + ".png");
+}
+
+void TestMainRoad::startMachine()
+{
+    // What a machine in use holds: user settings, an own version of P2, counters.
+    QVERIFY(root->mkdir("/dev/sda1")); // the USB stick
+    QVERIFY(root->mkdir("/home/root/recipes"));
+    settings->p2_modify = true;
+    settings->p2_aff_speed = -1;
+    settings->startPage = 0;
+    settings->save();
+    initMillingDefaultSettings();
+    dodavadida_medium->setPortionDimension(10);
+    QVERIFY(dodavadida_medium->Save(""));
+    machineLife->load();
+    machineLife->addTimeAcMotor(1000);
+    machineLife->save();
+
+    sim.reset(new SimProcess(*root, {"--step-ms", "450"}));
+    QVERIFY(sim->start());
+    panel.reset(new PanelProcess(*root, display));
+    QVERIFY(panel->start());
+    // The link is up, the splash has gone, and the home window stays as it is.
+    QVERIFY2(sim->waitForReceivedId(0x70, 3, 15000), "the program never polled the controller");
+    QTest::qWait(4000);
+    home = settledScreen();
+    saveScreen("mainroad-home");
+    QVERIFY(panel->isRunning());
+}
+
+void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
+{
+    startMachine();
+    const Counters before = storedCounters();
+
+    // ---- milling: P1, one portion, its own weight and speed memorised ----
+    touch("mainwindow", "p1_button");
+    QVERIFY2(differingShare(grabScreen(), home) > 0.2, "P1 opened nothing");
+    touch("quickstart", "portion_plus");
+    touch("quickstart", "adv_settings");
+    touch("speedadvancedsettings", "weight_plus");
+    touch("speedadvancedsettings", "aff_speed_plus");
+    touch("speedadvancedsettings", "save");
+    QVERIFY(showsMessage("SALVATAGGIO ESEGUITO CON SUCCESSO."));
+    touch("errormessage", "pushButton_4");
+    {
+        UserSettings stored;
+        stored.load();
+        QVERIFY(stored.p1_modify);
+        QCOMPARE(stored.startPage, 1);
+        QCOMPARE(stored.p1_aff_speed, 1);
+        QVERIFY(stored.p2_modify); // the other preset's record is untouched
+        WorkSettings p1;
+        p1.filename = "milling_soft";
+        QVERIFY(p1.Load(""));
+        QCOMPARE(int(p1.getPortionDimension()), 10);
+    }
+    touch("speedadvancedsettings", "back");
+    touch("quickstart", "start_work");
+    QVERIFY2(waitFor([&] { return startFrames() == 1; }, 5000), "no start frame");
+    // The job's frames, in order, and what they carry.
+    QStringList ids;
+    for (const QString &hex : sim->received())
+        if (!hex.startsWith("f37"))
+            ids << hex.mid(2, 2);
+    QCOMPARE(ids.mid(ids.size() - 4), (QStringList{"01", "02", "14", "03"}));
+    const QString milling = sim->received(0x01).last();
+    WorkSettings factory;
+    factory.filename = "milling_soft";
+    rebuildPreset(&factory);
+    const MillingStep step0 = factory.getMillingSteps(0);
+    // One portion of size 10 (five steps), blade speed as the preset, immersion one up.
+    QCOMPARE(milling.mid(4, 6), QString::asprintf("01%02x%02x", step0.CutSpeed, step0.ImmersionSpeed + 1));
+    QCOMPARE(milling.size(), (2 + 1 + 10 + 2) * 2);
+
+    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the milling job");
+    saveScreen("mainroad-milling-summary");
+    const QStringList logs = QDir(root->path("/dev/sda1/recipe-work")).entryList({"recipe*.csv"}, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count('\n'), 1);
+    touch("runningsummary", "home_button");
+    touch("quickstart", "return_home");
+    QVERIFY2(differingShare(settledScreen(), home) < 0.03, "not back on the home window");
+
+    // ---- whipping through the chooser ----
+    touch("mainwindow", "whip_cut_button");
+    touch("selectfunction", "whip_button");
+    touch("quickstartliquid", "repetition_plus");
+    touch("quickstartliquid", "start_work");
+    QVERIFY2(waitFor([&] { return startFrames() == 2; }, 5000), "no start frame for whipping");
+    QVERIFY(sim->received(0x02).last().startsWith("f3027f")); // emulsion only
+    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the whipping job");
+    saveScreen("mainroad-whipping-summary");
+    QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count('\n'), 2);
+    touch("runningsummary", "home_button");
+    touch("quickstartliquid", "return_home");
+    QVERIFY2(differingShare(settledScreen(), home) < 0.03, "not back on the home window");
+
+    // The life counters grew with the two jobs, and the program goes on.
+    const Counters after = storedCounters();
+    QVERIFY(after.acMotor > before.acMotor);
+    QVERIFY(after.stepperMotor > before.stepperMotor);
+    QCOMPARE(after.millingGlasses, before.millingGlasses + 1);
+    QCOMPARE(after.whippingGlasses, before.whippingGlasses + 1);
+    QVERIFY(panel->isRunning());
+}
+
+void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
+{
+    startMachine();
+    const std::map<QString, QByteArray> stored = storedFiles(*root);
+    QVERIFY(sim->ok("refuse 3"));
+    touch("mainwindow", "p2_button");
+    touch("quickstart", "portion_plus");
+    touch("quickstart", "start_work");
+    QVERIFY2(waitFor([&] { return showsMessage("Error 1"); }, 15000), "no \"Error 1\"");
+    QVERIFY(!showsMessage("Insert glass before start working.")); // the look tells messages apart
+    saveScreen("mainroad-error1");
+    QCOMPARE(sim->value("working"), QString("0"));
+    touch("errormessage", "pushButton_4");
+
+    // The set-up screen is still there and starts the job once the controller takes it.
+    QVERIFY(sim->ok("refuse off"));
+    touch("quickstart", "start_work");
+    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the second start");
+    touch("runningsummary", "home_button");
+    touch("quickstart", "return_home");
+    QVERIFY(panel->isRunning());
+    for (const auto &f : stored)
+        if (f.first.startsWith("/recipes") || f.first == "/user_settings")
+            QCOMPARE(root->read("/home/root" + f.first), f.second);
+}
+
+void TestMainRoad::silentControllerMidJobLosesNothing()
+{
+    startMachine();
+    const std::map<QString, QByteArray> stored = storedFiles(*root);
+    const Counters before = storedCounters();
+    touch("mainwindow", "p1_button");
+    touch("quickstart", "portion_plus");
+    touch("quickstart", "start_work");
+    QVERIFY(waitFor([&] { return sim->value("working") == "1"; }, 5000));
+    QTest::qWait(1500);
+    QVERIFY(sim->ok("silence on"));
+    const QString lost = "Comunicarion error.\nPerform machine restart.";
+    QVERIFY2(waitFor([&] { return showsMessage(lost); }, 20000), "no link-lost message");
+    saveScreen("mainroad-link-lost");
+    QVERIFY(panel->isRunning());
+
+    // Nothing stored went missing or back.
+    for (const auto &f : stored) {
+        QVERIFY2(root->exists("/home/root" + f.first), qPrintable(f.first));
+        if (f.first.startsWith("/recipes") || f.first == "/user_settings")
+            QCOMPARE(root->read("/home/root" + f.first), f.second);
+    }
+    const Counters during = storedCounters();
+    QVERIFY(during.acMotor >= before.acMotor);
+
+    // The controller answers again: the job ends and the road goes on.
+    QVERIFY(sim->ok("silence off"));
+    touch("errormessage", "pushButton_4");
+    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary once the link was back");
+    touch("runningsummary", "home_button");
+    touch("quickstart", "return_home");
+    QVERIFY(panel->isRunning());
+    QVERIFY(storedCounters().acMotor > before.acMotor);
+}
+
+int main(int argc, char *argv[])
+{
+    // The program and this test share an X server of their own.
+    VirtualDisplay x;
+    if (x.start()) {
+        display = x.name();
+        qputenv("DISPLAY", display.toLatin1());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    QApplication app(argc, argv);
+    TestMainRoad test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainroad.moc"
