@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
-  xvfb xauth
+  xvfb xauth xdotool
   fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei fonts-vlgothic fonts-lohit-deva fonts-gfs-didot
   python3
 )

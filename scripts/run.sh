@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 ROOT="${TARGET_ROOT:-$PWD/run-root}"
-mkdir -p "$ROOT/home/root" "$ROOT/dev"
+mkdir -p "$ROOT/home/root" "$ROOT/dev" "$ROOT/dev/sda1" # sda1: the stand-in USB stick
 [ -x scripts/seed-root.sh ] && scripts/seed-root.sh "$ROOT"
 export TARGET_ROOT="$ROOT"
 build/controller-sim --root "$ROOT" &

@@ -32,6 +32,7 @@ namespace {
 QString display;
 
 const QColor SUMMARY_GREEN(88, 186, 72);
+const QColor SUMMARY_RED(242, 112, 113);
 
 // What the life counters file holds.
 struct Counters {
@@ -138,7 +139,9 @@ bool TestMainRoad::waitFor(const std::function<bool()> &condition, int timeoutMs
 void TestMainRoad::touch(const char *form, const char *widget)
 {
     QVERIFY2(panel->touch(form, widget), qPrintable(QString("%1 of %2").arg(widget, form)));
-    QTest::qWait(600);
+    // Whatever the touch opens or changes is drawn before the next one.
+    QTest::qWait(300);
+    settledScreen();
 }
 
 QImage TestMainRoad::settledScreen()
@@ -156,7 +159,12 @@ QImage TestMainRoad::settledScreen()
 
 bool TestMainRoad::summaryShown()
 {
-    return colourShare(grabScreen(), SUMMARY_GREEN) > 0.5;
+    // Green (or red for a job that went wrong), like the work-cycle screen, but
+    // with the white HOME plate at the top right where that screen has its texts.
+    const QImage screen = grabScreen();
+    const QRect homePlate = PanelProcess::formGeometry("runningsummary", "home_button").adjusted(8, 8, -8, -8);
+    return colourShare(screen, SUMMARY_GREEN) + colourShare(screen, SUMMARY_RED) > 0.4
+        && colourShare(screen.copy(homePlate), Qt::white) > 0.5;
 }
 
 bool TestMainRoad::showsMessage(const QString &text)
@@ -213,9 +221,11 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     touch("mainwindow", "p1_button");
     QVERIFY2(differingShare(grabScreen(), home) > 0.2, "P1 opened nothing");
     touch("quickstart", "portion_plus");
+    saveScreen("mainroad-quickstart");
     touch("quickstart", "adv_settings");
     touch("speedadvancedsettings", "weight_plus");
     touch("speedadvancedsettings", "aff_speed_plus");
+    saveScreen("mainroad-advanced-settings");
     touch("speedadvancedsettings", "save");
     QVERIFY(showsMessage("SALVATAGGIO ESEGUITO CON SUCCESSO."));
     touch("errormessage", "pushButton_4");
@@ -253,7 +263,7 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     saveScreen("mainroad-milling-summary");
     const QStringList logs = QDir(root->path("/dev/sda1/recipe-work")).entryList({"recipe*.csv"}, QDir::Files);
     QCOMPARE(logs.size(), 1);
-    QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count('\n'), 1);
+    QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 1); // one job report
     touch("runningsummary", "home_button");
     touch("quickstart", "return_home");
     QVERIFY2(differingShare(settledScreen(), home) < 0.03, "not back on the home window");
@@ -262,12 +272,13 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     touch("mainwindow", "whip_cut_button");
     touch("selectfunction", "whip_button");
     touch("quickstartliquid", "repetition_plus");
+    saveScreen("mainroad-whipping-setup");
     touch("quickstartliquid", "start_work");
     QVERIFY2(waitFor([&] { return startFrames() == 2; }, 5000), "no start frame for whipping");
     QVERIFY(sim->received(0x02).last().startsWith("f3027f")); // emulsion only
     QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the whipping job");
     saveScreen("mainroad-whipping-summary");
-    QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count('\n'), 2);
+    QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 2);
     touch("runningsummary", "home_button");
     touch("quickstartliquid", "return_home");
     QVERIFY2(differingShare(settledScreen(), home) < 0.03, "not back on the home window");
