@@ -11,6 +11,7 @@
 #include "worksettings.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <QtGlobal>
 
 namespace {
@@ -173,4 +174,31 @@ running *openWorkCycle(int glassDimension)
     cycle->setAttribute(Qt::WA_DeleteOnClose);
     cycle->show();
     return cycle;
+}
+
+void markSelected(QWidget *button, bool selected)
+{
+    const QString white = QStringLiteral("background-color: rgb(255, 255, 255);");
+    const QString green = QStringLiteral("background-color: rgb(88, 186, 72);");
+    if (selected)
+        changeColorTo(button, white, green);
+    else
+        changeColorTo(button, green, white);
+}
+
+void markPression(uint8_t type, QWidget *airPress, QWidget *airFlow, QWidget *airNo)
+{
+    QWidget *selected = type == 15 ? airPress : type == 127 ? airFlow : type == 0 ? airNo : nullptr;
+    if (!selected)
+        return;
+    for (QWidget *b : {airPress, airFlow, airNo})
+        markSelected(b, b == selected);
+}
+
+void setJobPression(WorkSettings *settingsRecord, uint8_t type, uint8_t intensity)
+{
+    settingsRecord->setMillingPressionIntensity(intensity);
+    settingsRecord->setMillingPressionType(type);
+    for (uint8_t i = 0; i < WorkSettings::EMULSION_STEPS; ++i)
+        settingsRecord->setEmulsionStepsPression(type, intensity, i);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
 class WaitResponseCmd;
 class WorkSettings;
 class running;
@@ -65,5 +66,18 @@ bool jobStartAccepted();
 // Stores the glass size into the active work settings and opens the work-cycle
 // screen (no parent, deleted on close, shown).
 running *openWorkCycle(int glassDimension);
+
+// ---- shared by the set-up screens ----
+
+// Marks a button selected (green) or not (white) in its style sheet.
+void markSelected(QWidget *button, bool selected);
+
+// Marks the air button of a pressure type (15 air press, 127 air flow, 0 no air)
+// and unmarks the two others; any other type changes no mark.
+void markPression(uint8_t type, QWidget *airPress, QWidget *airFlow, QWidget *airNo);
+
+// Air of a job: the milling pressure and that of all eight emulsion steps
+// (0 none, 15 air press, 127 air flow; intensity 10 with air, 0 without).
+void setJobPression(WorkSettings *settings, uint8_t type, uint8_t intensity);
 
 #endif // JOBSTART_H

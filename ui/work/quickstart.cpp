@@ -16,19 +16,6 @@
 #include <QEvent>
 #include <QTimer>
 
-namespace {
-const QString WHITE = QStringLiteral("background-color: rgb(255, 255, 255);");
-const QString GREEN = QStringLiteral("background-color: rgb(88, 186, 72);");
-
-void mark(QWidget *w, bool selected)
-{
-    if (selected)
-        changeColorTo(w, WHITE, GREEN);
-    else
-        changeColorTo(w, GREEN, WHITE);
-}
-} // namespace
-
 quickstart::quickstart(QWidget *parent, unsigned char) : QWidget(parent), ui(new Ui::quickstart)
 {
     ui->setupUi(this);
@@ -114,7 +101,7 @@ int quickstart::maxPortions() const
 
 void quickstart::markStart()
 {
-    mark(ui->start_work, actual->getPortion() != 0);
+    markSelected(ui->start_work, actual->getPortion() != 0);
 }
 
 void quickstart::on_portion_plus_clicked()
@@ -149,10 +136,7 @@ void quickstart::on_portion_minus_clicked()
 
 void quickstart::setPression(uint8_t type, uint8_t intensity)
 {
-    actual->setMillingPressionIntensity(intensity);
-    actual->setMillingPressionType(type);
-    for (uint8_t i = 0; i < WorkSettings::EMULSION_STEPS; ++i)
-        actual->setEmulsionStepsPression(type, intensity, i);
+    setJobPression(actual, type, intensity);
     setGlassPressionType();
 }
 
@@ -173,15 +157,7 @@ void quickstart::on_air_no_clicked()
 
 void quickstart::setGlassPressionType()
 {
-    QPushButton *selected = nullptr;
-    switch (actual->getMillingPressionType()) {
-    case 15: selected = ui->air_press; break;
-    case 127: selected = ui->air_flow; break;
-    case 0: selected = ui->air_no; break;
-    default: return;
-    }
-    for (QPushButton *b : {ui->air_press, ui->air_flow, ui->air_no})
-        mark(b, b == selected);
+    markPression(actual->getMillingPressionType(), ui->air_press, ui->air_flow, ui->air_no);
 }
 
 // ---- repetitions ----
@@ -289,35 +265,18 @@ void quickstart::workingStateCheck()
 
 void quickstart::showTitle()
 {
-    const QString &name = actual->filename;
-    if (name == QLatin1String("milling_soft"))
-        ui->title->setText(QStringLiteral("P1"));
-    else if (name == QLatin1String("milling_medium"))
-        ui->title->setText(QStringLiteral("P2"));
-    else if (name == QLatin1String("milling_hard"))
-        ui->title->setText(QStringLiteral("P3"));
+    // P1, P2, P3 for the milling presets; a recipe keeps the design text.
+    ui->title->setText(running::jobTitle(actual, ui->title->text(), ui->title->text(), ui->title->text()));
 }
 
 void quickstart::changeFont()
 {
-    QFont f = transLanguage->fontToApp;
-    f.setBold(true);
-    f.setPointSize(20);
-    ui->title->setFont(f);
-    ui->emulsionStep->setFont(f);
-    f.setPointSize(10);
-    ui->air_flow->setFont(f);
-    ui->air_no->setFont(f);
-    ui->air_press->setFont(f);
-    f.setPointSize(13);
-    ui->adv_settings->setFont(f);
-    ui->return_home->setFont(f);
-    f.setPointSize(11);
-    ui->groupBox->setFont(f);
-    f.setPointSize(30);
-    ui->start_work->setFont(f);
-    f.setPointSize(32);
-    ui->label_4->setFont(f);
+    running::setFontSize(20, {ui->title, ui->emulsionStep});
+    running::setFontSize(10, {ui->air_flow, ui->air_no, ui->air_press});
+    running::setFontSize(13, {ui->adv_settings, ui->return_home});
+    running::setFontSize(11, {ui->groupBox});
+    running::setFontSize(30, {ui->start_work});
+    running::setFontSize(32, {ui->label_4});
 }
 
 void quickstart::changeEvent(QEvent *event)

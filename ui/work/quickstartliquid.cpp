@@ -14,19 +14,6 @@
 #include <QEvent>
 #include <QTimer>
 
-namespace {
-const QString WHITE = QStringLiteral("background-color: rgb(255, 255, 255);");
-const QString GREEN = QStringLiteral("background-color: rgb(88, 186, 72);");
-
-void mark(QWidget *w, bool selected)
-{
-    if (selected)
-        changeColorTo(w, WHITE, GREEN);
-    else
-        changeColorTo(w, GREEN, WHITE);
-}
-} // namespace
-
 QuickStartLiquid::QuickStartLiquid(QWidget *parent) : QWidget(parent), ui(new Ui::QuickStartLiquid)
 {
     ui->setupUi(this);
@@ -105,7 +92,7 @@ void QuickStartLiquid::setProgramType(int value)
         actual = presetOf(value);
         QPushButton *buttons[3] = {ui->program_type_1, ui->program_type_2, ui->program_type_3};
         for (int i = 0; i < 3; ++i)
-            mark(buttons[i], i == value);
+            markSelected(buttons[i], i == value);
     }
     // Edits left in memory on the preset are dropped.
     actual->Load("");
@@ -130,10 +117,7 @@ void QuickStartLiquid::setProgramType(int value)
 
 void QuickStartLiquid::setPression(uint8_t type, uint8_t intensity)
 {
-    actual->setMillingPressionIntensity(intensity);
-    actual->setMillingPressionType(type);
-    for (uint8_t i = 0; i < WorkSettings::EMULSION_STEPS; ++i)
-        actual->setEmulsionStepsPression(type, intensity, i);
+    setJobPression(actual, type, intensity);
     setGlassPressionType();
 }
 
@@ -155,15 +139,7 @@ void QuickStartLiquid::on_air_flow_clicked()
 void QuickStartLiquid::setGlassPressionType()
 {
     // An emulsion-only job runs with the air of its emulsion steps.
-    QPushButton *selected = nullptr;
-    switch (actual->getEmulsionSteps(0).PressionType) {
-    case 15: selected = ui->air_press; break;
-    case 127: selected = ui->air_flow; break;
-    case 0: selected = ui->air_no; break;
-    default: return;
-    }
-    for (QPushButton *b : {ui->air_press, ui->air_flow, ui->air_no})
-        mark(b, b == selected);
+    markPression(actual->getEmulsionSteps(0).PressionType, ui->air_press, ui->air_flow, ui->air_no);
 }
 
 // ---- programmes ----
@@ -224,12 +200,7 @@ void QuickStartLiquid::on_repetition_minus_clicked()
 
 void QuickStartLiquid::setupGlassSegment()
 {
-    const QString &name = actual->filename;
-    const QString &dir = actual->path;
-    if (name.startsWith(QLatin1String("whipping")) || dir == QLatin1String("whipping"))
-        ui->title->setText(tr("WHIPPING"));
-    else if (name.startsWith(QLatin1String("cutting")) || dir == QLatin1String("cutting"))
-        ui->title->setText(tr("CUTTING"));
+    ui->title->setText(running::jobTitle(actual, ui->title->text(), tr("WHIPPING"), tr("CUTTING")));
     actual->glassDimension = glassDimension;
 }
 
@@ -274,23 +245,11 @@ void QuickStartLiquid::workingStateCheck()
 
 void QuickStartLiquid::changeFont()
 {
-    QFont f = transLanguage->fontToApp;
-    f.setBold(true);
-    f.setPointSize(20);
-    ui->title->setFont(f);
-    ui->emulsionStep->setFont(f);
-    f.setPointSize(10);
-    ui->air_flow->setFont(f);
-    ui->air_no->setFont(f);
-    ui->air_press->setFont(f);
-    f.setPointSize(13);
-    ui->return_home->setFont(f);
-    f.setPointSize(10);
-    ui->program_type_1->setFont(f);
-    ui->program_type_2->setFont(f);
-    ui->program_type_3->setFont(f);
-    f.setPointSize(30);
-    ui->start_work->setFont(f);
+    running::setFontSize(20, {ui->title, ui->emulsionStep});
+    running::setFontSize(10, {ui->air_flow, ui->air_no, ui->air_press});
+    running::setFontSize(13, {ui->return_home});
+    running::setFontSize(10, {ui->program_type_1, ui->program_type_2, ui->program_type_3});
+    running::setFontSize(30, {ui->start_work});
 }
 
 void QuickStartLiquid::changeEvent(QEvent *event)

@@ -15,9 +15,6 @@
 #include <QEvent>
 
 namespace {
-const QString WHITE = QStringLiteral("background-color: rgb(255, 255, 255);");
-const QString GREEN = QStringLiteral("background-color: rgb(88, 186, 72);");
-
 WorkSettings *millingPreset(int n)
 {
     switch (n) {
@@ -37,10 +34,7 @@ speedadvancedsettings::speedadvancedsettings(QWidget *parent)
     aff_speed = actual->getMillingSteps(0).ImmersionSpeed;
     ui->aff_speed_none->setText(QString::number(aff_speed));
 
-    if (actual->getPortion() == 0)
-        changeColorTo(ui->start_work, GREEN, WHITE);
-    else
-        changeColorTo(ui->start_work, WHITE, GREEN);
+    markSelected(ui->start_work, actual->getPortion() != 0);
 
     for (QWidget *w :
          {static_cast<QWidget *>(ui->weight_minus), static_cast<QWidget *>(ui->weight_plus),
@@ -141,9 +135,9 @@ void speedadvancedsettings::showSpeed()
 
 void speedadvancedsettings::markSpeedButtons()
 {
-    changeColorTo(ui->aff_speed_plus, GREEN, WHITE);
-    changeColorTo(ui->aff_speed_none, WHITE, GREEN);
-    changeColorTo(ui->aff_speed_minus, GREEN, WHITE);
+    markSelected(ui->aff_speed_plus, false);
+    markSelected(ui->aff_speed_none, true);
+    markSelected(ui->aff_speed_minus, false);
 }
 
 void speedadvancedsettings::on_aff_speed_plus_clicked()
@@ -216,8 +210,7 @@ void speedadvancedsettings::on_save_clicked()
     showSaveText();
     markSpeedButtons();
     showSpeed();
-    changeColorTo(ui->start_work, actual->getPortion() == 0 ? GREEN : WHITE,
-                  actual->getPortion() == 0 ? WHITE : GREEN);
+    markSelected(ui->start_work, actual->getPortion() != 0);
     settings->save();
 }
 
@@ -261,21 +254,11 @@ void speedadvancedsettings::updateDisplay()
 
 void speedadvancedsettings::changeFont()
 {
-    QFont f = transLanguage->fontToApp;
-    f.setBold(true);
-    f.setPointSize(20);
-    ui->title->setFont(f);
-    f.setPointSize(18);
-    ui->save->setFont(f);
-    f.setPointSize(17);
-    ui->label_33->setFont(f);
-    ui->label_32->setFont(f);
-    f.setPointSize(20);
-    ui->aff_speed_minus->setFont(f);
-    ui->aff_speed_none->setFont(f);
-    ui->aff_speed_plus->setFont(f);
-    f.setPointSize(30);
-    ui->start_work->setFont(f);
+    running::setFontSize(20, {ui->title});
+    running::setFontSize(18, {ui->save});
+    running::setFontSize(17, {ui->label_33, ui->label_32});
+    running::setFontSize(20, {ui->aff_speed_minus, ui->aff_speed_none, ui->aff_speed_plus});
+    running::setFontSize(30, {ui->start_work});
 }
 
 void speedadvancedsettings::changeEvent(QEvent *event)
