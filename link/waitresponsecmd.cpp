@@ -37,7 +37,7 @@ WaitResponseCmd::WaitResponseCmd(QWidget *parent, bool autoClose)
     movie->setScaledSize(ui->label->size());
     ui->label->setMovie(movie);
     movie->setSpeed(150);
-    movie->start();
+    // The animation runs only while the overlay is on screen (see showEvent).
 
     ui->progressBar->hide();
     changeColor(ui->label_2);
@@ -102,6 +102,8 @@ void WaitResponseCmd::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     timer->start(updateTimer);
+    if (QMovie *movie = ui->label->movie())
+        movie->start();
     holdOffScreenSaver(true);
 }
 
@@ -109,5 +111,7 @@ void WaitResponseCmd::hideEvent(QHideEvent *e)
 {
     QWidget::hideEvent(e);
     timer->stop();
+    if (QMovie *movie = ui->label->movie())
+        movie->stop();
     holdOffScreenSaver(false);
 }
