@@ -9,6 +9,7 @@ file(WRITE ${_english_ts}.new
   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"en_GB\">\n</TS>\n")
 configure_file(${_english_ts}.new ${_english_ts} COPYONLY)
 set_source_files_properties(${PANEL_TS} ${_english_ts} PROPERTIES OUTPUT_LOCATION ${PANEL_LANGUAGES_DIR})
-qt5_add_translation(PANEL_QM ${PANEL_TS} ${_english_ts})
+# Only reviewed translations ship: an unfinished entry shows its English source.
+qt5_add_translation(PANEL_QM ${PANEL_TS} ${_english_ts} OPTIONS -nounfinished)
 configure_file(${CMAKE_SOURCE_DIR}/resources/translations/info_lang.txt ${PANEL_LANGUAGES_DIR}/info_lang.txt COPYONLY)
 add_custom_target(languages ALL DEPENDS ${PANEL_QM})

@@ -8,5 +8,6 @@ cd "$(dirname "$0")/.."
 dirs=()
 for d in core stores link remote ui forms; do [ -d "$d" ] && dirs+=("$d"); done
 for ts in resources/translations/*.ts; do
-  lupdate -silent -locations none "${dirs[@]}" -ts "$ts"
+  # Suggestions by similar texts or numbers are often wrong: not offered.
+  lupdate -silent -locations none -disable-heuristic similartext -disable-heuristic number "${dirs[@]}" -ts "$ts"
 done

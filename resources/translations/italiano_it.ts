@@ -447,7 +447,7 @@ ARIA</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished">80g {0?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>AIR
@@ -504,7 +504,7 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished">80g {0?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>TOTAL TIME:</source>
@@ -694,11 +694,11 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>50</source>
-        <translation type="unfinished">80g {50?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>60</source>
-        <translation type="unfinished">80g {60?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Hz</source>
@@ -706,11 +706,11 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>230</source>
-        <translation type="unfinished">80g {230?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>110</source>
-        <translation type="unfinished">80g {110?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Voltage</source>
@@ -729,7 +729,7 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished">80g {0?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>SET</source>
@@ -806,7 +806,7 @@ ARIA</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished">80g {0?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>STOP</source>
@@ -818,7 +818,7 @@ ARIA</translation>
     </message>
     <message>
         <source>10/10</source>
-        <translation type="unfinished">80g {10/10?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;p&gt;Velocità Lama:&lt;/p&gt;&lt;p&gt;Velocità Discesa:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -842,7 +842,7 @@ ARIA</translation>
     </message>
     <message>
         <source>10</source>
-        <translation type="unfinished">80g {10?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>TIME LEFT</source>
@@ -850,7 +850,7 @@ ARIA</translation>
     </message>
     <message>
         <source>100</source>
-        <translation type="unfinished">80g {100?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>sec</source>
@@ -937,7 +937,7 @@ CONTINUARE?</translation>
     </message>
     <message>
         <source>5</source>
-        <translation type="unfinished">80g {5?}</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>RESET</source>

@@ -48,9 +48,36 @@ void TestLanguageFiles::seededRootOffersEveryListedLanguage()
     for (const QString &f : files)
         QVERIFY2(listed.contains(f), qPrintable(f));
 
-    // English is the source language; Italian translates.
+    // English is the source language; Italian translates, and only with reviewed
+    // entries: an unfinished one shows its source text.
     tr.LoadLanguage("italiano_it");
     QVERIFY(tr.res);
+    QFile ts(QStringLiteral(PANEL_SOURCE_DIR) + "/resources/translations/italiano_it.ts");
+    QVERIFY(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    QString context, source;
+    int checked = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QStringRef type = xml.attributes().value("type");
+            if (type == QLatin1String("vanished") || type == QLatin1String("obsolete"))
+                continue;
+            const bool finished = type.isEmpty();
+            const QString text = xml.readElementText();
+            const QString expected = finished && !text.isEmpty() ? text : source;
+            QCOMPARE(QCoreApplication::translate(context.toUtf8(), source.toUtf8()), expected);
+            ++checked;
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY(checked > 100);
     QCOMPARE(QCoreApplication::translate("LanguageList", "LANGUAGE"), QString("LINGUA"));
     QCOMPARE(QCoreApplication::translate("DisplayKeyboard", "OK"), QString("OK"));
     tr.LoadLanguage("inglese_en");
