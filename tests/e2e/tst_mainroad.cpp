@@ -221,6 +221,8 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     touch("mainwindow", "p1_button");
     QVERIFY2(differingShare(grabScreen(), home) > 0.2, "P1 opened nothing");
     touch("quickstart", "portion_plus");
+    touch("quickstart", "air_flow");
+    touch("quickstart", "repetition_plus");
     saveScreen("mainroad-quickstart");
     touch("quickstart", "adv_settings");
     touch("speedadvancedsettings", "weight_plus");
@@ -258,6 +260,9 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     // One portion of size 10 (five steps), blade speed as the preset, immersion one up.
     QCOMPARE(milling.mid(4, 6), QString::asprintf("01%02x%02x", step0.CutSpeed, step0.ImmersionSpeed + 1));
     QCOMPARE(milling.size(), (2 + 1 + 10 + 2) * 2);
+    // Air flow on the first emulsion step; one emulsion repetition more.
+    QCOMPARE(sim->received(0x02).last().mid(12, 4), QString("7f0a"));
+    QCOMPARE(sim->received(0x14).last().mid(4, 2), QString("01"));
 
     QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the milling job");
     saveScreen("mainroad-milling-summary");
