@@ -690,7 +690,7 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>MAIN LINE SETTINGS</source>
-        <translation>IMPOSTAZIONI RETE ELETTRICA</translation>
+        <translation>RETE ELETTRICA</translation>
     </message>
     <message>
         <source>50</source>
