@@ -36,6 +36,8 @@ private slots:
     void offsetGoesOnlyIntoTheSentFrames();
     void acceptedStartOpensTheWorkCycle();
     void refusedStartShowsError1AndStaysUsable();
+    void portionSizeBelowTwoIsRefused();
+    void jobTheControllerCannotTakeIsNotSent();
 
 private:
     quickstart *openMilling(WorkSettings *preset, int portions);
@@ -363,6 +365,29 @@ void TestJobStart::refusedStartShowsError1AndStaysUsable()
         w->close();
     press(q, "start_work");
     QCOMPARE(queuedIds(), (QList<int>{0x01, 0x02, 0x14, 0x03}));
+}
+
+void TestJobStart::portionSizeBelowTwoIsRefused()
+{
+    quickstart *q = openMilling(dodavadida_soft, 2);
+    actual->setPortionDimension(1);
+    press(q, "start_work");
+    QCOMPARE(windowsShowing("Select a portion weight before start working."), 1);
+    QVERIFY(queuedIds().isEmpty());
+    QVERIFY(checkWaitStateVar());
+}
+
+void TestJobStart::jobTheControllerCannotTakeIsNotSent()
+{
+    // A portion count of 0x90 has no 7-bit form: the job is refused whole and
+    // no outcome flag is left waiting for frames that were never queued.
+    quickstart *q = openMilling(dodavadida_soft, 2);
+    actual->setPortion(0x90);
+    press(q, "start_work");
+    QCOMPARE(windowsShowing("Error 1"), 1);
+    QVERIFY(queuedIds().isEmpty());
+    QVERIFY(checkWaitStateVar());
+    QCOMPARE(visibleWindowsOf("WaitResponseCmd").size(), 0);
 }
 
 QTEST_MAIN(TestJobStart)

@@ -57,6 +57,9 @@ bool jobStartChecks(JobScreen screen, bool *filterNotifciation)
     // 3. Portions.
     if (screen == JobScreen::Milling && actual->getPortion() == 0)
         return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Select a number of portions greater than zero.")));
+    // A portion takes portion size / 2 milling steps: a size below 2 mills nothing.
+    if (screen == JobScreen::Milling && actual->getPortionDimension() < 2)
+        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Select a portion weight before start working.")));
     // 4-7. Machine sensors.
     if (!oringPresence)
         return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Insert gasket seal before start working.")),
@@ -133,8 +136,13 @@ WorkSettings millingJobWithOffset(const WorkSettings &settingsRecord, int baseIm
 
 WaitResponseCmd *queueJob(const WorkSettings &job)
 {
-    WaitResponseCmd *wait = new WaitResponseCmd(nullptr, true);
     std::queue<std::vector<unsigned char>> frames = ProtocolConversion::BuildSequenceMsg(job);
+    if (frames.empty()) {
+        // A value the controller cannot take: nothing is sent and nothing waits for it.
+        refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Error 1")));
+        return nullptr;
+    }
+    WaitResponseCmd *wait = new WaitResponseCmd(nullptr, true);
     pthread_mutex_lock(&serialFifoMutex);
     for (; !frames.empty(); frames.pop())
         serialFifo.push_back(frames.front());
