@@ -6,17 +6,14 @@
 #include "displaykeyboard.h"
 #include "languagelist.h"
 #include "testroot.h"
+#include "xvfbscreens.h"
 #include "translationfiles.h"
 #include "translator.h"
 #include "usersettings.h"
 #include "vars.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QtTest>
 
 class TestUiCommonScreenshots : public QObject
@@ -28,43 +25,22 @@ private slots:
 
 private:
     void takeScreens();
-    QImage shoot(QWidget *w, const QString &name);
 };
 
 void TestUiCommonScreenshots::screensUnderXvfb()
 {
-    if (QGuiApplication::platformName() == "xcb") {
+    if (onXDisplay()) {
         takeScreens();
         return;
     }
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    if (xvfb.isEmpty())
+    QByteArray out;
+    bool skipped = false;
+    const bool passed = rerunUnderXvfb("TestUiCommonScreenshots", "screensUnderXvfb", &out, &skipped);
+    if (skipped)
         QSKIP("xvfb-run is not installed");
-    QProcess self;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    self.setProcessEnvironment(env);
-    self.setProcessChannelMode(QProcess::MergedChannels);
-    self.start(xvfb, {"-a", "-s", "-screen 0 480x272x24", QCoreApplication::applicationFilePath(), "screensUnderXvfb"});
-    QVERIFY(self.waitForFinished(60000));
-    const QByteArray out = self.readAll();
-    QVERIFY2(self.exitCode() == 0, out.constData());
-    QVERIFY2(out.contains("PASS   : TestUiCommonScreenshots::screensUnderXvfb()"), out.constData());
+    QVERIFY2(passed, out.constData());
     for (const char *name : {"xvfb_keyboard.png", "xvfb_keyboard_symbols.png", "xvfb_languagelist.png"})
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));
-}
-
-// The whole X screen with the widget shown on it.
-QImage TestUiCommonScreenshots::shoot(QWidget *w, const QString &name)
-{
-    w->move(0, 0);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return QImage();
-    QTest::qWait(300);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    shot.save(testOutputDir() + "/" + name);
-    return shot;
 }
 
 void TestUiCommonScreenshots::takeScreens()
@@ -89,7 +65,7 @@ void TestUiCommonScreenshots::takeScreens()
         DisplayKeyboard keyboard;
         keyboard.findChild<QPushButton *>("key_17")->click(); // "i"
         QVERIFY(!keyboard.findChild<QLabel *>("prompt")->isHidden());
-        const QImage shot = shoot(&keyboard, "xvfb_keyboard.png");
+        const QImage shot = shootScreen(&keyboard, "xvfb_keyboard.png");
         QCOMPARE(shot.size(), QSize(480, 272));
         QCOMPARE(QColor(shot.pixel(2, 2)), QColor(0, 0, 0));
         QCOMPARE(QColor(shot.pixel(40, 181)), accent); // caps key border
@@ -99,7 +75,7 @@ void TestUiCommonScreenshots::takeScreens()
             drawn += QColor(shot.pixel(x, 50)) != QColor(255, 255, 255);
         QVERIFY(drawn > 5);
         keyboard.findChild<QPushButton *>("key_second_function")->click();
-        shoot(&keyboard, "xvfb_keyboard_symbols.png");
+        shootScreen(&keyboard, "xvfb_keyboard_symbols.png");
     }
     promptListKeyboard.clear();
 
@@ -107,7 +83,7 @@ void TestUiCommonScreenshots::takeScreens()
     exit_file_name_lang_global = "italiano_it";
     {
         LanguageList chooser(nullptr, false);
-        const QImage shot = shoot(&chooser, "xvfb_languagelist.png");
+        const QImage shot = shootScreen(&chooser, "xvfb_languagelist.png");
         QCOMPARE(shot.size(), QSize(480, 272));
         // Rows by file name: 中文, Ελληνικά, English, Italiano (the stored one: green).
         QCOMPARE(QColor(shot.pixel(100, 235)), QColor(88, 186, 72));

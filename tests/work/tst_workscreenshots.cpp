@@ -7,13 +7,10 @@
 #include "running.h"
 #include "runningsummary.h"
 #include "testroot.h"
+#include "xvfbscreens.h"
 #include "vars.h"
 #include "worksettings.h"
 
-#include <QGuiApplication>
-#include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -27,43 +24,22 @@ private slots:
 
 private:
     void takeScreens();
-    QImage shoot(QWidget *w, const QString &name);
 };
 
 void TestWorkScreenshots::screensUnderXvfb()
 {
-    if (QGuiApplication::platformName() == "xcb") {
+    if (onXDisplay()) {
         takeScreens();
         return;
     }
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    if (xvfb.isEmpty())
+    QByteArray out;
+    bool skipped = false;
+    const bool passed = rerunUnderXvfb("TestWorkScreenshots", "screensUnderXvfb", &out, &skipped);
+    if (skipped)
         QSKIP("xvfb-run is not installed");
-    QProcess self;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    self.setProcessEnvironment(env);
-    self.setProcessChannelMode(QProcess::MergedChannels);
-    self.start(xvfb, {"-a", "-s", "-screen 0 480x272x24", QCoreApplication::applicationFilePath(), "screensUnderXvfb"});
-    QVERIFY(self.waitForFinished(60000));
-    const QByteArray out = self.readAll();
-    QVERIFY2(self.exitCode() == 0, out.constData());
-    QVERIFY2(out.contains("PASS   : TestWorkScreenshots::screensUnderXvfb()"), out.constData());
+    QVERIFY2(passed, out.constData());
     for (const char *name : {"xvfb_running_midjob.png", "xvfb_summary_ok.png", "xvfb_summary_stopped.png"})
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));
-}
-
-// The whole X screen with the widget shown on it.
-QImage TestWorkScreenshots::shoot(QWidget *w, const QString &name)
-{
-    w->move(0, 0);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return QImage();
-    QTest::qWait(300);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    shot.save(testOutputDir() + "/" + name);
-    return shot;
 }
 
 void TestWorkScreenshots::takeScreens()
@@ -94,7 +70,7 @@ void TestWorkScreenshots::takeScreens()
         actualStep = s;
         screen->workingStateCheck();
     }
-    const QImage mid = shoot(screen, "xvfb_running_midjob.png");
+    const QImage mid = shootScreen(screen, "xvfb_running_midjob.png");
     QCOMPARE(mid.size(), QSize(480, 272));
     QCOMPARE(QColor(mid.pixel(300, 215)), QColor(255, 0, 0)); // STOP
     QCOMPARE(QColor(mid.pixel(90, 180)), QColor(155, 155, 155)); // product left in the glass
@@ -117,7 +93,7 @@ void TestWorkScreenshots::takeScreens()
         actual->numOfStepMilling = c.steps;
         actual->userStop = c.stopped;
         auto *summary = new RunningSummary(nullptr, 2, false);
-        const QImage shot = shoot(summary, c.file);
+        const QImage shot = shootScreen(summary, c.file);
         QCOMPARE(QColor(shot.pixel(5, 100)), c.ground);
         delete summary;
     }

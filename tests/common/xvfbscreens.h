@@ -1,0 +1,23 @@
+#ifndef XVFBSCREENS_H
+#define XVFBSCREENS_H
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+// Screenshots as the operator sees them: a test function that takes them runs
+// itself again under xvfb-run on a 480 x 272 X display.
+
+// True when this process already runs on an X display (take the screens then).
+bool onXDisplay();
+
+// Runs this test executable's `testFunction` again under xvfb-run; true when it
+// passed. `output` gets what it printed; `skipped` is set when xvfb-run is missing.
+bool rerunUnderXvfb(const char *testClass, const char *testFunction, QByteArray *output, bool *skipped);
+
+// Shows the widget at the top left of the X screen and grabs the whole screen
+// into testOutputDir()/name.
+QImage shootScreen(QWidget *w, const QString &name);
+
+#endif
