@@ -9,6 +9,46 @@
 #include <QFile>
 #include <QtTest>
 
+namespace {
+
+// One message of a translation source that is still in use.
+struct TsEntry
+{
+    QString context;
+    QString source;
+    QString translation; // empty unless reviewed (finished)
+};
+
+// The messages of resources/translations/<file>, vanished ones left out.
+bool readTranslationSource(const QString &file, QList<TsEntry> *entries)
+{
+    QFile ts(QStringLiteral(PANEL_SOURCE_DIR) + "/resources/translations/" + file);
+    if (!ts.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&ts);
+    TsEntry entry;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            entry.context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            entry.source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value("type").toString();
+            const QString text = xml.readElementText();
+            if (type == "vanished" || type == "obsolete")
+                continue;
+            entry.translation = type.isEmpty() ? text : QString();
+            entries->append(entry);
+        }
+    }
+    return !xml.hasError();
+}
+
+} // namespace
+
 // The languages the run command puts under a target root: info_lang.txt and the
 // translations the build compiles from resources/translations/.
 class TestLanguageFiles : public QObject
@@ -52,32 +92,13 @@ void TestLanguageFiles::seededRootOffersEveryListedLanguage()
     // entries: an unfinished one shows its source text.
     tr.LoadLanguage("italiano_it");
     QVERIFY(tr.res);
-    QFile ts(QStringLiteral(PANEL_SOURCE_DIR) + "/resources/translations/italiano_it.ts");
-    QVERIFY(ts.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&ts);
-    QString context, source;
-    int checked = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation")) {
-            const QStringRef type = xml.attributes().value("type");
-            if (type == QLatin1String("vanished") || type == QLatin1String("obsolete"))
-                continue;
-            const bool finished = type.isEmpty();
-            const QString text = xml.readElementText();
-            const QString expected = finished && !text.isEmpty() ? text : source;
-            QCOMPARE(QCoreApplication::translate(context.toUtf8(), source.toUtf8()), expected);
-            ++checked;
-        }
+    QList<TsEntry> entries;
+    QVERIFY(readTranslationSource("italiano_it.ts", &entries));
+    QVERIFY(entries.size() > 100);
+    for (const TsEntry &e : entries) {
+        const QString expected = e.translation.isEmpty() ? e.source : e.translation;
+        QCOMPARE(QCoreApplication::translate(e.context.toUtf8(), e.source.toUtf8()), expected);
     }
-    QVERIFY(!xml.hasError());
-    QVERIFY(checked > 100);
     QCOMPARE(QCoreApplication::translate("LanguageList", "LANGUAGE"), QString("LINGUA"));
     QCOMPARE(QCoreApplication::translate("DisplayKeyboard", "OK"), QString("OK"));
     tr.LoadLanguage("inglese_en");
@@ -94,34 +115,19 @@ void TestLanguageFiles::italianCoversTheHomeSetUpAndWorkScreens()
                               "RunningSummary", "quickstart", "QuickStartLiquid", "speedadvancedsettings",
                               "LanguageList", "DisplayKeyboard"};
     const QStringList placeholders{"Form", "Dialog", "TextLabel", "MainWindow"};
-    QFile ts(QStringLiteral(PANEL_SOURCE_DIR) + "/resources/translations/italiano_it.ts");
-    QVERIFY(ts.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&ts);
-    QString context, source;
+    QList<TsEntry> entries;
+    QVERIFY(readTranslationSource("italiano_it.ts", &entries));
     QStringList untranslated;
     int covered = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
+    for (const TsEntry &e : entries) {
+        if (!screens.contains(e.context) || placeholders.contains(e.source)
+            || !e.source.contains(QRegularExpression("[A-Za-z]")))
             continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation") && screens.contains(context)) {
-            const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
-            const bool vanished = xml.attributes().value("type") == QLatin1String("vanished")
-                                  || xml.attributes().value("type") == QLatin1String("obsolete");
-            const QString text = xml.readElementText();
-            if (vanished || placeholders.contains(source) || !source.contains(QRegularExpression("[A-Za-z]")))
-                continue;
-            if (unfinished || text.isEmpty())
-                untranslated << context + ": " + source;
-            else
-                ++covered;
-        }
+        if (e.translation.isEmpty())
+            untranslated << e.context + ": " + e.source;
+        else
+            ++covered;
     }
-    QVERIFY(!xml.hasError());
     QVERIFY(covered > 0);
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join("\n")));
 }
