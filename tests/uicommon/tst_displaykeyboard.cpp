@@ -11,7 +11,8 @@
 #include <QtTest>
 #include <functional>
 
-namespace {
+namespace
+{
 
 QPushButton *button(QWidget *keyboard, const QString &name)
 {
@@ -99,8 +100,9 @@ void TestDisplayKeyboard::keyScripts_data()
     QTest::newRow("typing") << "" << noHints << QStringList{"h", "e", "l", "l", "o", "OK"} << "hello" << 1 << 5;
     QTest::newRow("caps lock holds for every letter")
         << "" << noHints << QStringList{"CAPS", "H", "I", "CAPS", "j", "OK"} << "HIj" << 1 << 3;
-    QTest::newRow("layouts in turn")
-        << "" << noHints << QStringList{"FN", "1", "@", "FN", "2", "$", "{", "FN", "q", "OK"} << "1@2${q" << 1 << 6;
+    QTest::newRow("layouts in turn") << "" << noHints
+                                     << QStringList{"FN", "1", "@", "FN", "2", "$", "{", "FN", "q", "OK"} << "1@2${q"
+                                     << 1 << 6;
     QTest::newRow("layout switch ends caps")
         << "" << noHints << QStringList{"CAPS", "A", "FN", "FN", "FN", "a", "OK"} << "Aa" << 1 << 2;
     QTest::newRow("caps does nothing in symbols")
@@ -115,7 +117,8 @@ void TestDisplayKeyboard::keyScripts_data()
         << "ab" << noHints << QStringList{"LEFT", "LEFT", "DEL", "OK"} << "ab" << 1 << 0;
     QTest::newRow("backspace in the middle") << "abc" << noHints << QStringList{"LEFT", "DEL", "OK"} << "ac" << 1 << 1;
     QTest::newRow("space") << "a" << noHints << QStringList{"SPACE", "b", "OK"} << "a b" << 1 << 3;
-    QTest::newRow("non-ASCII passes through") << "caffè" << noHints << QStringList{"DEL", "e", "OK"} << "caffe" << 1 << 5;
+    QTest::newRow("non-ASCII passes through")
+        << "caffè" << noHints << QStringList{"DEL", "e", "OK"} << "caffe" << 1 << 5;
     QTest::newRow("non-ASCII kept") << "Crème brûlée" << noHints << QStringList{"OK"} << "Crème brûlée" << 1 << 12;
 
     const QStringList hints{"Pomodoro", "pesto", "Pasta", "Crème brûlée"};
@@ -132,8 +135,7 @@ void TestDisplayKeyboard::keyScripts_data()
         << "" << hints << QStringList{"p", "?Pomodoro", "DEL", "?", "OK"} << "" << 1 << 0;
     QTest::newRow("whole text compared, not the word")
         << "x " << hints << QStringList{"p", "?", "OK"} << "x p" << 1 << 3;
-    QTest::newRow("non-ASCII hint")
-        << "" << hints << QStringList{"c", "r", "?Crème brûlée", "BACK"} << "" << -1 << 2;
+    QTest::newRow("non-ASCII hint") << "" << hints << QStringList{"c", "r", "?Crème brûlée", "BACK"} << "" << -1 << 2;
     QTest::newRow("a hint never changes the text")
         << "" << hints << QStringList{"p", "a", "?Pasta", "OK"} << "pa" << 1 << 2;
 }
@@ -160,9 +162,10 @@ void TestDisplayKeyboard::keyScripts()
         if (keyboardReturn != "" || keyboardStatus != KEYBOARD_EDITING)
             failures << "channel not reset while open";
         for (const QString &k : keys) {
-            static const QMap<QString, QString> named{{"SPACE", "key_space"}, {"LEFT", "key_left"},
-                {"RIGHT", "key_right"}, {"DEL", "key_delete"}, {"CAPS", "key_delete_2"},
-                {"FN", "key_second_function"}, {"OK", "pushButton_5"}, {"BACK", "pushButton_4"}};
+            static const QMap<QString, QString> named{{"SPACE", "key_space"},   {"LEFT", "key_left"},
+                                                      {"RIGHT", "key_right"},   {"DEL", "key_delete"},
+                                                      {"CAPS", "key_delete_2"}, {"FN", "key_second_function"},
+                                                      {"OK", "pushButton_5"},   {"BACK", "pushButton_4"}};
             if (k.startsWith('?')) {
                 const QString want = k.mid(1);
                 const QString seen = hint->isVisible() ? hint->text() : QString();

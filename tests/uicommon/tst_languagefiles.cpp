@@ -2,18 +2,18 @@
 #include "translator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
-#include <QRegularExpression>
-#include <QFile>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // One message of a translation source that is still in use.
-struct TsEntry
-{
+struct TsEntry {
     QString context;
     QString source;
     QString translation; // empty unless reviewed (finished)
@@ -111,17 +111,17 @@ void TestLanguageFiles::seededRootOffersEveryListedLanguage()
 // source is refreshed by scripts/update-translations.sh.
 void TestLanguageFiles::italianCoversTheHomeSetUpAndWorkScreens()
 {
-    const QStringList screens{"MainWindow", "ManualHandling", "AnomalyWorking", "SelectFunction", "running",
-                              "RunningSummary", "quickstart", "QuickStartLiquid", "speedadvancedsettings",
-                              "LanguageList", "DisplayKeyboard"};
+    const QStringList screens{
+        "MainWindow", "ManualHandling",   "AnomalyWorking",        "SelectFunction", "running",        "RunningSummary",
+        "quickstart", "QuickStartLiquid", "speedadvancedsettings", "LanguageList",   "DisplayKeyboard"};
     const QStringList placeholders{"Form", "Dialog", "TextLabel", "MainWindow"};
     QList<TsEntry> entries;
     QVERIFY(readTranslationSource("italiano_it.ts", &entries));
     QStringList untranslated;
     int covered = 0;
     for (const TsEntry &e : entries) {
-        if (!screens.contains(e.context) || placeholders.contains(e.source)
-            || !e.source.contains(QRegularExpression("[A-Za-z]")))
+        if (!screens.contains(e.context) || placeholders.contains(e.source) ||
+            !e.source.contains(QRegularExpression("[A-Za-z]")))
             continue;
         if (e.translation.isEmpty())
             untranslated << e.context + ": " + e.source;

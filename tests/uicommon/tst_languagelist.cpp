@@ -13,7 +13,8 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString kGreen = "background-color: rgb(88, 186, 72);";
 const QString kWhite = "background-color: rgb(255, 255, 255);";
@@ -103,9 +104,9 @@ void TestLanguageList::init()
     settings->language = "inglese_en";
     settings->fileFound = false;
     exit_file_name_lang_global.clear();
-    transLanguage->Lingue = {{"inglese_en.qm", "English"}, {"italiano_it.qm", "Italiano"},
-                             {"greco_el.qm", "Ελληνικά"}, {"cinese_zh.qm", "中文"},
-                             {"marcato_xx.qm", "<b>Bold</b> &amp;"}, {"Danese_da.qm", "Dansk"}};
+    transLanguage->Lingue = {
+        {"inglese_en.qm", "English"}, {"italiano_it.qm", "Italiano"},         {"greco_el.qm", "Ελληνικά"},
+        {"cinese_zh.qm", "中文"},     {"marcato_xx.qm", "<b>Bold</b> &amp;"}, {"Danese_da.qm", "Dansk"}};
 }
 
 void TestLanguageList::cleanup()

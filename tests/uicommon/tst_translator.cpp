@@ -73,28 +73,49 @@ void TestTranslator::findFont_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
-    QTest::newRow("it") << "it" << "DejaVu Sans";
-    QTest::newRow("inglese_en") << "inglese_en" << "DejaVu Sans";
-    QTest::newRow("italiano_it.qm") << "italiano_it.qm" << "DejaVu Sans";
-    QTest::newRow("greco_el") << "greco_el" << "SBL Greek";
-    QTest::newRow("greco_el.qm") << "greco_el.qm" << "SBL Greek";
-    QTest::newRow("cinese_zh") << "cinese_zh" << "TsangerYuYangT";
-    QTest::newRow("cinese_zh.qm") << "cinese_zh.qm" << "TsangerYuYangT";
-    QTest::newRow("giapponese_ja") << "giapponese_ja" << "osaka_unicode";
-    QTest::newRow("georgiano_ka") << "georgiano_ka" << "AcadNusx";
-    QTest::newRow("nepalese_ne") << "nepalese_ne" << "Gotu";
-    QTest::newRow("nepalese_ne.qm") << "nepalese_ne.qm" << "Gotu";
+    QTest::newRow("it") << "it"
+                        << "DejaVu Sans";
+    QTest::newRow("inglese_en") << "inglese_en"
+                                << "DejaVu Sans";
+    QTest::newRow("italiano_it.qm") << "italiano_it.qm"
+                                    << "DejaVu Sans";
+    QTest::newRow("greco_el") << "greco_el"
+                              << "SBL Greek";
+    QTest::newRow("greco_el.qm") << "greco_el.qm"
+                                 << "SBL Greek";
+    QTest::newRow("cinese_zh") << "cinese_zh"
+                               << "TsangerYuYangT";
+    QTest::newRow("cinese_zh.qm") << "cinese_zh.qm"
+                                  << "TsangerYuYangT";
+    QTest::newRow("giapponese_ja") << "giapponese_ja"
+                                   << "osaka_unicode";
+    QTest::newRow("georgiano_ka") << "georgiano_ka"
+                                  << "AcadNusx";
+    QTest::newRow("nepalese_ne") << "nepalese_ne"
+                                 << "Gotu";
+    QTest::newRow("nepalese_ne.qm") << "nepalese_ne.qm"
+                                    << "Gotu";
     // Word parts that contain a code do not count.
-    QTest::newRow("danese_da") << "danese_da" << "DejaVu Sans";
-    QTest::newRow("estone_et") << "estone_et" << "DejaVu Sans";
-    QTest::newRow("lettone_lv") << "lettone_lv" << "DejaVu Sans";
-    QTest::newRow("indonesiano_id") << "indonesiano_id" << "DejaVu Sans";
-    QTest::newRow("slovacco_sk (ka in word)") << "slovakka_sk" << "DejaVu Sans";
-    QTest::newRow("ellenico_it (el in word)") << "ellenico_it" << "DejaVu Sans";
-    QTest::newRow("upper-case code") << "greco_EL" << "DejaVu Sans";
-    QTest::newRow("empty") << "" << "DejaVu Sans";
-    QTest::newRow("bare ja") << "ja" << "osaka_unicode";
-    QTest::newRow("trailing underscore") << "cinese_" << "DejaVu Sans";
+    QTest::newRow("danese_da") << "danese_da"
+                               << "DejaVu Sans";
+    QTest::newRow("estone_et") << "estone_et"
+                               << "DejaVu Sans";
+    QTest::newRow("lettone_lv") << "lettone_lv"
+                                << "DejaVu Sans";
+    QTest::newRow("indonesiano_id") << "indonesiano_id"
+                                    << "DejaVu Sans";
+    QTest::newRow("slovacco_sk (ka in word)") << "slovakka_sk"
+                                              << "DejaVu Sans";
+    QTest::newRow("ellenico_it (el in word)") << "ellenico_it"
+                                              << "DejaVu Sans";
+    QTest::newRow("upper-case code") << "greco_EL"
+                                     << "DejaVu Sans";
+    QTest::newRow("empty") << ""
+                           << "DejaVu Sans";
+    QTest::newRow("bare ja") << "ja"
+                             << "osaka_unicode";
+    QTest::newRow("trailing underscore") << "cinese_"
+                                         << "DejaVu Sans";
 }
 
 void TestTranslator::findFont()
@@ -121,17 +142,39 @@ void TestTranslator::resourceFontsRegisterAndNamedFamiliesResolve_data()
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("VeraIt") << "://font/VeraIt.ttf" << "Bitstream Vera Sans" << "DejaVu Sans";
-    QTest::newRow("DejaVuSans") << "://font/DejaVuSans.ttf" << "DejaVu Sans" << "DejaVu Sans";
-    QTest::newRow("cinese") << "://font/cinese.ttf" << "TsangerYuYangT" << "WenQuanYi Micro Hei";
-    QTest::newRow("osaka") << "://font/osaka.unicode.ttf" << "osaka_unicode" << "VL Gothic";
-    QTest::newRow("georgia") << "://font/georgia.ttf" << "Georgia" << "DejaVu Serif";
-    QTest::newRow("nepali") << "://font/nepali.ttf" << "Gotu" << "Lohit Devanagari";
-    QTest::newRow("greco") << "://font/greco.ttf" << "SBL Greek" << "GFS Didot";
-    QTest::newRow("Ubuntu") << "" << "Ubuntu" << "DejaVu Sans";
-    QTest::newRow("OpenSymbol") << "" << "OpenSymbol" << "DejaVu Sans";
-    QTest::newRow("Courier 10 Pitch") << "" << "Courier 10 Pitch" << "DejaVu Sans Mono";
-    QTest::newRow("AcadNusx") << "" << "AcadNusx" << "DejaVu Sans";
+    QTest::newRow("VeraIt") << "://font/VeraIt.ttf"
+                            << "Bitstream Vera Sans"
+                            << "DejaVu Sans";
+    QTest::newRow("DejaVuSans") << "://font/DejaVuSans.ttf"
+                                << "DejaVu Sans"
+                                << "DejaVu Sans";
+    QTest::newRow("cinese") << "://font/cinese.ttf"
+                            << "TsangerYuYangT"
+                            << "WenQuanYi Micro Hei";
+    QTest::newRow("osaka") << "://font/osaka.unicode.ttf"
+                           << "osaka_unicode"
+                           << "VL Gothic";
+    QTest::newRow("georgia") << "://font/georgia.ttf"
+                             << "Georgia"
+                             << "DejaVu Serif";
+    QTest::newRow("nepali") << "://font/nepali.ttf"
+                            << "Gotu"
+                            << "Lohit Devanagari";
+    QTest::newRow("greco") << "://font/greco.ttf"
+                           << "SBL Greek"
+                           << "GFS Didot";
+    QTest::newRow("Ubuntu") << ""
+                            << "Ubuntu"
+                            << "DejaVu Sans";
+    QTest::newRow("OpenSymbol") << ""
+                                << "OpenSymbol"
+                                << "DejaVu Sans";
+    QTest::newRow("Courier 10 Pitch") << ""
+                                      << "Courier 10 Pitch"
+                                      << "DejaVu Sans Mono";
+    QTest::newRow("AcadNusx") << ""
+                              << "AcadNusx"
+                              << "DejaVu Sans";
 }
 
 void TestTranslator::resourceFontsRegisterAndNamedFamiliesResolve()
@@ -159,24 +202,20 @@ void TestTranslator::loadInfoLang_data()
     QByteArray crlf = lf;
     crlf.replace("\n", "\r\n");
     QTest::newRow("CRLF") << crlf << QStringList{"inglese_en.qm", "English", "italiano_it.qm", "Italiano"};
-    QTest::newRow("no final line feed")
-        << QByteArray(">greco_el.qm\n>>Ελληνικά") << QStringList{"greco_el.qm", "Ελληνικά"};
+    QTest::newRow("no final line feed") << QByteArray(">greco_el.qm\n>>Ελληνικά")
+                                        << QStringList{"greco_el.qm", "Ελληνικά"};
     QTest::newRow("comments between pairs")
         << QByteArray("# languages\n>inglese_en.qm\n>>English\n#>skipped.qm\n\n>cinese_zh.qm\n>>中文\n")
         << QStringList{"inglese_en.qm", "English", "cinese_zh.qm", "中文"};
-    QTest::newRow("comment on a first line")
-        << QByteArray(">a.qm #old\n>b.qm\n>>B\n") << QStringList{"b.qm", "B"};
-    QTest::newRow("hash kept in a name line")
-        << QByteArray(">a.qm\n>>A #1\n") << QStringList{"a.qm", "A #1"};
+    QTest::newRow("comment on a first line") << QByteArray(">a.qm #old\n>b.qm\n>>B\n") << QStringList{"b.qm", "B"};
+    QTest::newRow("hash kept in a name line") << QByteArray(">a.qm\n>>A #1\n") << QStringList{"a.qm", "A #1"};
     QTest::newRow("second line without >> drops the pair")
         << QByteArray(">a.qm\nA\n>b.qm\n>>B\n") << QStringList{"b.qm", "B"};
     QTest::newRow("the line after a dropped pair is a first line")
         << QByteArray(">a.qm\n>b.qm\n>>B\n") << QStringList{};
-    QTest::newRow("first line with two angle brackets")
-        << QByteArray(">>a.qm\n>>A\n") << QStringList{"a.qm", "A"};
+    QTest::newRow("first line with two angle brackets") << QByteArray(">>a.qm\n>>A\n") << QStringList{"a.qm", "A"};
     QTest::newRow("spaces kept") << QByteArray("> a.qm \n>> A \n") << QStringList{" a.qm ", " A "};
-    QTest::newRow("lines without > skipped")
-        << QByteArray("hello\n\n>a.qm\n>>A\nbye\n") << QStringList{"a.qm", "A"};
+    QTest::newRow("lines without > skipped") << QByteArray("hello\n\n>a.qm\n>>A\nbye\n") << QStringList{"a.qm", "A"};
     QTest::newRow("pair cut by end of file") << QByteArray(">a.qm\n") << QStringList{};
     QTest::newRow("NUL ends a line") << QByteArray(">a.qm\0junk\n>>A\n", 15) << QStringList{"a.qm", "A"};
     QTest::newRow("empty file") << QByteArray() << QStringList{};

@@ -6,11 +6,11 @@
 #include "displaykeyboard.h"
 #include "languagelist.h"
 #include "testroot.h"
-#include "xvfbscreens.h"
 #include "translationfiles.h"
 #include "translator.h"
 #include "usersettings.h"
 #include "vars.h"
+#include "xvfbscreens.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,7 +7,8 @@
 #include <QDebug>
 #include <QTextCursor>
 
-namespace {
+namespace
+{
 
 // Character n of a layout is the label of key_n and what it types. Keys 0-9 are
 // never shown.
@@ -48,12 +49,11 @@ DisplayKeyboard::DisplayKeyboard(QWidget *parent) : QDialog(parent), ui(new Ui::
     for (QObject *child : children())
         qDebug().noquote() << child->objectName() << " - " << child->metaObject()->className();
 
-    keyVector = {ui->key_0,  ui->key_1,  ui->key_2,  ui->key_3,  ui->key_4,  ui->key_5,  ui->key_6,
-                 ui->key_7,  ui->key_8,  ui->key_9,  ui->key_10, ui->key_11, ui->key_12, ui->key_13,
-                 ui->key_14, ui->key_15, ui->key_16, ui->key_17, ui->key_18, ui->key_19, ui->key_20,
-                 ui->key_21, ui->key_22, ui->key_23, ui->key_24, ui->key_25, ui->key_26, ui->key_27,
-                 ui->key_28, ui->key_29, ui->key_30, ui->key_31, ui->key_32, ui->key_33, ui->key_34,
-                 ui->key_35};
+    keyVector = {ui->key_0,  ui->key_1,  ui->key_2,  ui->key_3,  ui->key_4,  ui->key_5,  ui->key_6,  ui->key_7,
+                 ui->key_8,  ui->key_9,  ui->key_10, ui->key_11, ui->key_12, ui->key_13, ui->key_14, ui->key_15,
+                 ui->key_16, ui->key_17, ui->key_18, ui->key_19, ui->key_20, ui->key_21, ui->key_22, ui->key_23,
+                 ui->key_24, ui->key_25, ui->key_26, ui->key_27, ui->key_28, ui->key_29, ui->key_30, ui->key_31,
+                 ui->key_32, ui->key_33, ui->key_34, ui->key_35};
 
     key.push_back(splitLayout(kLowerCase));
     key.push_back(splitLayout(kSymbols1));
@@ -76,8 +76,8 @@ DisplayKeyboard::DisplayKeyboard(QWidget *parent) : QDialog(parent), ui(new Ui::
     promptList = promptListKeyboard;
 
     for (QWidget *w : std::initializer_list<QWidget *>{ui->key_delete, ui->key_delete_2, ui->key_left, ui->key_right,
-                                                      ui->key_second_function, ui->key_space, ui->pushButton_4,
-                                                      ui->pushButton_5, ui->prompt, ui->textEdit})
+                                                       ui->key_second_function, ui->key_space, ui->pushButton_4,
+                                                       ui->pushButton_5, ui->prompt, ui->textEdit})
         changeColor(w);
 
     changeFont();
@@ -122,9 +122,7 @@ void DisplayKeyboard::setPromptList(std::vector<std::string> list)
     promptList = list;
 }
 
-void DisplayKeyboard::changeFont()
-{
-}
+void DisplayKeyboard::changeFont() {}
 
 void DisplayKeyboard::on_key_char_clicked()
 {

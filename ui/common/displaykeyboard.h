@@ -9,7 +9,8 @@
 
 class QPushButton;
 
-namespace Ui {
+namespace Ui
+{
 class DisplayKeyboard;
 }
 

@@ -9,7 +9,8 @@
 
 #include <QDebug>
 
-namespace {
+namespace
+{
 
 const QString kWhite = QStringLiteral("background-color: rgb(255, 255, 255);");
 const QString kGreen = QStringLiteral("background-color: rgb(88, 186, 72);");
@@ -27,7 +28,7 @@ LanguageList::LanguageList(QWidget *parent, bool firstStart) : QDialog(parent), 
     reloadList();
 
     for (QWidget *w : std::initializer_list<QWidget *>{ui->step_1, ui->step_2, ui->step_3, ui->step_4, ui->page_title,
-                                                      ui->pushButton_2, ui->pushButton_3, ui->pushButton_4})
+                                                       ui->pushButton_2, ui->pushButton_3, ui->pushButton_4})
         changeColor(w);
 
     // Leaving without a choice keeps the language in use; at first start nothing

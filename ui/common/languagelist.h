@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace Ui {
+namespace Ui
+{
 class LanguageList;
 }
 

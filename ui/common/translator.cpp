@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <QTranslator>
 
-namespace {
+namespace
+{
 
 // Point size of the shared application font; screens set their own sizes on copies.
 const int kAppFontPointSize = 13;
@@ -18,25 +19,20 @@ const int kAppFontPointSize = 13;
 const char *const kLanguagesDir = "/home/root/languages";
 const char *const kInfoLangFile = "/home/root/languages/info_lang.txt";
 
-struct ResourceFont
-{
+struct ResourceFont {
     const char *path;
     const char *label;
 };
 
 // Registered in this order by LoadAllFontDataBase.
 const ResourceFont kResourceFonts[] = {
-    {"://font/VeraIt.ttf", "DEFAULT  family    "},
-    {"://font/DejaVuSans.ttf", "DEFAULT2 family    "},
-    {"://font/cinese.ttf", "CINESE   family    "},
-    {"://font/osaka.unicode.ttf", "GIAPPONESE family  "},
-    {"://font/georgia.ttf", "GEROGIANO family "},
-    {"://font/nepali.ttf", "NEPALESE family    "},
+    {"://font/VeraIt.ttf", "DEFAULT  family    "}, {"://font/DejaVuSans.ttf", "DEFAULT2 family    "},
+    {"://font/cinese.ttf", "CINESE   family    "}, {"://font/osaka.unicode.ttf", "GIAPPONESE family  "},
+    {"://font/georgia.ttf", "GEROGIANO family "},  {"://font/nepali.ttf", "NEPALESE family    "},
     {"://font/greco.ttf", "GRECO    family  "},
 };
 
-struct FontRule
-{
+struct FontRule {
     const char *code;
     const char *family;
     const char *debugLine;

@@ -11,8 +11,7 @@ class QTranslator;
 
 // One language of info_lang.txt: the translation file as the chooser lists it
 // (".qm" included) and the language's own name, in its own script.
-struct InfoLang
-{
+struct InfoLang {
     QString qm_file;
     QString idioma;
 };
