@@ -797,6 +797,10 @@ ARIA</translation>
         <source>Error 1</source>
         <translation>Errore 1</translation>
     </message>
+    <message>
+        <source>Select a portion weight before start working.</source>
+        <translation>Selezionare il peso della porzione prima di iniziare la lavorazione.</translation>
+    </message>
 </context>
 <context>
     <name>running</name>
