@@ -1,5 +1,7 @@
 #include "screenprobe.h"
 
+#include <QPointer>
+
 #include "vars.h"
 
 #include <QAbstractButton>
@@ -30,6 +32,17 @@ QList<QWidget *> visibleWindowsOf(const char *className)
         if (w->isVisible() && w->inherits(className))
             found << w;
     return found;
+}
+
+void deleteAllWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (QPointer<QWidget> &w : windows)
+        if (w)
+            delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void closeAllWindows()

@@ -17,6 +17,8 @@ QList<QWidget *> visibleWindowsOf(const char *className);
 // Closes every visible top-level window (and what their closing opens) and
 // deletes those that delete themselves.
 void closeAllWindows();
+// Deletes every top-level window, shown or hidden (screens that keep hidden overlays).
+void deleteAllWindows();
 // Arms an answer for the next question dialog: once one is on screen, presses its
 // confirm button (true) or its back button (false). Returns at once.
 void answerNextQuestion(bool confirm);

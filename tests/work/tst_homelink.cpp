@@ -90,13 +90,7 @@ void TestHomeLink::init()
 
 void TestHomeLink::cleanup()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        windows << w;
-    for (QPointer<QWidget> &w : windows)
-        if (w)
-            delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deleteAllWindows();
     rig.reset();
 }
 

@@ -155,13 +155,7 @@ void TestHomeWindow::init()
 
 void TestHomeWindow::cleanup()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        windows << w;
-    for (QPointer<QWidget> &w : windows)
-        if (w)
-            delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deleteAllWindows();
 }
 
 // Builds the home window the way start-up does; the splash is closed at once.
