@@ -6,17 +6,14 @@
 #include <cstdlib>
 #include <ctime>
 
-Manager::Manager(void *(*start_routine)(void *), int usec_sleep) : _usec_sleep(usec_sleep)
+// The thread is not created here: a derived object is not whole yet while the
+// base constructor runs, and its loop reads the derived fields. The owner's
+// first start() creates it.
+Manager::Manager(void *(*start_routine)(void *), int usec_sleep)
+    : _usec_sleep(usec_sleep), startRoutine(start_routine)
 {
     _status = FirstWait;
     _error.clear();
-    const int rc = pthread_create(&_runThread, nullptr, start_routine, this);
-    if (rc != 0) {
-        printf("Error:unable to create thread,%d\n", rc);
-        fflush(stdout);
-        exit(-1);
-    }
-    threadCreated = true;
 }
 
 // The loops leave on Exit within one cycle; a loop blocked in a system call is
@@ -37,6 +34,15 @@ Manager::~Manager()
 
 void Manager::start()
 {
+    if (!threadCreated) {
+        const int rc = pthread_create(&_runThread, nullptr, startRoutine, this);
+        if (rc != 0) {
+            printf("Error:unable to create thread,%d\n", rc);
+            fflush(stdout);
+            exit(-1);
+        }
+        threadCreated = true;
+    }
     Status s = _status;
     if (s == FirstWait || s == Idle)
         _status.compare_exchange_strong(s, Init);
@@ -55,12 +61,13 @@ void Manager::kill()
 
 void Manager::cancel()
 {
-    pthread_cancel(_runThread);
+    if (threadCreated)
+        pthread_cancel(_runThread);
 }
 
 bool Manager::checkThreadAlive()
 {
-    return pthread_kill(_runThread, 0) == 0;
+    return threadCreated && pthread_kill(_runThread, 0) == 0;
 }
 
 bool Manager::checkWachdog() const

@@ -6,10 +6,11 @@
 #include <string>
 #include <sys/types.h>
 
-// Base of the worker threads. The constructor creates the POSIX thread at once;
-// the thread function is the derived class's static run(void*), which receives
-// the object, reads the status at every pass and sleeps _usec_sleep between
-// passes. The owner moves the thread on with start(), stop() and kill().
+// Base of the worker threads. The owner's first start(), made once the derived
+// object is whole, creates the POSIX thread; the thread function is the derived
+// class's static run(void*), which receives the object, reads the status at
+// every pass and sleeps _usec_sleep between passes. The owner moves the thread
+// on with start(), stop() and kill().
 class Manager
 {
 public:
@@ -43,6 +44,7 @@ public:
     std::atomic<Status> _status{FirstWait};
 
 private:
+    void *(*startRoutine)(void *);
     bool threadCreated = false;
 };
 

@@ -63,8 +63,9 @@ void TestManager::statusTransitions()
     QCOMPARE(t.getStatus(), Manager::FirstWait);
     QCOMPARE(t._usec_sleep, 1000);
     QVERIFY(t._error.empty());
+    QVERIFY(!t.checkThreadAlive()); // no thread before the owner's start()
     QTest::qWait(20);
-    QCOMPARE(t.passes.load(), 0); // waits for start()
+    QCOMPARE(t.passes.load(), 0);
 
     t.start();
     QTRY_COMPARE(t.getStatus(), Manager::Working);
