@@ -44,7 +44,6 @@ const double cleaningSeconds[37] = {24.3, 26.2, 28.2, 30.2, 32.2, 34.2, 36.2, 59
 
 const uint8_t STEP_END_MILLING = 0x7F;
 const uint8_t STEP_DOWN = 0x70;
-const int SHAFT_CLEAN_SECONDS = 30;
 
 QString hex(const std::vector<uint8_t> &bytes)
 {
@@ -78,6 +77,8 @@ ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
     connect(&jobTimer, &QTimer::timeout, this, &ControllerSim::jobTick);
     cleaningTimer.setSingleShot(true);
     connect(&cleaningTimer, &QTimer::timeout, this, &ControllerSim::cleaningTick);
+    shaftTimer.setSingleShot(true);
+    connect(&shaftTimer, &QTimer::timeout, this, &ControllerSim::shaftTick);
 }
 
 ControllerSim::~ControllerSim()
@@ -242,6 +243,8 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
 {
     auto ack = [this]() { reply(CMD_ACK, {}); };
     auto b7 = [](int v) { return uint8_t(v & 0x7F); };
+    if (shaftPlayTakes(id))
+        return;
     switch (id) {
     case CMD_GET_STATUS:
         reply(id, statusReply());
@@ -323,10 +326,6 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
         startCleaning(int(cleaningSeconds[index] * 1000 * timeScale));
         break;
     }
-    case CMD_TREE_CLEAN:
-        ack();
-        startCleaning(int(SHAFT_CLEAN_SECONDS * 1000 * timeScale));
-        break;
     case CMD_FAST_CLEAN:
         purge = !payload.empty() && payload[0] == 0x7F;
         ack();
@@ -335,8 +334,10 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
         ack();
         stopCleaning();
         break;
-    case CMD_CUT_RELEASE:
     case CMD_CUT_CLEAN:
+        quickClean();
+        break;
+    case CMD_CUT_RELEASE:
     case CMD_SET_GLASS_DIMENSION:
         ack();
         break;
@@ -606,6 +607,7 @@ QString ControllerSim::stateText() const
           << QString("timeScale=%1").arg(timeScale) << QString("silent=%1").arg(int(silent))
           << QString("repetitions=%1").arg(repetitions)
           << QString("millingPlan=%1").arg(hex(millingPlan)) << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
+    parts << shaftPlayText();
     return parts.join(' ');
 }
 
@@ -786,4 +788,141 @@ QString ControllerSim::control(const QString &line)
         return "ok";
     }
     return "error unknown command " + cmd;
+}
+
+// ---------------------------------------------------------------- quick clean and shaft cleaning
+
+namespace {
+// Seconds a quick blade cleaning keeps `working` (times --time-scale).
+const int QUICK_CLEAN_SECONDS = 20;
+// Steps (--step-ms) from the start of the shaft cleaning to contact A.
+const int SHAFT_RISE_STEPS = 8;
+// Frames of the operator holding the screen or a move button per change.
+const int SHAFT_FRAMES_PER_CHANGE = 10;
+const uint8_t CLEANING_ABSORPTION = 20;
+} // namespace
+
+void ControllerSim::quickClean()
+{
+    reply(CMD_ACK, {});
+    startCleaning(int(QUICK_CLEAN_SECONDS * 1000 * timeScale));
+}
+
+// The shaft cleaning: the first 0x13 from rest holds contact B, contact A
+// follows; ten 0x13 release B, ten more release A and end it. After a stop
+// (0x0C) ten 0x0E hold both again and ten 0x0D release both and end it. The
+// blade release (0x0A) is refused meanwhile.
+bool ControllerSim::shaftPlayTakes(uint8_t id)
+{
+    const bool running = shaftPlay != ShaftPlay::Off;
+    if (id == CMD_TREE_CLEAN) {
+        if (!running) {
+            startShaftPlay();
+            return true;
+        }
+        reply(CMD_ACK, {});
+        if (shaftPlay == ShaftPlay::BothHeld || shaftPlay == ShaftPlay::AHeld)
+            shaftPlayCount(0);
+        return true;
+    }
+    if (!running)
+        return false;
+    switch (id) {
+    case CMD_CUT_RELEASE:
+        logLine("EV", "blade release refused, shaft cleaning");
+        reply(id, {});
+        return true;
+    case CMD_STOP_RELEASE:
+        reply(CMD_ACK, {});
+        shaftTimer.stop();
+        shaftPlay = ShaftPlay::Manual;
+        shaftMoveDir = 0;
+        shaftCount = 0;
+        logLine("EV", "shaft cleaning stop");
+        return true;
+    case CMD_MOVE_UP:
+    case CMD_MOVE_DOWN:
+        if (shaftPlay != ShaftPlay::Manual)
+            return false;
+        position = id == CMD_MOVE_UP ? (position >= 5 ? position - 5 : 0) : (position + 5 < 400 ? position + 5 : 399);
+        reply(CMD_ACK, {});
+        shaftPlayCount(id == CMD_MOVE_UP ? 1 : -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ControllerSim::startShaftPlay()
+{
+    if (bit(Working) || jobTimer.isActive() || cleaningTimer.isActive()) {
+        logLine("EV", "shaft cleaning refused, busy");
+        reply(CMD_TREE_CLEAN, {});
+        return;
+    }
+    reply(CMD_ACK, {});
+    shaftPlay = ShaftPlay::Rising;
+    shaftCount = 0;
+    setBit(Working, true);
+    setBit(FlagB, true);
+    setBit(FlagA, false);
+    absorption = CLEANING_ABSORPTION;
+    shaftTimer.start(SHAFT_RISE_STEPS * stepMs);
+    logLine("EV", "shaft cleaning start");
+}
+
+void ControllerSim::shaftTick()
+{
+    if (shaftPlay != ShaftPlay::Rising)
+        return;
+    shaftPlayRisen();
+}
+
+void ControllerSim::shaftPlayRisen()
+{
+    setBit(FlagA, true);
+    setBit(FlagB, true);
+    shaftPlay = ShaftPlay::BothHeld;
+    shaftCount = 0;
+    logLine("EV", "shaft cleaning contacts held");
+}
+
+// One counted frame: 0 a 0x13, 1 an up move, -1 a down move.
+void ControllerSim::shaftPlayCount(int dir)
+{
+    if (dir != 0 && dir != shaftMoveDir) {
+        shaftMoveDir = dir;
+        shaftCount = 0;
+    }
+    if (++shaftCount < SHAFT_FRAMES_PER_CHANGE)
+        return;
+    shaftCount = 0;
+    if (dir < 0) {
+        shaftPlayRisen();
+    } else if (dir > 0 || shaftPlay == ShaftPlay::AHeld) {
+        endShaftPlay();
+    } else {
+        setBit(FlagB, false);
+        shaftPlay = ShaftPlay::AHeld;
+        logLine("EV", "shaft cleaning contact B released");
+    }
+}
+
+void ControllerSim::endShaftPlay()
+{
+    shaftTimer.stop();
+    setBit(FlagA, false);
+    setBit(FlagB, false);
+    setBit(Working, false);
+    absorption = idleAbsorption;
+    shaftPlay = ShaftPlay::Off;
+    shaftCount = 0;
+    shaftMoveDir = 0;
+    logLine("EV", "shaft cleaning end");
+}
+
+QString ControllerSim::shaftPlayText() const
+{
+    static const char *const names[] = {"off", "rising", "both", "a", "manual"};
+    return QString("shaftPlay=%1").arg(names[int(shaftPlay)]);
 }

@@ -36,6 +36,7 @@ private slots:
     void readLine();
     void jobTick();
     void cleaningTick();
+    void shaftTick();
 
 private:
     // A fault applied to the next `count` requests (of one id, or of any id).
@@ -113,6 +114,22 @@ private:
     QTimer cleaningTimer;
     int stepMs = 500;
     double timeScale = 1.0;
+
+    // Quick blade cleaning (0x0B) and the shaft cleaning play (0x13): the hold
+    // contacts that the shaft cleaning screen follows, moved on by the screen's
+    // frames. shaftPlayTakes answers the frames the play owns.
+    enum class ShaftPlay { Off, Rising, BothHeld, AHeld, Manual };
+    void quickClean();
+    bool shaftPlayTakes(uint8_t id);
+    void startShaftPlay();
+    void shaftPlayRisen();
+    void shaftPlayCount(int dir);
+    void endShaftPlay();
+    QString shaftPlayText() const;
+    ShaftPlay shaftPlay = ShaftPlay::Off;
+    int shaftCount = 0; // frames counted towards the next change
+    int shaftMoveDir = 0; // last manual move: 1 up, -1 down
+    QTimer shaftTimer;
 
     // Faults.
     bool silent = false;

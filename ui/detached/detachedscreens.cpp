@@ -1,0 +1,35 @@
+#include "detachedscreens.h"
+
+#include "translator.h"
+#include "utils.h"
+#include "vars.h"
+
+#include <QDebug>
+
+void applyAppFont(std::initializer_list<QWidget *> widgets, int pointSize)
+{
+    QFont f = transLanguage->fontToApp;
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    for (QWidget *w : widgets)
+        w->setFont(f);
+}
+
+void retranslateScreen(const char *screen, const std::function<void()> &retranslate,
+    const std::function<void()> &changeFont)
+{
+    qDebug().noquote() << QString("  <<< %1 CHANGE EVENT >>> ").arg(screen);
+    qDebug().noquote() << QString(" !! Vado a lanciare il reTranslate della %1 !!! ").arg(screen);
+    retranslate();
+    qDebug() << "vado ad applicare il font  : " << transLanguage->fontToApp.family() << "  ai singoli elementi";
+    changeFont();
+    qDebug().noquote() << QString(" !! retranslate eseguita della %1 !!! ").arg(screen);
+}
+
+QString liveReadoutText()
+{
+    const QString amps = QString::asprintf("%f", absorptionConversionTable[actualAbsorption & 0x7F]).left(4);
+    const QString temp = QString::asprintf("%f", convertTemperature(actualTemperature & 0x7F)).left(4);
+    return "<html><head/><body><p>" + amps + " A</p><p>" + temp + QString::fromUtf8(" °C</p><p>") +
+        QString::number(actualTreePosition) + " mm</p></body></html>";
+}

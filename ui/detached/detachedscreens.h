@@ -1,0 +1,34 @@
+#ifndef DETACHEDSCREENS_H
+#define DETACHEDSCREENS_H
+
+// Small helpers shared by the cleaning and settings screens that stand on their
+// own (quick clean, shaft cleaning and its chooser, step editor, older settings
+// pages, energy page).
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+
+// Shows a screen as a top-level window that deletes itself when it is closed.
+template <class T> T *showDeletingOnClose(T *screen)
+{
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+    return screen;
+}
+
+// The application font of the current language on each widget; a point size
+// above 0 replaces the font's own.
+void applyAppFont(std::initializer_list<QWidget *> widgets, int pointSize = 0);
+
+// A language change: the screen's texts set again, then its fonts, between the
+// debug lines every screen writes for it.
+void retranslateScreen(const char *screen, const std::function<void()> &retranslate,
+    const std::function<void()> &changeFont);
+
+// Text of the service readout box: motor absorption (A), temperature (°C) and
+// shaft position (mm) as the controller last reported them.
+QString liveReadoutText();
+
+#endif // DETACHEDSCREENS_H

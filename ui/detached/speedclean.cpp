@@ -1,0 +1,149 @@
+#include "speedclean.h"
+#include "ui_speedclean.h"
+
+#include "detachedscreens.h"
+#include "protocolconversion.h"
+#include "sensorstate.h"
+#include "usersettings.h"
+#include "vars.h"
+#include "workingtimer.h"
+
+#include <QEvent>
+#include <QMovie>
+#include <QTimer>
+#include <ctime>
+
+namespace {
+const int FIRST_CHECK_MS = 400;
+const int AFTER_START_MS = 1500;
+// Checks left before a refused command closes the screen.
+const uint16_t REFUSED_CLOSE_AT = 4;
+} // namespace
+
+SpeedClean::SpeedClean(QWidget *parent) : QWidget(parent), ui(new Ui::SpeedClean)
+{
+    ui->setupUi(this);
+
+    cut_speed_animation = new QMovie(":/icon/cutclean.gif", QByteArray(), this);
+    cut_speed_animation->setScaledSize(ui->label_2->size());
+    ui->label_2->setMovie(cut_speed_animation);
+    ui->pushButton_2->hide();
+    cut_speed_animation->start();
+    cut_speed_animation->setSpeed(180);
+    cut_speed_animation->stop();
+
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &SpeedClean::checkState);
+    timer->start(FIRST_CHECK_MS);
+    timeWait = 10;
+    holdScreenSaver();
+
+    ui->live_info_group->hide();
+    requestTreePosition = false;
+    if (serviceEnable) {
+        ui->live_info_group->show();
+        requestTreePosition = true;
+        treePositionRequested = true;
+        actualTreePosition = 0;
+    }
+    changeFont();
+}
+
+SpeedClean::~SpeedClean()
+{
+    lastUserEventOccurred = uint64_t(time(nullptr)) + uint64_t(settings->getScreenSaverTime());
+    timer->stop();
+    timer->deleteLater();
+    if (treePositionRequested)
+        requestTreePosition = false;
+    releaseScreenSaver();
+    delete ui;
+}
+
+void SpeedClean::changeFont()
+{
+    applyAppFont({ui->icon_button, ui->label_2, ui->label_3, ui->service_live_info, ui->service_live_info_2,
+        ui->live_info_group});
+}
+
+void SpeedClean::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslateScreen("SpeedClean", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
+    QWidget::changeEvent(e);
+}
+
+void SpeedClean::checkState()
+{
+    timer->stop();
+    const int8_t f = cutCleanCmdSend;
+
+    // A stop the controller did not take leaves STOP usable again.
+    if (stopPending && stopReleaseCmdSend != 0) {
+        stopPending = false;
+        if (stopReleaseCmdSend < 0)
+            ui->pushButton_2->setEnabled(true);
+    }
+
+    if (f > 0 && firstStart) {
+        // Taken by the controller: the cleaning counts from here.
+        firstStart = false;
+        cut_speed_animation->start();
+        timer->start(AFTER_START_MS);
+        machineLife->increaseGlassClean();
+        machineLife->startTimeAcMotor();
+        machineLife->startTimeStepperMotor();
+    } else if (f > 0) {
+        if (!ui->pushButton_2->isVisible())
+            ui->pushButton_2->show();
+        if (!working) {
+            machineLife->stopTimeAcMotor();
+            machineLife->stopTimeStepperMotor();
+            close();
+            return;
+        }
+        if (stepDown < 0) {
+            timer->start(updateTimer);
+        } else {
+            ui->label_2->move(ui->label_2->x(), ui->label_2->y() + 1);
+            --stepDown;
+            timer->start(updateTimerFast);
+        }
+    } else if ((f == 0 && timeWait == 0) || (f < 0 && timeWait <= REFUSED_CLOSE_AT)) {
+        close();
+        return;
+    } else {
+        // Not answered yet, or refused: look again until the countdown runs out.
+        timer->start(FIRST_CHECK_MS);
+    }
+    if (timeWait > 0)
+        --timeWait;
+
+    if (serviceEnable)
+        ui->service_live_info->setText(liveReadoutText());
+}
+
+void SpeedClean::on_pushButton_2_clicked()
+{
+    pthread_mutex_lock(&serialFifoMutex);
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_STOP_RELEASE));
+    waitStateVar(CMD_STOP_RELEASE);
+    ui->pushButton_2->setEnabled(false);
+    pthread_mutex_unlock(&serialFifoMutex);
+    stopPending = true;
+}
+
+void SpeedClean::on_icon_button_clicked()
+{
+    if (!serviceEnable)
+        return;
+    SensorState *sensors = showDeletingOnClose(new SensorState(nullptr));
+    sensorFormOpen = true;
+    connect(sensors, &QObject::destroyed, this, &SpeedClean::sensorStateClose);
+}
+
+void SpeedClean::sensorStateClose()
+{
+    sensorFormOpen = false;
+}
