@@ -809,9 +809,10 @@ void ControllerSim::quickClean()
 }
 
 // The shaft cleaning: the first 0x13 from rest holds contact B, contact A
-// follows; ten 0x13 release B, ten more release A and end it. After a stop
-// (0x0C) ten 0x0E hold both again and ten 0x0D release both and end it. The
-// blade release (0x0A) is refused meanwhile.
+// follows eight steps later. With both held ten 0x13 release B; with only A
+// held ten more release A and end it. After a stop (0x0C) ten 0x0E hold both
+// again (and the 0x13 count on), ten 0x0D release both and end it. The blade
+// release (0x0A) is refused meanwhile.
 bool ControllerSim::shaftPlayTakes(uint8_t id)
 {
     const bool running = shaftPlay != ShaftPlay::Off;
@@ -821,7 +822,7 @@ bool ControllerSim::shaftPlayTakes(uint8_t id)
             return true;
         }
         reply(CMD_ACK, {});
-        if (shaftPlay == ShaftPlay::BothHeld || shaftPlay == ShaftPlay::AHeld)
+        if (shaftPlay == ShaftPlay::Auto && bit(FlagA))
             shaftPlayCount(0);
         return true;
     }
@@ -836,7 +837,6 @@ bool ControllerSim::shaftPlayTakes(uint8_t id)
         reply(CMD_ACK, {});
         shaftTimer.stop();
         shaftPlay = ShaftPlay::Manual;
-        shaftMoveDir = 0;
         shaftCount = 0;
         logLine("EV", "shaft cleaning stop");
         return true;
@@ -861,49 +861,49 @@ void ControllerSim::startShaftPlay()
         return;
     }
     reply(CMD_ACK, {});
-    shaftPlay = ShaftPlay::Rising;
+    shaftPlay = ShaftPlay::Auto;
     shaftCount = 0;
     setBit(Working, true);
     setBit(FlagB, true);
     setBit(FlagA, false);
     absorption = CLEANING_ABSORPTION;
-    shaftTimer.start(SHAFT_RISE_STEPS * stepMs);
+    shaftRiseSteps = SHAFT_RISE_STEPS;
+    shaftTimer.start(stepMs);
     logLine("EV", "shaft cleaning start");
 }
 
+// One step of the rise; read again each step, so a change of stepMs applies.
 void ControllerSim::shaftTick()
 {
-    if (shaftPlay != ShaftPlay::Rising)
+    if (shaftPlay != ShaftPlay::Auto)
         return;
-    shaftPlayRisen();
-}
-
-void ControllerSim::shaftPlayRisen()
-{
+    if (--shaftRiseSteps > 0) {
+        shaftTimer.start(stepMs);
+        return;
+    }
     setBit(FlagA, true);
-    setBit(FlagB, true);
-    shaftPlay = ShaftPlay::BothHeld;
-    shaftCount = 0;
-    logLine("EV", "shaft cleaning contacts held");
+    logLine("EV", "shaft cleaning contact A held");
 }
 
-// One counted frame: 0 a 0x13, 1 an up move, -1 a down move.
-void ControllerSim::shaftPlayCount(int dir)
+// One counted frame: kind 0 a 0x13, 1 an up move, -1 a down move.
+void ControllerSim::shaftPlayCount(int kind)
 {
-    if (dir != 0 && dir != shaftMoveDir) {
-        shaftMoveDir = dir;
+    if (kind != shaftKind) {
+        shaftKind = kind;
         shaftCount = 0;
     }
     if (++shaftCount < SHAFT_FRAMES_PER_CHANGE)
         return;
     shaftCount = 0;
-    if (dir < 0) {
-        shaftPlayRisen();
-    } else if (dir > 0 || shaftPlay == ShaftPlay::AHeld) {
+    if (kind < 0) {
+        setBit(FlagA, true);
+        setBit(FlagB, true);
+        shaftPlay = ShaftPlay::Auto;
+        logLine("EV", "shaft cleaning contacts held");
+    } else if (kind > 0 || !bit(FlagB)) {
         endShaftPlay();
     } else {
         setBit(FlagB, false);
-        shaftPlay = ShaftPlay::AHeld;
         logLine("EV", "shaft cleaning contact B released");
     }
 }
@@ -917,12 +917,12 @@ void ControllerSim::endShaftPlay()
     absorption = idleAbsorption;
     shaftPlay = ShaftPlay::Off;
     shaftCount = 0;
-    shaftMoveDir = 0;
+    shaftKind = 0;
     logLine("EV", "shaft cleaning end");
 }
 
 QString ControllerSim::shaftPlayText() const
 {
-    static const char *const names[] = {"off", "rising", "both", "a", "manual"};
+    static const char *const names[] = {"off", "auto", "manual"};
     return QString("shaftPlay=%1").arg(names[int(shaftPlay)]);
 }

@@ -117,18 +117,19 @@ private:
 
     // Quick blade cleaning (0x0B) and the shaft cleaning play (0x13): the hold
     // contacts that the shaft cleaning screen follows, moved on by the screen's
-    // frames. shaftPlayTakes answers the frames the play owns.
-    enum class ShaftPlay { Off, Rising, BothHeld, AHeld, Manual };
+    // frames from wherever the contacts stand (they can also be set by hand).
+    // shaftPlayTakes answers the frames the play owns.
+    enum class ShaftPlay { Off, Auto, Manual };
     void quickClean();
     bool shaftPlayTakes(uint8_t id);
     void startShaftPlay();
-    void shaftPlayRisen();
-    void shaftPlayCount(int dir);
+    void shaftPlayCount(int kind);
     void endShaftPlay();
     QString shaftPlayText() const;
     ShaftPlay shaftPlay = ShaftPlay::Off;
-    int shaftCount = 0; // frames counted towards the next change
-    int shaftMoveDir = 0; // last manual move: 1 up, -1 down
+    int shaftCount = 0;   // frames counted towards the next change
+    int shaftKind = 0;    // what they were: 0 shaft cleaning, 1 up, -1 down
+    int shaftRiseSteps = 0; // steps left until contact A
     QTimer shaftTimer;
 
     // Faults.
