@@ -43,11 +43,6 @@ CustomCleaningAdvancedSettings::CustomCleaningAdvancedSettings(QWidget *parent)
       pression_air_flow(":/image/pression_air_flow.png")
 {
     ui->setupUi(this);
-    // The value and picture labels of the panel lie over the plus and minus
-    // buttons: touches go through them to the buttons.
-    for (QWidget *w : {ui->label_27, ui->label_28, ui->label_29, ui->label_30, ui->label_31, ui->label_32,
-             ui->label_33, ui->label_34, ui->label_14})
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
     settingvaluehide_clicked();
 
     ui->label_26->raise();
