@@ -114,11 +114,11 @@ void TestCustomCleaningAdvancedSettings::rowsShowTheSteps()
     QCOMPARE(editor->findChild<QWidget *>("step_2")->y(), 89);
     QCOMPARE(editor->findChild<QWidget *>("step_3_pression")->y(), 140);
     QCOMPARE((QStringList{text("step_2_wait"), text("step_2_cut_speed"), text("step_2_immersion_speed"),
-                 text("step_2_pression")}),
-        (QStringList{"5", "2500", "5", "~3"}));
+                          text("step_2_pression")}),
+             (QStringList{"5", "2500", "5", "~3"}));
     QCOMPARE((QStringList{text("step_3_wait"), text("step_3_cut_speed"), text("step_3_immersion_speed"),
-                 text("step_3_pression")}),
-        (QStringList{"-", "-", "-", "-"}));
+                          text("step_3_pression")}),
+             (QStringList{"-", "-", "-", "-"}));
 
     // Panel edits reach the rows when the panel closes.
     clickChild(editor.get(), "step_2_wait");
@@ -181,9 +181,9 @@ void TestCustomCleaningAdvancedSettings::panelButtons_data()
                                                      << Step{10, 6, 5, 127, 1} << QStringList{"2500", "1", "5", "1"};
     QTest::newRow("air + from vacuum gives flow 1") << Step{10, 6, 5, 112, 4} << "step_2_pression" << QStringList{"13"}
                                                     << Step{10, 6, 5, 127, 1} << QStringList{"2500", "1", "5", "1"};
-    QTest::newRow("air + stops at flow 10") << Step{10, 6, 5, 127, 9} << "step_2_pression"
-                                            << QStringList{"13", "13", "13"} << Step{10, 6, 5, 127, 10}
-                                            << QStringList{"2500", "1", "5", "10"};
+    QTest::newRow("air + stops at flow 10")
+        << Step{10, 6, 5, 127, 9} << "step_2_pression" << QStringList{"13", "13", "13"} << Step{10, 6, 5, 127, 10}
+        << QStringList{"2500", "1", "5", "10"};
     QTest::newRow("air - stops at none") << Step{10, 6, 5, 127, 2} << "step_2_pression"
                                          << QStringList{"14", "14", "14", "14"} << Step{10, 6, 5, 0, 0}
                                          << QStringList{"2500", "1", "5", "-"};
@@ -218,10 +218,14 @@ void TestCustomCleaningAdvancedSettings::captionsByWorkingMode_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("down");
-    QTest::newRow("emulsion only, down stroke") << 127 << "step_2_cut_speed" << "1 DOWN" << true;
-    QTest::newRow("emulsion only, up stroke") << 127 << "step_3_wait" << "1 UP" << false;
-    QTest::newRow("mode 0, down stroke") << 0 << "step_2_big" << "2 DOWN" << true;
-    QTest::newRow("mode 0, up stroke") << 0 << "step_3" << "3 UP" << false;
+    QTest::newRow("emulsion only, down stroke") << 127 << "step_2_cut_speed"
+                                                << "1 DOWN" << true;
+    QTest::newRow("emulsion only, up stroke") << 127 << "step_3_wait"
+                                              << "1 UP" << false;
+    QTest::newRow("mode 0, down stroke") << 0 << "step_2_big"
+                                         << "2 DOWN" << true;
+    QTest::newRow("mode 0, up stroke") << 0 << "step_3"
+                                       << "3 UP" << false;
 }
 
 void TestCustomCleaningAdvancedSettings::captionsByWorkingMode()

@@ -23,12 +23,14 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
+namespace
+{
 const QColor BEIGE(234, 230, 202);
-const char *const SHOTS[] = {"xvfb_customcleaning.png", "xvfb_customcleaning_panel.png", "xvfb_speedclean.png",
-    "xvfb_treecleaning_start.png", "xvfb_treecleaning_manual.png", "xvfb_selectreleaseortree.png",
-    "xvfb_settings_p3.png", "xvfb_settings_p4.png", "xvfb_settings_p5.png", "xvfb_energysettings.png",
-    "xvfb_hardwareerror.png"};
+const char *const SHOTS[] = {
+    "xvfb_customcleaning.png",     "xvfb_customcleaning_panel.png", "xvfb_speedclean.png",
+    "xvfb_treecleaning_start.png", "xvfb_treecleaning_manual.png",  "xvfb_selectreleaseortree.png",
+    "xvfb_settings_p3.png",        "xvfb_settings_p4.png",          "xvfb_settings_p5.png",
+    "xvfb_energysettings.png",     "xvfb_hardwareerror.png"};
 
 // Pixels of a rectangle that differ from the page background.
 int drawnPixels(const QImage &shot, const QRect &r)

@@ -22,7 +22,8 @@ private:
     TestRoot root;
 };
 
-namespace {
+namespace
+{
 const uint64_t BASE = 1000000000;
 }
 

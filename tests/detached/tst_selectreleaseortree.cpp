@@ -45,7 +45,8 @@ void TestSelectReleaseOrTree::checksBeforeOpening_data()
     for (const char *t : {"label_3", "label_12"}) {
         QTest::addRow("lid open and glass, %s", t) << false << true << t << lid << "";
         QTest::addRow("glass, %s", t) << true << true << t << glass << "";
-        QTest::addRow("ready, %s", t) << true << false << t << "" << "TreeCleaning";
+        QTest::addRow("ready, %s", t) << true << false << t << ""
+                                      << "TreeCleaning";
     }
     for (const char *t : {"label_2", "label_10"}) {
         QTest::addRow("lid open, %s", t) << false << false << t << lid << "";

@@ -44,7 +44,8 @@ private:
     FakeSync sync;
 };
 
-namespace {
+namespace
+{
 const QString BACKLIGHT = "/sys/class/backlight/backlight.8/brightness";
 
 bool samePicture(const QLabel *label, const char *resource)
@@ -148,8 +149,8 @@ void TestSettingsPages::wifiWithoutAdapterShowsMessage()
         const QList<QWidget *> messages = visibleWindowsOf("ErrorMessage");
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0]->findChild<QLabel *>("label")->text(),
-            QString("Verificare che l'adattatore wifi sia inserito.\n"
-                    "Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina"));
+                 QString("Verificare che l'adattatore wifi sia inserito.\n"
+                         "Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina"));
         QVERIFY(!messages[0]->isModal());
         clickChild(messages[0], "pushButton_4");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -165,13 +166,20 @@ void TestSettingsPages::pagingReplacesThePage_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("service");
     QTest::addColumn<QString>("next"); // empty: the page only closes
-    QTest::newRow("P3 right") << "P3" << "pushButton_6" << false << "SettingsForm_P4";
-    QTest::newRow("P3 home") << "P3" << "pushButton_4" << false << "";
-    QTest::newRow("P4 left") << "P4" << "pushButton_5" << false << "SettingsForm_P3";
-    QTest::newRow("P4 right") << "P4" << "pushButton_6" << true << "SettingsForm_P5";
-    QTest::newRow("P4 home") << "P4" << "pushButton_4" << true << "";
-    QTest::newRow("P5 left") << "P5" << "pushButton_5" << true << "SettingsForm_P4";
-    QTest::newRow("energy back") << "energy" << "pushButton_4" << false << "";
+    QTest::newRow("P3 right") << "P3"
+                              << "pushButton_6" << false << "SettingsForm_P4";
+    QTest::newRow("P3 home") << "P3"
+                             << "pushButton_4" << false << "";
+    QTest::newRow("P4 left") << "P4"
+                             << "pushButton_5" << false << "SettingsForm_P3";
+    QTest::newRow("P4 right") << "P4"
+                              << "pushButton_6" << true << "SettingsForm_P5";
+    QTest::newRow("P4 home") << "P4"
+                             << "pushButton_4" << true << "";
+    QTest::newRow("P5 left") << "P5"
+                             << "pushButton_5" << true << "SettingsForm_P4";
+    QTest::newRow("energy back") << "energy"
+                                 << "pushButton_4" << false << "";
 }
 
 void TestSettingsPages::pagingReplacesThePage()
@@ -196,12 +204,14 @@ void TestSettingsPages::pagingReplacesThePage()
 
 void TestSettingsPages::mainsHomeSendsAndStores_data()
 {
-    QTest::addColumn<QByteArray>("file");      // rete_setting before, "-" for none
-    QTest::addColumn<QString>("reported");     // the mains text of the version reply
+    QTest::addColumn<QByteArray>("file");  // rete_setting before, "-" for none
+    QTest::addColumn<QString>("reported"); // the mains text of the version reply
     QTest::addColumn<QStringList>("taps");
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("no file, no reply") << QByteArray("-") << "" << QStringList() << "f3160517" "04fc"
+    QTest::newRow("no file, no reply") << QByteArray("-") << "" << QStringList()
+                                       << "f3160517"
+                                          "04fc"
                                        << QByteArray("50\n230\n");
     QTest::newRow("50 Hz on 110 V") << QByteArray("50\n110\n") << "110V 50Hz" << QStringList() << "f316050b18fc"
                                     << QByteArray("50\n110\n");
@@ -211,9 +221,9 @@ void TestSettingsPages::mainsHomeSendsAndStores_data()
                                     << QByteArray("60\n110\n");
     QTest::newRow("both tiles switched") << QByteArray("50\n0\n") << "230V 50Hz" << QStringList{"label_2", "label_3"}
                                          << "f316060b1bfc" << QByteArray("60\n110\n");
-    QTest::newRow("captions switch back") << QByteArray("60\n0\n") << "110V 60Hz"
-                                          << QStringList{"label_10", "label_11", "label_10", "label_10"}
-                                          << "f316051704fc" << QByteArray("50\n230\n");
+    QTest::newRow("captions switch back")
+        << QByteArray("60\n0\n") << "110V 60Hz" << QStringList{"label_10", "label_11", "label_10", "label_10"}
+        << "f316051704fc" << QByteArray("50\n230\n");
 }
 
 void TestSettingsPages::mainsHomeSendsAndStores()
@@ -232,8 +242,10 @@ void TestSettingsPages::mainsHomeSendsAndStores()
         clickChild(page, tap.toLatin1().constData());
     const bool fifty = frame.mid(4, 2) == "05";
     const bool v230 = frame.mid(6, 2) == "17";
-    QVERIFY(samePicture(page->findChild<QLabel *>("label_2"), fifty ? ":/icon/50_to_60Hz.png" : ":/icon/60_to_50Hz.png"));
-    QVERIFY(samePicture(page->findChild<QLabel *>("label_3"), v230 ? ":/icon/230_to_110Hz.png" : ":/icon/110_to_230Hz.png"));
+    QVERIFY(
+        samePicture(page->findChild<QLabel *>("label_2"), fifty ? ":/icon/50_to_60Hz.png" : ":/icon/60_to_50Hz.png"));
+    QVERIFY(samePicture(page->findChild<QLabel *>("label_3"),
+                        v230 ? ":/icon/230_to_110Hz.png" : ":/icon/110_to_230Hz.png"));
     QVERIFY(queuedIds().isEmpty());
 
     clickChild(page, "pushButton_4");
@@ -337,7 +349,7 @@ void TestSettingsPages::hiddenScreenSaverRow()
         QString shown;
     };
     for (const Step &s : {Step{0, "pushButton_12", 25, "25"}, Step{25, "pushButton_11", 0, "-"},
-             Step{600, "pushButton_12", 600, "600"}, Step{40, "pushButton_11", 39, "39"}}) {
+                          Step{600, "pushButton_12", 600, "600"}, Step{40, "pushButton_11", 39, "39"}}) {
         settings->setScreenSaverTime(unsigned(s.start));
         QWidget *page = openPage("energy");
         QLabel *value = page->findChild<QLabel *>("label_8");

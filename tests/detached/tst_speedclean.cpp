@@ -22,11 +22,11 @@
 #include <atomic>
 #include <memory>
 
-namespace {
+namespace
+{
 std::atomic<time_t> storeSeconds{100000};
 
-struct Counters
-{
+struct Counters {
     uint64_t cleanings;
     uint64_t blade;
     uint64_t shaft;
@@ -257,8 +257,9 @@ void TestSpeedClean::serviceReadouts()
     if (service) {
         // The cleaning draws 20 (raw) from the motor.
         const QString expected = "<html><head/><body><p>" +
-            QString::asprintf("%f", absorptionConversionTable[20]).left(4) + " A</p><p>" +
-            QString::asprintf("%f", convertTemperature(70)).left(4) + QString::fromUtf8(" °C</p><p>123 mm</p></body></html>");
+                                 QString::asprintf("%f", absorptionConversionTable[20]).left(4) + " A</p><p>" +
+                                 QString::asprintf("%f", convertTemperature(70)).left(4) +
+                                 QString::fromUtf8(" °C</p><p>123 mm</p></body></html>");
         QTRY_COMPARE_WITH_TIMEOUT(readout->text(), expected, 10000);
     }
     // The title opens the sensor inputs, in service mode only, once per press.

@@ -18,7 +18,8 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Answers every error message that comes up (modal or not) with OK and keeps
 // its text; `onMessage` may change the machine before the answer.
@@ -146,20 +147,24 @@ void TestTreeCleaning::touch(int times)
 
 bool TestTreeCleaning::touchOnToHoldScreen()
 {
-    return waitUntil([this] {
-        if (instruction() == CLEAN_TREE)
-            touch();
-        return instruction() == HOLD_SCREEN;
-    }, 10000);
+    return waitUntil(
+        [this] {
+            if (instruction() == CLEAN_TREE)
+                touch();
+            return instruction() == HOLD_SCREEN;
+        },
+        10000);
 }
 
 bool TestTreeCleaning::holdMove(const char *name, int id, int count)
 {
-    return waitUntil([&] {
-        if (!queuedIds().contains(id) && screen)
-            press(name);
-        return rig->sim().received(id).size() >= count;
-    }, 20000);
+    return waitUntil(
+        [&] {
+            if (!queuedIds().contains(id) && screen)
+                press(name);
+            return rig->sim().received(id).size() >= count;
+        },
+        20000);
 }
 
 void TestTreeCleaning::press(const char *name, int times)
@@ -365,12 +370,14 @@ void TestTreeCleaning::simulatorPlaysTheShaftCleaning()
     push(CMD_CUT_CLEAN);
     QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("1"), 5000);
     push(CMD_TREE_CLEAN);
-    QVERIFY(waitUntil([&sim] {
-        for (const SimProcess::LogLine &l : sim.log())
-            if (l.text == "shaft cleaning refused, busy")
-                return true;
-        return false;
-    }, 5000));
+    QVERIFY(waitUntil(
+        [&sim] {
+            for (const SimProcess::LogLine &l : sim.log())
+                if (l.text == "shaft cleaning refused, busy")
+                    return true;
+            return false;
+        },
+        5000));
     QCOMPARE(sim.value("shaftPlay"), QString("off"));
     push(CMD_STOP_RELEASE);
     QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("0"), 5000);

@@ -15,7 +15,8 @@
 #include <QFileInfo>
 #include <QMovie>
 
-namespace {
+namespace
+{
 
 const uint8_t PAUSE_OFF = WorkSettings::STEP_OFF;
 const uint8_t AIR_FLOW = 127;
@@ -49,16 +50,16 @@ CustomCleaningAdvancedSettings::CustomCleaningAdvancedSettings(QWidget *parent)
     ui->groupBox->raise();
     ui->label_26->setGeometry(0, 0, 480, 272);
     ui->groupBox->setGeometry(ui->groupBox->x(), ui->groupBox->y() - 272, ui->groupBox->width(),
-        ui->groupBox->height());
+                              ui->groupBox->height());
     connect(ui->pushButton_5, &QPushButton::clicked, this, &CustomCleaningAdvancedSettings::settingvaluehide_clicked);
 
     if (actual->getEmulsionWorkingMode() == 127) {
         for (QWidget *w : {static_cast<QWidget *>(ui->step_2), static_cast<QWidget *>(ui->step_2_cut_speed),
-                 static_cast<QWidget *>(ui->step_2_immersion_speed), static_cast<QWidget *>(ui->step_2_big),
-                 static_cast<QWidget *>(ui->step_2_wait), static_cast<QWidget *>(ui->step_2_pression),
-                 static_cast<QWidget *>(ui->step_3), static_cast<QWidget *>(ui->step_3_cut_speed),
-                 static_cast<QWidget *>(ui->step_3_immersion_speed), static_cast<QWidget *>(ui->step_3_big),
-                 static_cast<QWidget *>(ui->step_3_wait), static_cast<QWidget *>(ui->step_3_pression)})
+                           static_cast<QWidget *>(ui->step_2_immersion_speed), static_cast<QWidget *>(ui->step_2_big),
+                           static_cast<QWidget *>(ui->step_2_wait), static_cast<QWidget *>(ui->step_2_pression),
+                           static_cast<QWidget *>(ui->step_3), static_cast<QWidget *>(ui->step_3_cut_speed),
+                           static_cast<QWidget *>(ui->step_3_immersion_speed), static_cast<QWidget *>(ui->step_3_big),
+                           static_cast<QWidget *>(ui->step_3_wait), static_cast<QWidget *>(ui->step_3_pression)})
             w->move(w->x(), w->y() - 10);
     }
 
@@ -116,10 +117,12 @@ void CustomCleaningAdvancedSettings::setupstepvalue()
         QList<ClickableLabel *> widgets; // row, cut, immersion, big arrow, wait, pression
     };
     const Row rows[2] = {
-        {1, {ui->step_2, ui->step_2_cut_speed, ui->step_2_immersion_speed, ui->step_2_big, ui->step_2_wait,
-                ui->step_2_pression}},
-        {2, {ui->step_3, ui->step_3_cut_speed, ui->step_3_immersion_speed, ui->step_3_big, ui->step_3_wait,
-                ui->step_3_pression}},
+        {1,
+         {ui->step_2, ui->step_2_cut_speed, ui->step_2_immersion_speed, ui->step_2_big, ui->step_2_wait,
+          ui->step_2_pression}},
+        {2,
+         {ui->step_3, ui->step_3_cut_speed, ui->step_3_immersion_speed, ui->step_3_big, ui->step_3_wait,
+          ui->step_3_pression}},
     };
     for (const Row &row : rows)
         for (ClickableLabel *w : row.widgets) {
@@ -277,7 +280,7 @@ bool CustomCleaningAdvancedSettings::editedStep(_emulsionStep *step) const
 void CustomCleaningAdvancedSettings::writeStep(const _emulsionStep &s)
 {
     actual->setEmulsionSteps(s.Pause, s.CutSpeed, s.ImmersionSpeed, s.PressionType, s.PressionIntensity,
-        uint8_t(editStepString));
+                             uint8_t(editStepString));
 }
 
 void CustomCleaningAdvancedSettings::on_pushButton_7_clicked()
@@ -376,8 +379,8 @@ void CustomCleaningAdvancedSettings::on_pushButton_13_clicked()
     _emulsionStep s;
     if (!editedStep(&s) || millingPressionIntensity >= COUNTER_MAX)
         return;
-    millingPressionIntensity = millingPressionIntensity <= AIR_FLOW_BASE ? AIR_FLOW_BASE + 1
-                                                                         : millingPressionIntensity + 1;
+    millingPressionIntensity =
+        millingPressionIntensity <= AIR_FLOW_BASE ? AIR_FLOW_BASE + 1 : millingPressionIntensity + 1;
     s.PressionType = AIR_FLOW;
     s.PressionIntensity = uint8_t(millingPressionIntensity - AIR_FLOW_BASE);
     writeStep(s);
@@ -424,8 +427,8 @@ void CustomCleaningAdvancedSettings::copyToUsb()
         return;
     }
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-            QFileDevice::ExeOther);
+                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                   QFileDevice::ReadOther | QFileDevice::ExeOther);
     const QString record = actual->recordFilePath();
     QFile in(targetPath(record));
     const bool read = in.open(QIODevice::ReadOnly);

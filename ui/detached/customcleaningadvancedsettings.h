@@ -7,7 +7,8 @@
 class QMovie;
 struct _emulsionStep;
 
-namespace Ui {
+namespace Ui
+{
 class CustomCleaningAdvancedSettings;
 }
 

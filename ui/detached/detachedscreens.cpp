@@ -16,7 +16,7 @@ void applyAppFont(std::initializer_list<QWidget *> widgets, int pointSize)
 }
 
 void retranslateScreen(const char *screen, const std::function<void()> &retranslate,
-    const std::function<void()> &changeFont)
+                       const std::function<void()> &changeFont)
 {
     qDebug().noquote() << QString("  <<< %1 CHANGE EVENT >>> ").arg(screen);
     qDebug().noquote() << QString(" !! Vado a lanciare il reTranslate della %1 !!! ").arg(screen);
@@ -31,5 +31,5 @@ QString liveReadoutText()
     const QString amps = QString::asprintf("%f", absorptionConversionTable[actualAbsorption & 0x7F]).left(4);
     const QString temp = QString::asprintf("%f", convertTemperature(actualTemperature & 0x7F)).left(4);
     return "<html><head/><body><p>" + amps + " A</p><p>" + temp + QString::fromUtf8(" °C</p><p>") +
-        QString::number(actualTreePosition) + " mm</p></body></html>";
+           QString::number(actualTreePosition) + " mm</p></body></html>";
 }

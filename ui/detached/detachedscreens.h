@@ -25,7 +25,7 @@ void applyAppFont(std::initializer_list<QWidget *> widgets, int pointSize = 0);
 // A language change: the screen's texts set again, then its fonts, between the
 // debug lines every screen writes for it.
 void retranslateScreen(const char *screen, const std::function<void()> &retranslate,
-    const std::function<void()> &changeFont);
+                       const std::function<void()> &changeFont);
 
 // Text of the service readout box: motor absorption (A), temperature (°C) and
 // shaft position (mm) as the controller last reported them.

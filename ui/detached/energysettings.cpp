@@ -8,10 +8,11 @@
 
 #include <QEvent>
 
-namespace {
+namespace
+{
 // Shortest screen-saver delay; "+" from off starts there.
 const unsigned SCREEN_SAVER_MIN_S = 25;
-}
+} // namespace
 
 EnergySettings::EnergySettings(QWidget *parent) : QWidget(parent), ui(new Ui::EnergySettings)
 {

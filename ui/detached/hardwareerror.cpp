@@ -7,7 +7,8 @@
 #include <QDebug>
 #include <ctime>
 
-namespace {
+namespace
+{
 const uint64_t MESSAGE_INTERVAL_S = 60;
 }
 

@@ -39,7 +39,8 @@ void SelectReleaseOrTree::changeFont()
 void SelectReleaseOrTree::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange)
-        retranslateScreen("SelectReleaseOrTree", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
+        retranslateScreen(
+            "SelectReleaseOrTree", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
     QDialog::changeEvent(e);
 }
 

@@ -39,7 +39,8 @@ void SettingsForm_P3::changeFont()
 void SettingsForm_P3::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange)
-        retranslateScreen("SettingsForm_P3", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
+        retranslateScreen(
+            "SettingsForm_P3", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
     QWidget::changeEvent(e);
 }
 

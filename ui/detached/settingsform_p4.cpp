@@ -48,7 +48,8 @@ void SettingsForm_P4::changeFont()
 void SettingsForm_P4::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange)
-        retranslateScreen("SettingsForm_P4", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
+        retranslateScreen(
+            "SettingsForm_P4", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
     QWidget::changeEvent(e);
 }
 
@@ -83,8 +84,8 @@ void SettingsForm_P4::openWiFiManager_clicked()
 {
     if (!usbWifiDongleMounted) {
         DisplayError(tr("Verificare che l'adattatore wifi sia inserito.") + "\n" +
-                "Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina",
-            "", false, true, false);
+                         "Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina",
+                     "", false, true, false);
         return;
     }
 }

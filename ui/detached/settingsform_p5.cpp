@@ -48,7 +48,8 @@ void SettingsForm_P5::changeFont()
 void SettingsForm_P5::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange)
-        retranslateScreen("SettingsForm_P5", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
+        retranslateScreen(
+            "SettingsForm_P5", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
     QWidget::changeEvent(e);
 }
 

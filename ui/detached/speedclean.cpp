@@ -13,7 +13,8 @@
 #include <QTimer>
 #include <ctime>
 
-namespace {
+namespace
+{
 const int FIRST_CHECK_MS = 400;
 const int AFTER_START_MS = 1500;
 // Checks left before a refused command closes the screen.
@@ -64,13 +65,14 @@ SpeedClean::~SpeedClean()
 void SpeedClean::changeFont()
 {
     applyAppFont({ui->icon_button, ui->label_2, ui->label_3, ui->service_live_info, ui->service_live_info_2,
-        ui->live_info_group});
+                  ui->live_info_group});
 }
 
 void SpeedClean::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange)
-        retranslateScreen("SpeedClean", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
+        retranslateScreen(
+            "SpeedClean", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
     QWidget::changeEvent(e);
 }
 

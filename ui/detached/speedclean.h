@@ -7,7 +7,8 @@
 class QMovie;
 class QTimer;
 
-namespace Ui {
+namespace Ui
+{
 class SpeedClean;
 }
 

@@ -10,7 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
+namespace
+{
 const int CHECK_MS = 100;
 // Checks to wait after the start before the contacts are looked at (3 s).
 const uint16_t START_WAIT_CHECKS = 30;
@@ -97,7 +98,8 @@ void TreeCleaning::changeFont()
 void TreeCleaning::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LanguageChange)
-        retranslateScreen("TreeCleaning", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
+        retranslateScreen(
+            "TreeCleaning", [this] { ui->retranslateUi(this); }, [this] { changeFont(); });
     QWidget::changeEvent(e);
 }
 

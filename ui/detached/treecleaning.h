@@ -7,7 +7,8 @@
 
 class QTimer;
 
-namespace Ui {
+namespace Ui
+{
 class TreeCleaning;
 }
 
