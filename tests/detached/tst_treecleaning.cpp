@@ -83,6 +83,9 @@ private:
     // last move has left the queue, until the simulator has `count` of them.
     bool holdMove(const char *name, int id, int count);
     LinkRig &link();
+    // Over the link: the screen open, touched, and STOP shown on contact B.
+    // Contact A waits for the test: the rise would take eight long steps.
+    void startOverTheLink();
 
     TestRoot root;
     std::unique_ptr<LinkRig> rig;
@@ -129,6 +132,19 @@ LinkRig &TestTreeCleaning::link()
             qFatal("controller-sim did not start");
     }
     return *rig;
+}
+
+void TestTreeCleaning::startOverTheLink()
+{
+    SimProcess &sim = link().sim();
+    QVERIFY(sim.ok("set stepMs 60000"));
+    QVERIFY(sim.ok("set glassPresence 0"));
+    QTRY_VERIFY_WITH_TIMEOUT(!glassPresence && machineOpen, 5000);
+    sim.clearLog();
+    open();
+    touch();
+    QVERIFY(sim.waitForReceived("f31313fc"));
+    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_2")->isVisible(), 10000);
 }
 
 TreeCleaning *TestTreeCleaning::open()
@@ -387,16 +403,8 @@ void TestTreeCleaning::simulatorPlaysTheShaftCleaning()
 void TestTreeCleaning::automaticStepsOverTheLink()
 {
     SimProcess &sim = link().sim();
-    // Contact A waits for the test: the rise would take eight long steps.
-    QVERIFY(sim.ok("set stepMs 60000"));
-    QVERIFY(sim.ok("set glassPresence 0"));
-    QTRY_VERIFY_WITH_TIMEOUT(!glassPresence && machineOpen, 5000);
-    sim.clearLog();
-    open();
-    touch();
-    QVERIFY(sim.waitForReceived("f31313fc"));
+    startOverTheLink();
     QVERIFY(!child("pushButton_6")->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_2")->isVisible(), 10000);
     QVERIFY(sim.ok("set cutRelease_flag_a 1"));
     QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_3")->isEnabled(), 5000);
@@ -423,13 +431,7 @@ void TestTreeCleaning::automaticStepsOverTheLink()
 void TestTreeCleaning::manualModeOverTheLink()
 {
     SimProcess &sim = link().sim();
-    QVERIFY(sim.ok("set stepMs 60000"));
-    QVERIFY(sim.ok("set glassPresence 0"));
-    QTRY_VERIFY_WITH_TIMEOUT(!glassPresence && machineOpen, 5000);
-    sim.clearLog();
-    open();
-    touch();
-    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_2")->isVisible(), 10000);
+    startOverTheLink();
     press("pushButton_2");
     QVERIFY(sim.waitForReceived("f30c0cfc"));
     QCOMPARE(instruction(), MANUAL);

@@ -26,6 +26,24 @@ void retranslateScreen(const char *screen, const std::function<void()> &retransl
     qDebug().noquote() << QString(" !! retranslate eseguita della %1 !!! ").arg(screen);
 }
 
+bool setUpServiceBox(QWidget *box)
+{
+    box->hide();
+    requestTreePosition = false;
+    if (!serviceEnable)
+        return false;
+    box->show();
+    requestTreePosition = true;
+    actualTreePosition = 0;
+    return true;
+}
+
+void withdrawTreePosition(bool requested)
+{
+    if (requested)
+        requestTreePosition = false;
+}
+
 QString liveReadoutText()
 {
     const QString amps = QString::asprintf("%f", absorptionConversionTable[actualAbsorption & 0x7F]).left(4);

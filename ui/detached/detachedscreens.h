@@ -27,6 +27,13 @@ void applyAppFont(std::initializer_list<QWidget *> widgets, int pointSize = 0);
 void retranslateScreen(const char *screen, const std::function<void()> &retranslate,
                        const std::function<void()> &changeFont);
 
+// The service readout box: shown in service mode, where the link is also asked
+// for the shaft position; hidden otherwise, with that request withdrawn.
+// Returns whether the position was asked for.
+bool setUpServiceBox(QWidget *box);
+// Withdraws the shaft position request of a screen that made it.
+void withdrawTreePosition(bool requested);
+
 // Text of the service readout box: motor absorption (A), temperature (°C) and
 // shaft position (mm) as the controller last reported them.
 QString liveReadoutText();

@@ -40,14 +40,7 @@ SpeedClean::SpeedClean(QWidget *parent) : QWidget(parent), ui(new Ui::SpeedClean
     timeWait = 10;
     holdScreenSaver();
 
-    ui->live_info_group->hide();
-    requestTreePosition = false;
-    if (serviceEnable) {
-        ui->live_info_group->show();
-        requestTreePosition = true;
-        treePositionRequested = true;
-        actualTreePosition = 0;
-    }
+    treePositionRequested = setUpServiceBox(ui->live_info_group);
     changeFont();
 }
 
@@ -56,8 +49,7 @@ SpeedClean::~SpeedClean()
     lastUserEventOccurred = uint64_t(time(nullptr)) + uint64_t(settings->getScreenSaverTime());
     timer->stop();
     timer->deleteLater();
-    if (treePositionRequested)
-        requestTreePosition = false;
+    withdrawTreePosition(treePositionRequested);
     releaseScreenSaver();
     delete ui;
 }

@@ -37,16 +37,9 @@ TreeCleaning::TreeCleaning(QWidget *parent) : QWidget(parent), ui(new Ui::TreeCl
     ui->pushButton_2->hide();
     ui->pushButton_4->hide();
     ui->pushButton_5->hide();
-    ui->live_info_group->hide();
 
     holdScreenSaver();
-    requestTreePosition = false;
-    if (serviceEnable) {
-        ui->live_info_group->show();
-        requestTreePosition = true;
-        treePositionRequested = true;
-        actualTreePosition = 0;
-    }
+    treePositionRequested = setUpServiceBox(ui->live_info_group);
 
     actualFunc = 6;
     actualDir = 0;
@@ -62,8 +55,7 @@ TreeCleaning::~TreeCleaning()
 {
     workingTimer->stop();
     workingTimer->deleteLater();
-    if (treePositionRequested)
-        requestTreePosition = false;
+    withdrawTreePosition(treePositionRequested);
     releaseScreenSaver();
     delete ui;
 }
