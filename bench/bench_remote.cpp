@@ -69,7 +69,8 @@ int main(int argc, char *argv[])
         const uint32_t code = reply.readU32();
         ++fillRequests;
         for (int i = 0; i < 10; ++i, ++fillRequests)
-            must(client, RemoteMessage(0x0D).u32(code).u8(1).str(QString("ingredient %1").arg(i)).str("100 g").str("bench"));
+            must(client,
+                 RemoteMessage(0x0D).u32(code).u8(1).str(QString("ingredient %1").arg(i)).str("100 g").str("bench"));
     }
     for (int g = 0; g < 100; ++g, ++fillRequests)
         must(client, RemoteMessage(0x03)

@@ -81,7 +81,8 @@ void answer(const Bytes &received)
         return;
     }
     fuzzCheck(plain.size() >= 2, "reply without status");
-    fuzzCheck(plain[0] == request.front() || (plain[0] == ProtocolTCP::TCP_UNKNOWN && plain[1] == ProtocolTCP::TCP_ERROR),
+    fuzzCheck(plain[0] == request.front() ||
+                  (plain[0] == ProtocolTCP::TCP_UNKNOWN && plain[1] == ProtocolTCP::TCP_ERROR),
               "reply to another command");
     fuzzCheck(plain[1] == ProtocolTCP::TCP_OK || plain[1] == ProtocolTCP::TCP_ERROR, "reply status unknown");
 }

@@ -160,10 +160,14 @@ public:
 RecipeElementList *listOfType(unsigned char type)
 {
     switch (type) {
-    case 1: return recipesMillingList;
-    case 2: return recipesCuttingList;
-    case 3: return recipesWhippingList;
-    default: return nullptr;
+    case 1:
+        return recipesMillingList;
+    case 2:
+        return recipesCuttingList;
+    case 3:
+        return recipesWhippingList;
+    default:
+        return nullptr;
     }
 }
 
@@ -171,9 +175,12 @@ RecipeElementList *listOfType(unsigned char type)
 QString mediumPresetOf(unsigned char type)
 {
     switch (type) {
-    case 2: return QStringLiteral("cutting_medium");
-    case 3: return QStringLiteral("whipping_medium");
-    default: return QStringLiteral("milling_medium");
+    case 2:
+        return QStringLiteral("cutting_medium");
+    case 3:
+        return QStringLiteral("whipping_medium");
+    default:
+        return QStringLiteral("milling_medium");
     }
 }
 
@@ -232,9 +239,7 @@ Bytes startGlass(Fields &f)
 bool guestValuesAllowed(WorkSettings &r)
 {
     auto pressureAllowed = [](uint8_t t) { return t == 0 || t == 15 || t == 112 || t == 127; };
-    auto speedsAllowed = [](uint8_t cut, uint8_t immersion) {
-        return int(cut) <= cutspeed_max && immersion <= 8;
-    };
+    auto speedsAllowed = [](uint8_t cut, uint8_t immersion) { return int(cut) <= cutspeed_max && immersion <= 8; };
     const uint8_t type = r.getRecipeType();
     if (type < 1 || type > 3)
         return false;
@@ -522,10 +527,18 @@ Bytes ingredientCommand(unsigned char command, Fields &f)
     }
     bool done = false;
     switch (command) {
-    case ProtocolTCP::TCP_ADD_INGREDIENT: done = record.addIngredient(ingredient, quantity, user); break;
-    case ProtocolTCP::TCP_DELETE_INGREDIENT: done = record.deleteIngredient(index, user); break;
-    case ProtocolTCP::TCP_UPDATE_INGREDIENT: done = record.updateIngredient(ingredient, quantity, index, user); break;
-    default: done = record.deleteAllIngredient(user); break;
+    case ProtocolTCP::TCP_ADD_INGREDIENT:
+        done = record.addIngredient(ingredient, quantity, user);
+        break;
+    case ProtocolTCP::TCP_DELETE_INGREDIENT:
+        done = record.deleteIngredient(index, user);
+        break;
+    case ProtocolTCP::TCP_UPDATE_INGREDIENT:
+        done = record.updateIngredient(ingredient, quantity, index, user);
+        break;
+    default:
+        done = record.deleteAllIngredient(user);
+        break;
     }
     if (!done)
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
@@ -606,29 +619,64 @@ std::vector<unsigned char> ProtocolTCP::InterpretCommand(std::vector<unsigned ch
     const unsigned char command = message.front();
     Bytes reply;
     switch (command) {
-    case TCP_PING: reply = Reply(TCP_PING).ok().bytes; break;
-    case TCP_START_GLASS: reply = startGlass(f); break;
-    case TCP_CREATE_GLASS: reply = createGlass(f); break;
-    case TCP_DELETE_GLASS: reply = deleteGlass(f); break;
-    case TCP_UPDATE_GLASS: reply = updateGlass(f); break;
-    case TCP_CREATE_RECIPE: reply = createRecipe(f); break;
-    case TCP_DELETE_RECIPE: reply = deleteRecipe(f); break;
-    case TCP_UPDATE_RECIPE: reply = updateRecipe(f); break;
+    case TCP_PING:
+        reply = Reply(TCP_PING).ok().bytes;
+        break;
+    case TCP_START_GLASS:
+        reply = startGlass(f);
+        break;
+    case TCP_CREATE_GLASS:
+        reply = createGlass(f);
+        break;
+    case TCP_DELETE_GLASS:
+        reply = deleteGlass(f);
+        break;
+    case TCP_UPDATE_GLASS:
+        reply = updateGlass(f);
+        break;
+    case TCP_CREATE_RECIPE:
+        reply = createRecipe(f);
+        break;
+    case TCP_DELETE_RECIPE:
+        reply = deleteRecipe(f);
+        break;
+    case TCP_UPDATE_RECIPE:
+        reply = updateRecipe(f);
+        break;
     case TCP_ADD_INGREDIENT:
     case TCP_DELETE_INGREDIENT:
     case TCP_UPDATE_INGREDIENT:
-    case TCP_DELETE_ALL_INGREDIENT: reply = ingredientCommand(command, f); break;
-    case TCP_START_GUEST_RECIPE: reply = startGuestRecipe(message); break;
-    case TCP_GET_LAST_UPDATE: reply = lastUpdate(); break;
-    case TCP_GET_GLASS: reply = getGlass(f); break;
+    case TCP_DELETE_ALL_INGREDIENT:
+        reply = ingredientCommand(command, f);
+        break;
+    case TCP_START_GUEST_RECIPE:
+        reply = startGuestRecipe(message);
+        break;
+    case TCP_GET_LAST_UPDATE:
+        reply = lastUpdate();
+        break;
+    case TCP_GET_GLASS:
+        reply = getGlass(f);
+        break;
     case TCP_GET_UPDATED_GLASSES:
-    case TCP_GET_DELETED_GLASSES: reply = glassJournal(command, f); break;
-    case TCP_GET_RECIPE: reply = getRecipe(f); break;
-    case TCP_EMPTY: break;
+    case TCP_GET_DELETED_GLASSES:
+        reply = glassJournal(command, f);
+        break;
+    case TCP_GET_RECIPE:
+        reply = getRecipe(f);
+        break;
+    case TCP_EMPTY:
+        break;
     case TCP_GET_UPDATED_RECIPES:
-    case TCP_GET_DELETED_RECIPES: reply = recipeJournal(command, f); break;
-    case TCP_GET_INGREDIENT: reply = getIngredient(f); break;
-    default: reply = Reply(TCP_UNKNOWN).refused(); break;
+    case TCP_GET_DELETED_RECIPES:
+        reply = recipeJournal(command, f);
+        break;
+    case TCP_GET_INGREDIENT:
+        reply = getIngredient(f);
+        break;
+    default:
+        reply = Reply(TCP_UNKNOWN).refused();
+        break;
     }
     return BuildCommand(std::move(reply));
 }

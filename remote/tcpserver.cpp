@@ -34,7 +34,6 @@ int TCPServer::init()
         fflush(stdout);
         return 1;
     }
-    puts("Socket created");
     const int one = 1;
     setsockopt(socket_desc, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     server = sockaddr_in{};
@@ -45,6 +44,7 @@ int TCPServer::init()
         perror("bind failed. Error");
         return 2;
     }
+    puts("Socket created");
     puts("bind done");
     listen(socket_desc, BACKLOG);
     puts("Waiting for incoming connections...");
@@ -138,8 +138,7 @@ int TCPServer::sendResponse(std::vector<unsigned char> reply)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left > 0 && (!keepGoing || keepGoing())) {
                 pollfd p{client_sock, POLLOUT, 0};
                 poll(&p, 1, int(std::min<long long>(left, WRITE_SLICE_MS)));

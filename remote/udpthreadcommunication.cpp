@@ -49,13 +49,14 @@ void *UDPThreadCommunication::run(void *arg)
                 sleepInStatus(*self, Init, 1000);
                 continue;
             }
-            puts("Socket created");
-            fflush(stdout);
+            // One line for each attempt that fails.
             if (bind(sock, reinterpret_cast<sockaddr *>(&local), sizeof local) < 0) {
                 perror("bind failed");
                 sleepInStatus(*self, Init, 1000);
                 continue;
             }
+            puts("Socket created");
+            fflush(stdout);
             Status expected = Init;
             self->_status.compare_exchange_strong(expected, Working);
             continue;
@@ -69,8 +70,8 @@ void *UDPThreadCommunication::run(void *arg)
             continue;
         sockaddr_in sender{};
         socklen_t length = sizeof sender;
-        const ssize_t n = recvfrom(sock, buffer, BUFFER_SIZE, MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&sender),
-                                   &length);
+        const ssize_t n =
+            recvfrom(sock, buffer, BUFFER_SIZE, MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&sender), &length);
         if (n < 0)
             continue; // nothing to answer
         buffer[n] = '\0';

@@ -4,9 +4,13 @@
 
 FakeWireless::FakeWireless()
 {
-    script("iwconfig", "if [ \"$1\" = wlan0 ]; then sleep \"$(cat " + dir.path() + "/delay 2>/dev/null || echo 0)\";"
-                       " cat " + dir.path() + "/wlan0.out; else cat " + dir.path() + "/list.out; fi\n"
-                       "echo \"$@\" >> " + dir.path() + "/calls\n");
+    script("iwconfig", "if [ \"$1\" = wlan0 ]; then sleep \"$(cat " + dir.path() +
+                           "/delay 2>/dev/null || echo 0)\";"
+                           " cat " +
+                           dir.path() + "/wlan0.out; else cat " + dir.path() +
+                           "/list.out; fi\n"
+                           "echo \"$@\" >> " +
+                           dir.path() + "/calls\n");
     script("ifup", "echo \"ifup $@\" >> " + dir.path() + "/calls\n");
     oldPath = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit() + ":" + oldPath);

@@ -307,8 +307,7 @@ QByteArray discoveryReply(uint16_t port, const QByteArray &datagram, uint16_t *f
             char buffer[2048];
             sockaddr_in sender{};
             socklen_t length = sizeof sender;
-            const ssize_t n =
-                ::recvfrom(s, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&sender), &length);
+            const ssize_t n = ::recvfrom(s, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&sender), &length);
             if (n >= 0) {
                 reply = QByteArray(buffer, int(n));
                 if (from)

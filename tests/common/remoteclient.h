@@ -89,8 +89,7 @@ private:
 
 // Sends one datagram to 127.0.0.1:port and returns the reply's bytes; `from`
 // gets the port the reply came from. Empty when none came within the limit.
-QByteArray discoveryReply(uint16_t port, const QByteArray &datagram, uint16_t *from = nullptr,
-                          int timeoutMs = 5000);
+QByteArray discoveryReply(uint16_t port, const QByteArray &datagram, uint16_t *from = nullptr, int timeoutMs = 5000);
 
 // A port on 127.0.0.1 free at the moment of the call (SOCK_STREAM or SOCK_DGRAM).
 uint16_t freeLocalPort(int type);

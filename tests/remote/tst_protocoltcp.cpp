@@ -72,15 +72,33 @@ void TestProtocolTcp::buildFrame_data()
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("frame");
-    QTest::newRow("ping") << "FWYGXEZZBLP" << "01" << "F1 47 01 FF";
-    QTest::newRow("reply 01 7F") << "FWYGXEZZBLP" << "01 7F" << "F1 47 28 7E FF";
-    QTest::newRow("stamp") << "FWYGXEZZBLP" << "81 7F 65 00 00 00" << "F1 C7 28 3C 47 58 45 9B FF";
-    QTest::newRow("unknown command") << "FWYGXEZZBLP" << "FF 70" << "F1 B9 27 8F FF";
-    QTest::newRow("empty message") << "FWYGXEZZBLP" << "" << "F1 00 FF";
-    QTest::newRow("scrambled byte is F1") << "p1" << "81" << "F1 F4 F1 81 FF";
-    QTest::newRow("checksum is FF") << "AB" << "0F F0" << "F1 4E B2 F4 FF FF";
-    QTest::newRow("key repeats") << "AB" << "00 00 00" << "F1 41 42 41 00 FF";
-    QTest::newRow("empty serial: default key") << "" << "01" << "F1 47 01 FF";
+    QTest::newRow("ping") << "FWYGXEZZBLP"
+                          << "01"
+                          << "F1 47 01 FF";
+    QTest::newRow("reply 01 7F") << "FWYGXEZZBLP"
+                                 << "01 7F"
+                                 << "F1 47 28 7E FF";
+    QTest::newRow("stamp") << "FWYGXEZZBLP"
+                           << "81 7F 65 00 00 00"
+                           << "F1 C7 28 3C 47 58 45 9B FF";
+    QTest::newRow("unknown command") << "FWYGXEZZBLP"
+                                     << "FF 70"
+                                     << "F1 B9 27 8F FF";
+    QTest::newRow("empty message") << "FWYGXEZZBLP"
+                                   << ""
+                                   << "F1 00 FF";
+    QTest::newRow("scrambled byte is F1") << "p1"
+                                          << "81"
+                                          << "F1 F4 F1 81 FF";
+    QTest::newRow("checksum is FF") << "AB"
+                                    << "0F F0"
+                                    << "F1 4E B2 F4 FF FF";
+    QTest::newRow("key repeats") << "AB"
+                                 << "00 00 00"
+                                 << "F1 41 42 41 00 FF";
+    QTest::newRow("empty serial: default key") << ""
+                                               << "01"
+                                               << "F1 47 01 FF";
 }
 
 void TestProtocolTcp::buildFrame()
@@ -128,20 +146,48 @@ void TestProtocolTcp::readFrame_data()
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("escaped FF is data") << "zeros" << "F1 F4 FF 7F FF" << "FF 7F";
-    QTest::newRow("ping") << "FWYGXEZZBLP" << "F1 47 01 FF" << "01 01";
-    QTest::newRow("bytes before the start") << "FWYGXEZZBLP" << "00 13 F1 47 01 FF" << "01 01";
-    QTest::newRow("leading F4 drops all") << "FWYGXEZZBLP" << "F4 F1 47 01 FF" << "";
-    QTest::newRow("leading FF ends at once") << "FWYGXEZZBLP" << "FF F1 47 01 FF" << "";
-    QTest::newRow("inner F1 dropped") << "FWYGXEZZBLP" << "F1 47 F1 01 FF" << "01 01";
-    QTest::newRow("one-byte body is its checksum") << "FWYGXEZZBLP" << "F1 47 FF" << "47";
-    QTest::newRow("no body") << "FWYGXEZZBLP" << "F1 FF" << "";
-    QTest::newRow("escaped end byte is the body") << "FWYGXEZZBLP" << "F1 F4 FF" << "FF";
-    QTest::newRow("only an escape") << "FWYGXEZZBLP" << "F1 F4" << "";
-    QTest::newRow("no end: read to the last byte") << "FWYGXEZZBLP" << "F1 47 01" << "01 01";
-    QTest::newRow("second frame ignored") << "FWYGXEZZBLP" << "F1 47 01 FF F1 C7 81 FF" << "01 01";
-    QTest::newRow("empty serial: default key") << "" << "F1 47 28 7E FF" << "01 7F 7E";
-    QTest::newRow("nothing") << "FWYGXEZZBLP" << "" << "";
+    QTest::newRow("escaped FF is data") << "zeros"
+                                        << "F1 F4 FF 7F FF"
+                                        << "FF 7F";
+    QTest::newRow("ping") << "FWYGXEZZBLP"
+                          << "F1 47 01 FF"
+                          << "01 01";
+    QTest::newRow("bytes before the start") << "FWYGXEZZBLP"
+                                            << "00 13 F1 47 01 FF"
+                                            << "01 01";
+    QTest::newRow("leading F4 drops all") << "FWYGXEZZBLP"
+                                          << "F4 F1 47 01 FF"
+                                          << "";
+    QTest::newRow("leading FF ends at once") << "FWYGXEZZBLP"
+                                             << "FF F1 47 01 FF"
+                                             << "";
+    QTest::newRow("inner F1 dropped") << "FWYGXEZZBLP"
+                                      << "F1 47 F1 01 FF"
+                                      << "01 01";
+    QTest::newRow("one-byte body is its checksum") << "FWYGXEZZBLP"
+                                                   << "F1 47 FF"
+                                                   << "47";
+    QTest::newRow("no body") << "FWYGXEZZBLP"
+                             << "F1 FF"
+                             << "";
+    QTest::newRow("escaped end byte is the body") << "FWYGXEZZBLP"
+                                                  << "F1 F4 FF"
+                                                  << "FF";
+    QTest::newRow("only an escape") << "FWYGXEZZBLP"
+                                    << "F1 F4"
+                                    << "";
+    QTest::newRow("no end: read to the last byte") << "FWYGXEZZBLP"
+                                                   << "F1 47 01"
+                                                   << "01 01";
+    QTest::newRow("second frame ignored") << "FWYGXEZZBLP"
+                                          << "F1 47 01 FF F1 C7 81 FF"
+                                          << "01 01";
+    QTest::newRow("empty serial: default key") << ""
+                                               << "F1 47 28 7E FF"
+                                               << "01 7F 7E";
+    QTest::newRow("nothing") << "FWYGXEZZBLP"
+                             << ""
+                             << "";
 }
 
 void TestProtocolTcp::readFrame()

@@ -39,8 +39,8 @@ struct GuestForm {
     uint8_t mode = 0;
     uint8_t milling[7][2] = {{3, 2}, {3, 2}, {3, 2}, {3, 2}, {0, 0}, {0, 0}, {0, 0}};
     // cut speed, immersion speed, pressure intensity, pressure type, pause
-    uint8_t emulsion[8][5] = {{5, 4, 10, 127, 2}, {6, 3, 0, 0, 1}, {7, 2, 10, 15, 0}, {1, 0, 0, 0, 127},
-                              {1, 0, 0, 0, 127},  {1, 0, 0, 0, 127}, {1, 0, 0, 0, 127},  {1, 0, 0, 0, 127}};
+    uint8_t emulsion[8][5] = {{5, 4, 10, 127, 2}, {6, 3, 0, 0, 1},   {7, 2, 10, 15, 0}, {1, 0, 0, 0, 127},
+                              {1, 0, 0, 0, 127},  {1, 0, 0, 0, 127}, {1, 0, 0, 0, 127}, {1, 0, 0, 0, 127}};
     uint8_t extra = 2;
 
     RemoteMessage message() const

@@ -2,9 +2,9 @@
 // machine through the command server's thread on 127.0.0.1: every reply is
 // checked against the files and journals it reports on.
 
+#include "defaultsettings.h"
 #include "glasselement.h"
 #include "glasselementslist.h"
-#include "defaultsettings.h"
 #include "recipeelementlist.h"
 #include "remoteclient.h"
 #include "remoterig.h"
@@ -376,11 +376,10 @@ void TestRemoteStores::ingredientsInStep()
     QCOMPARE(uchar(record.data.back()), uchar(0));
 
     // a code its type does not know, whatever the stamp
-    for (const RemoteMessage &m :
-         {addIngredient(10001, 3, "a", "b"), addIngredient(10000, 1, "a", "b"),
-          RemoteMessage(0x0E).u32(10001).u8(3).u8(0).u32(0).str("u"),
-          RemoteMessage(0x0F).u32(10001).u8(3).str("a").str("b").u8(0).u32(T0 + 52).str("u"),
-          RemoteMessage(0x10).u32(10001).u8(3).u32(0).str("u")})
+    for (const RemoteMessage &m : {addIngredient(10001, 3, "a", "b"), addIngredient(10000, 1, "a", "b"),
+                                   RemoteMessage(0x0E).u32(10001).u8(3).u8(0).u32(0).str("u"),
+                                   RemoteMessage(0x0F).u32(10001).u8(3).str("a").str("b").u8(0).u32(T0 + 52).str("u"),
+                                   RemoteMessage(0x10).u32(10001).u8(3).u32(0).str("u")})
         QCOMPARE(ask(m), QByteArray(1, m.data[0]) + hex("70 01"));
 }
 
@@ -395,9 +394,9 @@ void TestRemoteStores::changeQueriesByType()
     QCOMPARE(done(createRecipe("M", 1, 0), 0x08).own, 10000u);
     rig->setClock(T0 + 4);
     QCOMPARE(done(createRecipe("C2", 2, 0), 0x08).own, 10001u);
-    QCOMPARE(ask(RemoteMessage(0x89).u32(T0)), hex("89 7F") + u32(10000) + u32(T0 + 3) + hex("01") + u32(10001)
-                                                   + u32(T0 + 4) + hex("02") + u32(10000) + u32(T0 + 2) + hex("02")
-                                                   + u32(10000) + u32(T0 + 1) + hex("03"));
+    QCOMPARE(ask(RemoteMessage(0x89).u32(T0)), hex("89 7F") + u32(10000) + u32(T0 + 3) + hex("01") + u32(10001) +
+                                                   u32(T0 + 4) + hex("02") + u32(10000) + u32(T0 + 2) + hex("02") +
+                                                   u32(10000) + u32(T0 + 1) + hex("03"));
     rig->setClock(T0 + 5);
     done(deleteRecipe(10000, 3, uint32_t(T0 + 1)), 0x09);
     rig->setClock(T0 + 6);
@@ -448,8 +447,7 @@ void TestRemoteStores::recipeTypeOutsideOneToThree_data()
     QTest::newRow("read, type 0") << RemoteMessage(0x87).u32(10000).u8(0).data << hex("87 70 FE");
     QTest::newRow("ingredient, type 9") << getIngredient(10000, 9, 0).data << hex("8B 70 FE");
     QTest::newRow("add ingredient, type 0") << addIngredient(10000, 0, "a", "b").data << hex("0D 70 01");
-    QTest::newRow("delete all, type 4") << RemoteMessage(0x10).u32(10000).u8(4).u32(0).str("u").data
-                                        << hex("10 70 01");
+    QTest::newRow("delete all, type 4") << RemoteMessage(0x10).u32(10000).u8(4).u32(0).str("u").data << hex("10 70 01");
 }
 
 // Nothing is written beside the presets, and no preset is replaced.
@@ -479,8 +477,8 @@ void TestRemoteStores::updateRefusals_data()
     QTest::newRow("unknown code from a base, stamp 0")
         << updateRecipe(10005, "New", 1, 10000, 0, 0, 0).data << hex("0A 70 FE");
     QTest::newRow("unknown code, a stamp") << updateRecipe(10005, "New", 1, 0, 0, 0, a).data << hex("0A 70 FF");
-    QTest::newRow("rename onto the other recipe") << updateRecipe(10001, "First", 1, 0, 0, 0, b).data
-                                                  << hex("0A 70 FE");
+    QTest::newRow("rename onto the other recipe")
+        << updateRecipe(10001, "First", 1, 0, 0, 0, b).data << hex("0A 70 FE");
     QTest::newRow("stale stamp") << updateRecipe(10001, "Third", 1, 0, 0, 0, a).data << hex("0A 70 FF");
     QTest::newRow("factory code") << updateRecipe(5, "Third", 1, 0, 0, 0, 0).data << hex("0A 70 FE");
 }
@@ -510,15 +508,14 @@ void TestRemoteStores::missingRecordsWriteNothing_data()
     QTest::addColumn<QByteArray>("reply");
     const uint32_t stamp = uint32_t(T0 + 1);
     QTest::newRow("create from a missing base") << createRecipe("New", 1, 10000).data << hex("08 70 FE");
-    QTest::newRow("update of a missing file") << updateRecipe(10000, "New", 1, 0, 0, 0, stamp).data
-                                              << hex("0A 70 FE");
-    QTest::newRow("update from a missing base") << updateRecipe(10001, "New", 1, 10000, 0, 0, stamp + 1).data
-                                                << hex("0A 70 FE");
+    QTest::newRow("update of a missing file") << updateRecipe(10000, "New", 1, 0, 0, 0, stamp).data << hex("0A 70 FE");
+    QTest::newRow("update from a missing base")
+        << updateRecipe(10001, "New", 1, 10000, 0, 0, stamp + 1).data << hex("0A 70 FE");
     QTest::newRow("add to a missing file") << addIngredient(10000, 1, "a", "b").data << hex("0D 70 FE");
-    QTest::newRow("delete all of a missing file") << RemoteMessage(0x10).u32(10000).u8(1).u32(stamp).str("u").data
-                                                  << hex("10 70 FE");
-    QTest::newRow("glass start of a missing glass") << RemoteMessage(0x02).str("AB.000009").str("1").data
-                                                    << hex("02 70 FE");
+    QTest::newRow("delete all of a missing file")
+        << RemoteMessage(0x10).u32(10000).u8(1).u32(stamp).str("u").data << hex("10 70 FE");
+    QTest::newRow("glass start of a missing glass")
+        << RemoteMessage(0x02).str("AB.000009").str("1").data << hex("02 70 FE");
 }
 
 // The record a command needs is in the journal but its file is gone.

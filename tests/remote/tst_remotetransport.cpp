@@ -222,8 +222,7 @@ void TestRemoteTransport::clientThatDoesNotReadIsClosed()
     RemoteClient setup;
     QVERIFY(setup.connectTo(rig->port()));
     const QByteArray longText(250, 'x');
-    QCOMPARE(setup.request(RemoteMessage(0x08).str("Big").u8(1).u32(0).u32(0).u8(0).str("u")).left(2),
-             hex("08 7F"));
+    QCOMPARE(setup.request(RemoteMessage(0x08).str("Big").u8(1).u32(0).u32(0).u8(0).str("u")).left(2), hex("08 7F"));
     QCOMPARE(setup.request(RemoteMessage(0x0D).u32(10000).u8(1).str(longText).str(longText).str("u")).left(2),
              hex("0D 7F"));
     setup.close();
