@@ -45,6 +45,8 @@ void TestRemoteBinary::answersPingAndDiscovery()
     panel.stop();
     const QByteArray out = panel.output();
     QVERIFY2(out.contains("bind done"), out.right(2000).constData());
+    // under ThreadSanitizer (PANEL_TSAN) the program's threads stay quiet
+    QVERIFY2(!out.contains("ThreadSanitizer"), out.mid(out.indexOf("ThreadSanitizer") - 200, 4000).constData());
 }
 
 QTEST_GUILESS_MAIN(TestRemoteBinary)
