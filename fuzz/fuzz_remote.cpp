@@ -41,21 +41,21 @@ void setUpStores()
 Bytes checkedReply(const Bytes &frame)
 {
     fuzzCheck(frame.size() >= 3, "reply shorter than a frame");
-    fuzzCheck(frame.front() == ProtocolTCP::FRAME_START && frame.back() == ProtocolTCP::FRAME_END,
+    fuzzCheck(frame.front() == ProtocolTCP::START_BYTE && frame.back() == ProtocolTCP::END_BYTE,
               "reply not delimited");
     Bytes body;
     bool escape = false;
     for (size_t i = 1; i + 1 < frame.size(); ++i) {
         const unsigned char b = frame[i];
         if (escape) {
-            fuzzCheck(b == ProtocolTCP::FRAME_START || b == ProtocolTCP::FRAME_ESCAPE || b == ProtocolTCP::FRAME_END,
+            fuzzCheck(b == ProtocolTCP::START_BYTE || b == ProtocolTCP::ESCAPE_BYTE || b == ProtocolTCP::END_BYTE,
                       "escape before a plain byte");
             body.push_back(b);
             escape = false;
-        } else if (b == ProtocolTCP::FRAME_ESCAPE) {
+        } else if (b == ProtocolTCP::ESCAPE_BYTE) {
             escape = true;
         } else {
-            fuzzCheck(b != ProtocolTCP::FRAME_START && b != ProtocolTCP::FRAME_END, "marker not escaped in a reply");
+            fuzzCheck(b != ProtocolTCP::START_BYTE && b != ProtocolTCP::END_BYTE, "marker not escaped in a reply");
             body.push_back(b);
         }
     }

@@ -43,8 +43,8 @@ std::vector<unsigned char> ProtocolTCP::ByteStuffing(std::vector<unsigned char> 
     std::vector<unsigned char> out;
     out.reserve(body.size() + body.size() / 8 + 1);
     for (unsigned char b : body) {
-        if (b == FRAME_START || b == FRAME_ESCAPE || b == FRAME_END)
-            out.push_back(FRAME_ESCAPE);
+        if (b == START_BYTE || b == ESCAPE_BYTE || b == END_BYTE)
+            out.push_back(ESCAPE_BYTE);
         out.push_back(b);
     }
     return out;
@@ -60,9 +60,9 @@ std::vector<unsigned char> ProtocolTCP::BuildCommand(std::vector<unsigned char> 
     qDebug().noquote() << "Msg Dopo:  " + QString::fromStdString(ByteToOctectString(body, int(body.size())));
     std::vector<unsigned char> frame;
     frame.reserve(body.size() + 2);
-    frame.push_back(FRAME_START);
+    frame.push_back(START_BYTE);
     frame.insert(frame.end(), body.begin(), body.end());
-    frame.push_back(FRAME_END);
+    frame.push_back(END_BYTE);
     return frame;
 }
 
@@ -80,11 +80,11 @@ std::vector<unsigned char> ProtocolTCP::ByteUnstuffing(std::vector<unsigned char
             }
             continue;
         }
-        if (b == FRAME_ESCAPE)
+        if (b == ESCAPE_BYTE)
             escape = true;
-        else if (b == FRAME_START)
+        else if (b == START_BYTE)
             started = true;
-        else if (b == FRAME_END)
+        else if (b == END_BYTE)
             break;
         else if (started)
             gathered.push_back(b);
@@ -116,7 +116,7 @@ public:
     std::string raw() { return stringFromByteArray(message, &pos); }
     // A text field: UTF-8 both ways.
     QString text() { return QString::fromStdString(raw()); }
-    unsigned int position() const { return pos; }
+    const Bytes &whole() const { return message; }
 
 private:
     const Bytes &message;
@@ -192,14 +192,21 @@ void nameRecord(WorkSettings *record, unsigned char type, unsigned int code)
     record->defaultRecipe = false;
 }
 
+// Names the record by type and code and loads it.
+bool loadRecipe(WorkSettings *record, unsigned char type, unsigned int code)
+{
+    nameRecord(record, type, code);
+    return record->Load("");
+}
+
 // ---- general and remote start ----
 
-Bytes lastUpdate()
+Bytes lastUpdate(unsigned char, Fields &)
 {
     return Reply(ProtocolTCP::TCP_GET_LAST_UPDATE).ok().u32(getLastUpdateDB()).bytes;
 }
 
-Bytes startGlass(Fields &f)
+Bytes startGlass(unsigned char, Fields &f)
 {
     Reply reply(ProtocolTCP::TCP_START_GLASS);
     const std::string code = f.raw();
@@ -225,8 +232,7 @@ Bytes startGlass(Fields &f)
         qDebug() << "ProtocolTCP: avvio bicchiere, tipo ricetta" << recipeType << "sconosciuto";
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     }
-    nameRecord(record.get(), recipeType, recipeCode);
-    if (!record->Load("")) {
+    if (!loadRecipe(record.get(), recipeType, recipeCode)) {
         qDebug() << "ProtocolTCP: avvio bicchiere, ricetta non caricata" << recipeCode;
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     }
@@ -262,8 +268,9 @@ bool guestValuesAllowed(WorkSettings &r)
     return probe.setExtraEmulsionStep(r.getExtraEmulsionStep());
 }
 
-Bytes startGuestRecipe(const Bytes &message)
+Bytes startGuestRecipe(unsigned char, Fields &f)
 {
+    const Bytes &message = f.whole();
     Reply reply(ProtocolTCP::TCP_START_GUEST_RECIPE);
     if (!canStartRemoteRecipe) {
         RemoteStart::refuse();
@@ -287,77 +294,66 @@ Bytes startGuestRecipe(const Bytes &message)
 // write. The data-base stamp is taken before the lock, as the recipe commands
 // do, so that the store locks are always taken one at a time.
 
-Bytes createGlass(Fields &f)
+// The deadline and the recipe of a create or an update; a value the glass
+// refuses is not taken.
+void bindGlass(GlassElement *glass, Fields &f)
+{
+    glass->setDeadLineDate(f.u32());
+    glass->setRecipeCode(f.u32());
+    glass->setRecipeType(f.u8());
+}
+
+// The stored glass of the code (its fields cleared when there is none).
+void loadGlass(GlassElement *glass, const std::string &code, const QString &type)
+{
+    glass->setGlassCode(code);
+    glass->setGlassType(type);
+    glass->Load();
+}
+
+Bytes createGlass(unsigned char, Fields &f)
 {
     Reply reply(ProtocolTCP::TCP_CREATE_GLASS);
-    const std::string code = f.raw();
-    const QString type = f.text();
-    const unsigned int deadline = f.u32();
-    const unsigned int recipeCode = f.u32();
-    const unsigned char recipeType = f.u8();
-    const QString user = f.text();
+    GlassElement glass;
     const unsigned int db = getLastUpdateDB();
     StoreLock lock(GlassElementsList::storeMutex());
-    GlassElement glass;
-    glass.setGlassCode(code);
-    glass.setGlassType(type);
+    glass.setGlassCode(f.raw());
+    glass.setGlassType(f.text());
     glass.setCreationDate();
-    glass.setDeadLineDate(deadline);
-    glass.setRecipeCode(recipeCode);
-    glass.setRecipeType(recipeType);
+    bindGlass(&glass, f);
     glass.initResidualContent();
-    if (!glass.Save(user))
+    if (!glass.Save(f.text()))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     return reply.ok().u32(glass.getUpdate()).u32(db).bytes;
 }
 
-Bytes updateGlass(Fields &f)
+// An update (0x05) or a deletion (0x04) of a stored glass, with the stamp of
+// the client's copy.
+Bytes changeGlass(unsigned char command, Fields &f)
 {
-    Reply reply(ProtocolTCP::TCP_UPDATE_GLASS);
-    const std::string code = f.raw();
-    const QString type = f.text();
-    const unsigned int deadline = f.u32();
-    const unsigned int recipeCode = f.u32();
-    const unsigned char recipeType = f.u8();
-    const unsigned int stamp = f.u32();
-    const QString user = f.text();
+    Reply reply(command);
+    GlassElement glass;
     const unsigned int db = getLastUpdateDB();
     StoreLock lock(GlassElementsList::storeMutex());
-    GlassElement glass;
-    glass.setGlassCode(code);
-    glass.setGlassType(type);
-    glass.Load();
-    glass.setDeadLineDate(deadline);
-    glass.setRecipeCode(recipeCode);
-    glass.setRecipeType(recipeType);
-    if (stamp != glass.getUpdate())
-        return reply.refused(ProtocolTCP::TCP_ERR_STALE);
-    if (!glass.Save(user))
-        return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    return reply.ok().u32(glass.getUpdate()).u32(db).bytes;
-}
-
-Bytes deleteGlass(Fields &f)
-{
-    Reply reply(ProtocolTCP::TCP_DELETE_GLASS);
     const std::string code = f.raw();
-    const QString type = f.text();
+    loadGlass(&glass, code, f.text());
+    if (command == ProtocolTCP::TCP_UPDATE_GLASS)
+        bindGlass(&glass, f);
     const unsigned int stamp = f.u32();
     const QString user = f.text();
-    const unsigned int db = getLastUpdateDB();
-    StoreLock lock(GlassElementsList::storeMutex());
-    GlassElement glass;
-    glass.setGlassCode(code);
-    glass.setGlassType(type);
-    glass.Load();
     if (stamp != glass.getUpdate())
         return reply.refused(ProtocolTCP::TCP_ERR_STALE);
+    if (command == ProtocolTCP::TCP_UPDATE_GLASS) {
+        if (!glass.Save(user))
+            return reply.refused(ProtocolTCP::TCP_ERR_STORE);
+        return reply.ok().u32(glass.getUpdate()).u32(db).bytes;
+    }
     if (!glass.Delete(user))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     return reply.ok().u32(stamp).u32(db).bytes;
 }
 
-Bytes getGlass(Fields &f)
+Bytes getGlass(unsigned char, Fields &f)
 {
     Reply reply(ProtocolTCP::TCP_GET_GLASS);
     const std::string code = f.raw();
@@ -386,9 +382,31 @@ Bytes glassJournal(unsigned char command, Fields &f)
 }
 
 // ---- recipes ----
-// A recipe command holds its type's index lock from its stamp test to its write.
 
-Bytes createRecipe(Fields &f)
+// The recipe list of a request's type, held from its stamp test to its write;
+// the data-base stamp is taken just before. No list for a type outside 1..3.
+class HeldList
+{
+public:
+    explicit HeldList(unsigned char type) : list(listOfType(type)), db(list ? getLastUpdateDB() : 0)
+    {
+        if (list)
+            hold = std::unique_lock<std::recursive_mutex>(list->lock());
+    }
+    RecipeElementList *const list;
+    const unsigned int db;
+
+private:
+    std::unique_lock<std::recursive_mutex> hold;
+};
+
+void setStock(WorkSettings *record, unsigned int stock, unsigned char referenceGlass)
+{
+    record->minStockQty = uint8_t(stock & 0xFF);
+    record->referenceGlass = referenceGlass;
+}
+
+Bytes createRecipe(unsigned char, Fields &f)
 {
     Reply reply(ProtocolTCP::TCP_CREATE_RECIPE);
     const QString name = f.text();
@@ -397,17 +415,14 @@ Bytes createRecipe(Fields &f)
     const unsigned int stock = f.u32();
     const unsigned char referenceGlass = f.u8();
     const QString user = f.text();
-    RecipeElementList *list = listOfType(type);
-    if (!list)
+    HeldList held(type);
+    if (!held.list)
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    const unsigned int db = getLastUpdateDB();
-    StoreLock lock(list->lock());
-    if (list->contains(name))
+    if (held.list->contains(name))
         return reply.refused(ProtocolTCP::TCP_ERR_EXISTS);
     WorkSettings record;
     if (base != 0) {
-        nameRecord(&record, type, base);
-        if (!record.Load("")) {
+        if (!loadRecipe(&record, type, base)) {
             qDebug() << "ProtocolTCP: ricetta base" << base << "non caricata";
             return reply.refused(ProtocolTCP::TCP_ERR_STORE);
         }
@@ -418,14 +433,13 @@ Bytes createRecipe(Fields &f)
     }
     record.setRecipeType(type);
     record.filename = name;
-    record.minStockQty = uint8_t(stock & 0xFF);
-    record.referenceGlass = referenceGlass;
+    setStock(&record, stock, referenceGlass);
     if (!record.Save(user))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    return reply.ok().u32(record.getRecipeCode()).u32(record.getUpdate()).u32(db).bytes;
+    return reply.ok().u32(record.getRecipeCode()).u32(record.getUpdate()).u32(held.db).bytes;
 }
 
-Bytes updateRecipe(Fields &f)
+Bytes updateRecipe(unsigned char, Fields &f)
 {
     Reply reply(ProtocolTCP::TCP_UPDATE_RECIPE);
     const unsigned int code = f.u32();
@@ -436,14 +450,11 @@ Bytes updateRecipe(Fields &f)
     const unsigned char referenceGlass = f.u8();
     const unsigned int stamp = f.u32();
     const QString user = f.text();
-    RecipeElementList *list = listOfType(type);
-    if (!list)
+    HeldList held(type);
+    if (!held.list)
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    const unsigned int db = getLastUpdateDB();
-    StoreLock lock(list->lock());
     WorkSettings record;
-    nameRecord(&record, type, base != 0 && base != code ? base : code);
-    const bool loaded = record.Load("");
+    const bool loaded = loadRecipe(&record, type, base != 0 && base != code ? base : code);
     nameRecord(&record, type, code);
     if (stamp != record.getUpdate())
         return reply.refused(ProtocolTCP::TCP_ERR_STALE);
@@ -451,34 +462,30 @@ Bytes updateRecipe(Fields &f)
         qDebug() << "ProtocolTCP: ricetta da aggiornare non caricata" << code << "base" << base;
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     }
-    record.minStockQty = uint8_t(stock & 0xFF);
-    record.referenceGlass = referenceGlass;
+    setStock(&record, stock, referenceGlass);
     if (!record.Update(name, user))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    return reply.ok().u32(record.getUpdate()).u32(db).bytes;
+    return reply.ok().u32(record.getUpdate()).u32(held.db).bytes;
 }
 
-Bytes deleteRecipe(Fields &f)
+Bytes deleteRecipe(unsigned char, Fields &f)
 {
     Reply reply(ProtocolTCP::TCP_DELETE_RECIPE);
     const unsigned int code = f.u32();
     const unsigned char type = f.u8();
     const unsigned int stamp = f.u32();
     const QString user = f.text();
-    RecipeElementList *list = listOfType(type);
-    if (!list)
+    HeldList held(type);
+    if (!held.list)
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    const unsigned int db = getLastUpdateDB();
-    StoreLock lock(list->lock());
     WorkSettings record;
     qDebug() << "ProtocolTCP: cancellazione ricetta" << code;
-    nameRecord(&record, type, code);
-    record.Load("");
+    loadRecipe(&record, type, code);
     if (stamp != record.getUpdate())
         return reply.refused(ProtocolTCP::TCP_ERR_STALE);
     if (!record.Delete(user))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    return reply.ok().u32(record.getUpdate()).u32(db).bytes;
+    return reply.ok().u32(record.getUpdate()).u32(held.db).bytes;
 }
 
 Bytes ingredientCommand(unsigned char command, Fields &f)
@@ -509,16 +516,11 @@ Bytes ingredientCommand(unsigned char command, Fields &f)
         break;
     }
     const QString user = f.text();
-    RecipeElementList *list = listOfType(type);
-    if (!list)
-        return reply.refused(ProtocolTCP::TCP_ERR_NO_RECIPE);
-    const unsigned int db = getLastUpdateDB();
-    StoreLock lock(list->lock());
-    if (!list->contains(quint32(code)))
+    HeldList held(type);
+    if (!held.list || !held.list->contains(quint32(code)))
         return reply.refused(ProtocolTCP::TCP_ERR_NO_RECIPE);
     WorkSettings record;
-    nameRecord(&record, type, code);
-    const bool loaded = record.Load("");
+    const bool loaded = loadRecipe(&record, type, code);
     if (command != ProtocolTCP::TCP_ADD_INGREDIENT && stamp != record.getUpdate())
         return reply.refused(ProtocolTCP::TCP_ERR_STALE);
     if (!loaded) {
@@ -542,38 +544,30 @@ Bytes ingredientCommand(unsigned char command, Fields &f)
     }
     if (!done)
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    return reply.ok().u32(record.getUpdate()).u32(db).bytes;
+    return reply.ok().u32(record.getUpdate()).u32(held.db).bytes;
 }
 
-Bytes getRecipe(Fields &f)
+Bytes getRecipe(unsigned char, Fields &f)
 {
     Reply reply(ProtocolTCP::TCP_GET_RECIPE);
     const unsigned int code = f.u32();
     const unsigned char type = f.u8();
-    RecipeElementList *list = listOfType(type);
-    if (!list)
-        return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    StoreLock lock(list->lock());
+    HeldList held(type);
     WorkSettings record;
-    nameRecord(&record, type, code);
-    if (!record.Load(""))
+    if (!held.list || !loadRecipe(&record, type, code))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     return reply.ok().append(record.toByte()).bytes;
 }
 
-Bytes getIngredient(Fields &f)
+Bytes getIngredient(unsigned char, Fields &f)
 {
     Reply reply(ProtocolTCP::TCP_GET_INGREDIENT);
     const unsigned int code = f.u32();
     const unsigned char type = f.u8();
     const unsigned char index = f.u8();
-    RecipeElementList *list = listOfType(type);
-    if (!list)
-        return reply.refused(ProtocolTCP::TCP_ERR_STORE);
-    StoreLock lock(list->lock());
+    HeldList held(type);
     WorkSettings record;
-    nameRecord(&record, type, code);
-    if (!record.Load(""))
+    if (!held.list || !loadRecipe(&record, type, code))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     const bool inList = index < record.ingredientList.size();
     return reply.ok()
@@ -601,6 +595,47 @@ Bytes recipeJournal(unsigned char command, Fields &f)
     return reply.bytes;
 }
 
+Bytes ping(unsigned char, Fields &)
+{
+    return Reply(ProtocolTCP::TCP_PING).ok().bytes;
+}
+
+// The empty command's reply is an empty message.
+Bytes empty(unsigned char, Fields &)
+{
+    return Bytes();
+}
+
+struct Route {
+    unsigned char command;
+    Bytes (*handle)(unsigned char command, Fields &f);
+};
+
+const Route ROUTES[] = {
+    {ProtocolTCP::TCP_PING, ping},
+    {ProtocolTCP::TCP_START_GLASS, startGlass},
+    {ProtocolTCP::TCP_CREATE_GLASS, createGlass},
+    {ProtocolTCP::TCP_DELETE_GLASS, changeGlass},
+    {ProtocolTCP::TCP_UPDATE_GLASS, changeGlass},
+    {ProtocolTCP::TCP_CREATE_RECIPE, createRecipe},
+    {ProtocolTCP::TCP_DELETE_RECIPE, deleteRecipe},
+    {ProtocolTCP::TCP_UPDATE_RECIPE, updateRecipe},
+    {ProtocolTCP::TCP_ADD_INGREDIENT, ingredientCommand},
+    {ProtocolTCP::TCP_DELETE_INGREDIENT, ingredientCommand},
+    {ProtocolTCP::TCP_UPDATE_INGREDIENT, ingredientCommand},
+    {ProtocolTCP::TCP_DELETE_ALL_INGREDIENT, ingredientCommand},
+    {ProtocolTCP::TCP_START_GUEST_RECIPE, startGuestRecipe},
+    {ProtocolTCP::TCP_GET_LAST_UPDATE, lastUpdate},
+    {ProtocolTCP::TCP_GET_GLASS, getGlass},
+    {ProtocolTCP::TCP_GET_UPDATED_GLASSES, glassJournal},
+    {ProtocolTCP::TCP_GET_DELETED_GLASSES, glassJournal},
+    {ProtocolTCP::TCP_GET_RECIPE, getRecipe},
+    {ProtocolTCP::TCP_EMPTY, empty},
+    {ProtocolTCP::TCP_GET_UPDATED_RECIPES, recipeJournal},
+    {ProtocolTCP::TCP_GET_DELETED_RECIPES, recipeJournal},
+    {ProtocolTCP::TCP_GET_INGREDIENT, getIngredient},
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- interpreter
@@ -617,66 +652,8 @@ std::vector<unsigned char> ProtocolTCP::InterpretCommand(std::vector<unsigned ch
     }
     Fields f(message);
     const unsigned char command = message.front();
-    Bytes reply;
-    switch (command) {
-    case TCP_PING:
-        reply = Reply(TCP_PING).ok().bytes;
-        break;
-    case TCP_START_GLASS:
-        reply = startGlass(f);
-        break;
-    case TCP_CREATE_GLASS:
-        reply = createGlass(f);
-        break;
-    case TCP_DELETE_GLASS:
-        reply = deleteGlass(f);
-        break;
-    case TCP_UPDATE_GLASS:
-        reply = updateGlass(f);
-        break;
-    case TCP_CREATE_RECIPE:
-        reply = createRecipe(f);
-        break;
-    case TCP_DELETE_RECIPE:
-        reply = deleteRecipe(f);
-        break;
-    case TCP_UPDATE_RECIPE:
-        reply = updateRecipe(f);
-        break;
-    case TCP_ADD_INGREDIENT:
-    case TCP_DELETE_INGREDIENT:
-    case TCP_UPDATE_INGREDIENT:
-    case TCP_DELETE_ALL_INGREDIENT:
-        reply = ingredientCommand(command, f);
-        break;
-    case TCP_START_GUEST_RECIPE:
-        reply = startGuestRecipe(message);
-        break;
-    case TCP_GET_LAST_UPDATE:
-        reply = lastUpdate();
-        break;
-    case TCP_GET_GLASS:
-        reply = getGlass(f);
-        break;
-    case TCP_GET_UPDATED_GLASSES:
-    case TCP_GET_DELETED_GLASSES:
-        reply = glassJournal(command, f);
-        break;
-    case TCP_GET_RECIPE:
-        reply = getRecipe(f);
-        break;
-    case TCP_EMPTY:
-        break;
-    case TCP_GET_UPDATED_RECIPES:
-    case TCP_GET_DELETED_RECIPES:
-        reply = recipeJournal(command, f);
-        break;
-    case TCP_GET_INGREDIENT:
-        reply = getIngredient(f);
-        break;
-    default:
-        reply = Reply(TCP_UNKNOWN).refused();
-        break;
-    }
-    return BuildCommand(std::move(reply));
+    for (const Route &route : ROUTES)
+        if (route.command == command)
+            return BuildCommand(route.handle(command, f));
+    return BuildCommand(Reply(TCP_UNKNOWN).refused());
 }

@@ -55,9 +55,9 @@ public:
         TCP_ERR_STALE = 0xFF,
     };
 
-    static constexpr unsigned char FRAME_START = 0xF1;
-    static constexpr unsigned char FRAME_ESCAPE = 0xF4;
-    static constexpr unsigned char FRAME_END = 0xFF;
+    static constexpr unsigned char START_BYTE = 0xF1;
+    static constexpr unsigned char ESCAPE_BYTE = 0xF4;
+    static constexpr unsigned char END_BYTE = 0xFF;
 
     // The reply frame for the first frame in `received`; empty when it holds no
     // frame body (nothing is then sent back). The flag is not used.

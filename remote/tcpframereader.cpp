@@ -7,7 +7,7 @@ bool TCPFrameReader::append(const unsigned char *data, size_t size)
     for (size_t i = 0; i < size && !overflow; ++i) {
         const unsigned char b = data[i];
         if (!inFrame) {
-            if (b == ProtocolTCP::FRAME_START) {
+            if (b == ProtocolTCP::START_BYTE) {
                 inFrame = true;
                 escape = false;
                 current.assign(1, b);
@@ -17,9 +17,9 @@ bool TCPFrameReader::append(const unsigned char *data, size_t size)
         current.push_back(b);
         if (escape) {
             escape = false;
-        } else if (b == ProtocolTCP::FRAME_ESCAPE) {
+        } else if (b == ProtocolTCP::ESCAPE_BYTE) {
             escape = true;
-        } else if (b == ProtocolTCP::FRAME_END) {
+        } else if (b == ProtocolTCP::END_BYTE) {
             complete.push_back(std::move(current));
             current.clear();
             inFrame = false;

@@ -21,6 +21,19 @@ sockaddr_in loopback(uint16_t port)
     return a;
 }
 
+// A socket of the type bound to the port on all addresses; -1 when it cannot be.
+int boundSocket(int type, uint16_t port)
+{
+    const int s = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in a = loopback(port);
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
 int remaining(const QElapsedTimer &t, int limitMs)
 {
     return int(qMax<qint64>(0, limitMs - t.elapsed()));
@@ -321,17 +334,32 @@ QByteArray discoveryReply(uint16_t port, const QByteArray &datagram, uint16_t *f
 
 uint16_t freeLocalPort(int type)
 {
-    const int s = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
-    sockaddr_in a = loopback(0);
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    uint16_t port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
-        socklen_t length = sizeof a;
-        getsockname(s, reinterpret_cast<sockaddr *>(&a), &length);
-        port = ntohs(a.sin_port);
-    }
+    const int s = boundSocket(type, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in a{};
+    socklen_t length = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr *>(&a), &length);
     ::close(s);
-    return port;
+    return ntohs(a.sin_port);
+}
+
+bool udpPortFree(uint16_t port)
+{
+    const int s = boundSocket(SOCK_DGRAM, port);
+    if (s >= 0)
+        ::close(s);
+    return s >= 0;
+}
+
+int holdTcpPort(uint16_t port)
+{
+    const int s = boundSocket(SOCK_STREAM, port);
+    if (s >= 0 && ::listen(s, 1) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
 }
 
 bool tcpPortOpen(uint16_t port)

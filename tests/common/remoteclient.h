@@ -96,5 +96,10 @@ uint16_t freeLocalPort(int type);
 
 // Whether something accepts TCP connections on 127.0.0.1:port right now.
 bool tcpPortOpen(uint16_t port);
+// Whether a datagram socket could bind the port right now.
+bool udpPortFree(uint16_t port);
+// A socket listening on the port, as another program holding it would; -1
+// when the port is taken.
+int holdTcpPort(uint16_t port);
 
 #endif // REMOTECLIENT_H

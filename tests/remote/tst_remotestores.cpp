@@ -11,7 +11,6 @@
 #include "vars.h"
 #include "worksettings.h"
 
-#include <QDirIterator>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -81,21 +80,6 @@ RemoteMessage getIngredient(uint32_t code, uint8_t type, uint8_t index)
 struct Stamps {
     uint32_t own = 0, db = 0;
 };
-
-// Every file under a machine folder with its bytes.
-std::map<QString, QByteArray> filesUnder(const TestRoot &root, const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    const QString base = root.path(folder);
-    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            files[path.mid(base.size())] = f.readAll();
-    }
-    return files;
-}
 
 QByteArray recordFileOf(const WorkSettings &r)
 {
@@ -193,9 +177,9 @@ void TestRemoteStores::glassesInStep()
     rig->stepClock();
     QCOMPARE(ask(createGlass("CD.000002", "1", deadline, 10001, 3)), hex("03 7F") + u32(T0 + 1) + u32(T0));
     // a 3-character code is refused and writes nothing
-    const auto before = filesUnder(rig->root(), "/home/root/glasses");
+    const auto before = rig->root().files("/home/root/glasses");
     QCOMPARE(ask(createGlass("A.1", "1", deadline, 10000, 1)), hex("03 70 FE"));
-    QCOMPARE(filesUnder(rig->root(), "/home/root/glasses"), before);
+    QCOMPARE(rig->root().files("/home/root/glasses"), before);
     QVERIFY(rig->root().exists("/home/root/glasses/AB.000001.cont"));
     QCOMPARE(glassList->getGlassUpdate("AB.000001"), quint32(T0));
 
@@ -415,9 +399,9 @@ void TestRemoteStores::textsAreUtf8BothWays()
     QCOMPARE(recipesWhippingList->getRecipeName(10000u), name);
     QCOMPARE(recipesWhippingList->getRecipeUser(10000u), user);
     // the duplicate check reads the name as it is saved
-    const auto files = filesUnder(rig->root(), "/home/root/recipes");
+    const auto files = rig->root().files("/home/root/recipes");
     QCOMPARE(ask(createRecipe(name, 3, 0)), hex("08 70 21"));
-    QCOMPARE(filesUnder(rig->root(), "/home/root/recipes"), files);
+    QCOMPARE(rig->root().files("/home/root/recipes"), files);
 
     done(addIngredient(10000, 3, QString::fromUtf8("Käse"), QString::fromUtf8("½ kg"), user), 0x0D);
     QCOMPARE(QString::fromStdString(storedRecipe(3, 10000).getIngredient(0)), QString::fromUtf8("Käse"));
@@ -458,13 +442,13 @@ void TestRemoteStores::recipeTypeOutsideOneToThree()
     QCOMPARE(done(createRecipe("Base", 1, 0), 0x08).own, 10000u);
     QVERIFY(rig->root().write("/home/root/recipes/milling_soft_default.seq", dodavadida_soft->toFileBytes()));
     QVERIFY(rig->root().write("/home/root/recipes/10000_default.seq", dodavadida_soft->toFileBytes()));
-    const auto files = filesUnder(rig->root(), "/home/root");
-    const auto card = filesUnder(rig->root(), "/mnt/mmc-memory");
+    const auto files = rig->root().files("/home/root");
+    const auto card = rig->root().files("/mnt/mmc-memory");
     const QByteArray db = ask(RemoteMessage(0x81));
     rig->stepClock();
     QCOMPARE(ask(RemoteMessage::of(request)), reply);
-    QCOMPARE(filesUnder(rig->root(), "/home/root"), files);
-    QCOMPARE(filesUnder(rig->root(), "/mnt/mmc-memory"), card);
+    QCOMPARE(rig->root().files("/home/root"), files);
+    QCOMPARE(rig->root().files("/mnt/mmc-memory"), card);
     QCOMPARE(ask(RemoteMessage(0x81)), db);
 }
 
@@ -493,9 +477,9 @@ void TestRemoteStores::updateRefusals()
     rig->setClock(T0 + 2);
     QCOMPARE(done(createRecipe("Second", 1, 0), 0x08).own, 10001u);
     rig->setClock(T0 + 3);
-    const auto files = filesUnder(rig->root(), "/home/root");
+    const auto files = rig->root().files("/home/root");
     QCOMPARE(ask(RemoteMessage::of(request)), reply);
-    QCOMPARE(filesUnder(rig->root(), "/home/root"), files);
+    QCOMPARE(rig->root().files("/home/root"), files);
     QCOMPARE(recipesMillingList->getRecipeName(10000u), QString("First"));
     QCOMPARE(recipesMillingList->getRecipeName(10001u), QString("Second"));
     QCOMPARE(recipesMillingList->getRecipeUpdate(10001u), quint32(T0 + 2));
@@ -531,11 +515,11 @@ void TestRemoteStores::missingRecordsWriteNothing()
     QCOMPARE(done(createRecipe("Kept", 1, 0), 0x08).own, 10001u);
     QVERIFY(QFile::remove(rig->root().path("/home/root/recipes/milling/10000.seq")));
     rig->setClock(T0 + 3);
-    const auto files = filesUnder(rig->root(), "/home/root");
-    const auto card = filesUnder(rig->root(), "/mnt/mmc-memory");
+    const auto files = rig->root().files("/home/root");
+    const auto card = rig->root().files("/mnt/mmc-memory");
     QCOMPARE(ask(RemoteMessage::of(request)), reply);
-    QCOMPARE(filesUnder(rig->root(), "/home/root"), files);
-    QCOMPARE(filesUnder(rig->root(), "/mnt/mmc-memory"), card);
+    QCOMPARE(rig->root().files("/home/root"), files);
+    QCOMPARE(rig->root().files("/mnt/mmc-memory"), card);
     QCOMPARE(ask(RemoteMessage(0x81)), hex("81 7F") + u32(T0 + 2));
     QVERIFY(!startFromTcp);
 }

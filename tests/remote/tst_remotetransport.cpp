@@ -39,33 +39,6 @@ bool hasData(int fd)
     return poll(&p, 1, 0) > 0;
 }
 
-// A socket listening on the port, as another program holding it would.
-int holdPort(uint16_t port)
-{
-    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 1) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
-bool udpPortFree(uint16_t port)
-{
-    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    const bool free = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-    close(s);
-    return free;
-}
-
 QtMessageHandler previousHandler = nullptr;
 void quietDebug(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
@@ -269,7 +242,7 @@ void TestRemoteTransport::listenerOpensOnceTheLinkIsUpAndStaysOpen()
     QCOMPARE(server.getStatus(), Manager::Init);
     QVERIFY(!tcpPortOpen(port));
     // a port another program holds is tried again until it is free
-    const int holder = holdPort(port);
+    const int holder = holdTcpPort(port);
     QVERIFY(holder >= 0);
     wifiConnect = true;
     QThread::msleep(1500);
