@@ -661,6 +661,108 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>SettingsForm</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;FILTER&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;FILTRO&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;LANGUAGE&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;LINGUA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;SERVICE&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ASSISTENZA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;TUTORIAL&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;TUTORIAL&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;HOME&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;HOME&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm_P2</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SERVICE</source>
+        <translation>ASSISTENZA</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>INFO</translation>
+    </message>
+    <message>
+        <source>FIRMWARE UPDATE</source>
+        <translation>AGGIORNAMENTO FIRMWARE</translation>
+    </message>
+    <message>
+        <source>FACTORY RESET</source>
+        <translation>RIPRISTINO DI FABBRICA</translation>
+    </message>
+    <message>
+        <source>WIFI</source>
+        <translation>WIFI</translation>
+    </message>
+    <message>
+        <source>MAIN LINE SETTINGS</source>
+        <translation>RETE ELETTRICA</translation>
+    </message>
+    <message>
+        <source>ERROR STATE</source>
+        <translation>STATO ERRORI</translation>
+    </message>
+    <message>
+        <source>SET DATE</source>
+        <translation>IMPOSTA DATA</translation>
+    </message>
+    <message>
+        <source>SENSOR STATE</source>
+        <translation>STATO SENSORI</translation>
+    </message>
+    <message>
+        <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
+        <translation>Verificare che l&apos;adattatore wifi sia inserito.</translation>
+    </message>
+    <message>
+        <source>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</source>
+        <translation>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</translation>
+    </message>
+    <message>
+        <source>Restore the default settings?</source>
+        <translation>Ripristinare le impostazioni di fabbrica?</translation>
+    </message>
+    <message>
+        <source>Firmware file not found.</source>
+        <translation>File del firmware non trovato.</translation>
+    </message>
+    <message>
+        <source>Usb memory not installed.</source>
+        <translation>Memoria USB non inserita.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade not started.</source>
+        <translation>Aggiornamento firmware non avviato.</translation>
+    </message>
+    <message>
+        <source>Update Firmware.</source>
+        <translation>Aggiornamento firmware.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade not ended correctly.</source>
+        <translation>Aggiornamento firmware non terminato correttamente.</translation>
+    </message>
+</context>
+<context>
     <name>SuccessDialog</name>
     <message>
         <source>Dialog</source>

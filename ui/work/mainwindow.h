@@ -102,7 +102,7 @@ private:
     bool linkLost = false;
     // "Usb memory not installed." is on for the current spell of that condition.
     bool usbMissingShown = false;
-    // The first-start chooser has run once in this run.
+    // The first-start chooser has run since the user settings were last found.
     bool firstStartTried = false;
     WifiCheck *wifiCheck;
 };
