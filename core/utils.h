@@ -66,7 +66,10 @@ bool readToRtc(unsigned char *day, unsigned char *month, unsigned short *year, u
                unsigned char *minute);
 void setBrightness(int level);
 std::string loadSerialNumber();
-void saveSerialNumber(std::string text);
+// Writes "/home/root/info" and then makes the text the serial number in use;
+// false, with the number in use and the file as they were, when it cannot be
+// written.
+bool saveSerialNumber(std::string text);
 
 // ---- reminder file ----
 struct date {
