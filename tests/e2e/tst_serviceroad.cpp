@@ -5,6 +5,7 @@
 // firmware the simulator's bootloader took, the version stored afterwards, and
 // the files a factory reset leaves.
 
+#include "accesscodes.h"
 #include "defaultsettings.h"
 #include "heximage.h"
 #include "languagelist.h"
@@ -13,6 +14,7 @@
 #include "successdialog.h"
 #include "testroot.h"
 #include "usersettings.h"
+#include "utils.h"
 #include "vars.h"
 #include "worksettings.h"
 
@@ -27,6 +29,7 @@ public:
 
 private slots:
     void firmwareUpdateThenFactoryReset();
+    void builderDiagnostics();
 
 private:
     // Seeds the root with what a machine in use holds and starts the program.
@@ -119,6 +122,81 @@ void TestServiceRoad::firmwareUpdateThenFactoryReset()
     touch("mainline", "pushButton_5");
     QVERIFY2(waitFor([&] { return differingShare(grabScreen(), home) < 0.03; }, 10000),
              "not back on the home window after the reset");
+    QVERIFY(panel->isRunning());
+}
+
+// With the builder's marker on the stick: the error history and the counters
+// saved to the stick, the clock set, and a tutorial played from the card.
+void TestServiceRoad::builderDiagnostics()
+{
+    QVERIFY(root->mkdir("/dev/sda1"));
+    QVERIFY(root->write("/dev/sda1/builder", ACCESS_CODE_BUILDER "\n"));
+    QVERIFY(root->mkdir("/home/root/recipes"));
+    QVERIFY(root->mkdir("/dev/mmcblk0p1/tutorials/inglese_en")); // the memory card
+    for (const char *name : {"Assembly", "Clean"})
+        QVERIFY(QFile::copy(":/icon/cutclean.gif",
+                            root->path(QString("/dev/mmcblk0p1/tutorials/inglese_en/%1.gif").arg(name))));
+    QVERIFY(root->write("/dev/rtc", "0"));
+    startPanel();
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    auto confirmMessage = [this] { touch("errormessage", "pushButton_4"); };
+
+    // ERROR STATE -> save
+    touch("mainwindow", "settings_button");
+    touch("settingsform", "service_button");
+    touch("settingsform_p2", "step_2");
+    saveScreen("errorstate");
+    touch("errorstate", "saveToCSV");
+    const QString errors = "/dev/sda1/error_details_" + today + ".csv";
+    QVERIFY2(waitFor([&] { return root->exists(errors); }, 10000), "no error export on the stick");
+    QVERIFY(root->read(errors).startsWith("SN: "));
+    QVERIFY(root->read(errors).contains("\nError Dettails\n"));
+    confirmMessage();
+    touch("errorstate", "undo");
+
+    // INFO -> "..." -> save
+    touch("settingsform_p2", "step_1");
+    saveScreen("systeminfo");
+    touch("systeminfo", "pushButton_6");
+    saveScreen("moreinfo");
+    touch("moreinfo", "info_save");
+    const QString counters = "/dev/sda1/system_state_" + today + ".csv";
+    QVERIFY2(waitFor([&] { return root->exists(counters); }, 10000), "no counters export on the stick");
+    QVERIFY(root->read(counters).contains("SYSTEM STATE\nName;Info\nWORKING TIME BLADE MOTOR : ;"));
+    QVERIFY(root->read(counters).contains("REVISION COUNTER: ;")); // the service rows
+    confirmMessage();
+    touch("moreinfo", "close_button");
+    touch("systeminfo", "pushButton_5");
+
+    // SET DATE (four downs) -> year plus -> leave -> yes
+    for (int i = 0; i < 4; ++i)
+        touch("settingsform_p2", "pushButton_2");
+    touch("settingsform_p2", "step_3");
+    saveScreen("settingdate");
+    const int year = QDate::currentDate().year();
+    touch("settingdate", "year_plus");
+    touch("settingdate", "pushButton_4");
+    touch("dialogmessage", "pushButton_4");
+    QVERIFY2(waitFor([&] { return root->read("/dev/rtc").toLongLong() > 300 * 86400; }, 5000),
+             "the clock kept its date");
+    unsigned char day, month, hour, minute;
+    unsigned short clockYear;
+    QVERIFY(readToRtc(&day, &month, &clockYear, &hour, &minute));
+    QCOMPARE(int(clockYear) + 1900, year < 2099 ? year + 1 : year);
+    touch("settingsform_p2", "pushButton_4");
+    QVERIFY2(differingShare(settledScreen(), home) < 0.03, "not back on the home window");
+
+    // TUTORIAL -> two touches -> exit
+    touch("mainwindow", "settings_button");
+    touch("settingsform", "tutorial_button");
+    const QImage list = settledScreen();
+    saveScreen("tutoriallist");
+    touch("tutoriallist", "step_1");
+    touch("tutoriallist", "step_1");
+    QVERIFY2(differingShare(grabScreen(), list) > 0.3, "no player");
+    saveScreen("tutorial");
+    touch("tutorial", "label_2");
+    QVERIFY2(differingShare(settledScreen(), list) < 0.03, "the player did not close");
     QVERIFY(panel->isRunning());
 }
 

@@ -8,6 +8,7 @@
 #include "firmwareupdate.h"
 #include "glasselement.h"
 #include "heximage.h"
+#include "homewindow.h"
 #include "linkrig.h"
 #include "protocolconversion.h"
 #include "screenprobe.h"
@@ -134,11 +135,7 @@ void TestSettingsFirmware::updateEndsInSuccessAndNewVersion()
     QVERIFY(rig->sim().ok("set version 4.3.1"));
     QVERIFY(rig->sim().ok("set machineReady 1"));
     // The home window reads the new version once the update has ended.
-    QTimer::singleShot(0, [] {
-        if (QWidget *m = QApplication::activeModalWidget())
-            m->close();
-    });
-    QPointer<MainWindow> home = new MainWindow(nullptr);
+    QPointer<MainWindow> home = makeHomeWindow(false);
     rig->sim().clearLog();
 
     pressUpdate();

@@ -7,16 +7,22 @@
 
 #include "accesscodes.h"
 #include "defaultsettings.h"
+#include "errormanager.h"
+#include "errorstate.h"
 #include "fakesync.h"
 #include "glasselement.h"
+#include "homewindow.h"
 #include "languagelist.h"
 #include "mainline.h"
+#include "moreinfo.h"
 #include "recipeelementlist.h"
 #include "screenprobe.h"
+#include "settingdate.h"
 #include "settingsform.h"
 #include "settingsform_p2.h"
 #include "startup.h"
 #include "storedfiles.h"
+#include "systeminfo.h"
 #include "testroot.h"
 #include "translationfiles.h"
 #include "translator.h"
@@ -114,6 +120,7 @@ private slots:
     void rowsRunWhatTheyShowOncePerPress();
     void wifiWithoutAdapterOnlyTells();
     void languageChangeRetitles();
+    void languageChangeRewritesRowsAndValues();
     void factoryResetAnsweredNoChangesNothing();
     void factoryResetRestoresFactoryState_data();
     void factoryResetRestoresFactoryState();
@@ -173,14 +180,7 @@ void TestSettingsMenu::cleanup()
 
 MainWindow *TestSettingsMenu::makeHome()
 {
-    QTimer::singleShot(0, [] {
-        if (QWidget *m = QApplication::activeModalWidget())
-            m->close();
-    });
-    home = new MainWindow(nullptr);
-    home->show();
-    // the test runs the ticks itself
-    home->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly)->stop();
+    home = makeHomeWindow(true);
     return home;
 }
 
@@ -344,18 +344,15 @@ void TestSettingsMenu::rowsRunWhatTheyShowOncePerPress_data()
     QTest::addColumn<QString>("presses");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("opens");
-    QTest::newRow("operator: MAIN LINE SETTINGS after a down") << ""
-                                                               << "d"
-                                                               << "step_4"
-                                                               << "mainline";
-    QTest::newRow("service: MAIN LINE SETTINGS after four downs") << "service"
-                                                                  << "dddudd"
-                                                                  << "step_2"
-                                                                  << "mainline";
-    QTest::newRow("service: SENSOR STATE after four downs") << "service"
-                                                            << "dddd"
-                                                            << "step_4"
-                                                            << "SensorState";
+    auto row = [](const char *name, const char *markers, const char *presses, const char *step, const char *opens) {
+        QTest::newRow(name) << QString(markers) << QString(presses) << QString(step) << QString(opens);
+    };
+    row("operator: MAIN LINE SETTINGS after a down", "", "d", "step_4", "mainline");
+    row("service: MAIN LINE SETTINGS after four downs", "service", "dddudd", "step_2", "mainline");
+    row("service: SENSOR STATE after four downs", "service", "dddd", "step_4", "SensorState");
+    row("operator: INFO", "", "", "step_1", "SystemInfo");
+    row("service: ERROR STATE", "service", "", "step_2", "ErrorState");
+    row("builder: SET DATE after four downs", "builder", "dddd", "step_3", "SettingDate");
 }
 
 // The screen a row opens lies over the list; when it closes, the list is back
@@ -421,6 +418,43 @@ void TestSettingsMenu::languageChangeRetitles()
     transLanguage->LoadLanguage("inglese_en");
     settle();
     QCOMPARE(title->text(), QString(design));
+}
+
+// The screens behind the list write their rows and values again at once in the
+// new language.
+void TestSettingsMenu::languageChangeRewritesRowsAndValues()
+{
+    QVERIFY(compileTranslation(QStringLiteral(PANEL_SOURCE_DIR "/resources/translations/italiano_it.ts"),
+                               root.path("/home/root/languages/italiano_it.qm")));
+    QVERIFY(compileTranslation(testTranslationSource("uicommon", "inglese_en.ts"),
+                               root.path("/home/root/languages/inglese_en.qm")));
+    errorSystem->buildErrorTable();
+    ErrorDescriptionTranslate();
+    setSerialNumber("SN-5");
+    ErrorState errors(nullptr);
+    MoreInfo counters(nullptr);
+    SystemInfo info(nullptr);
+    SettingDate date(nullptr, false);
+    for (QWidget *w : {static_cast<QWidget *>(&errors), static_cast<QWidget *>(&counters),
+                       static_cast<QWidget *>(&info), static_cast<QWidget *>(&date)})
+        w->show();
+    const QString day = date.findChild<QLabel *>("label_day")->text();
+    transLanguage->LoadLanguage("italiano_it");
+    QVERIFY(transLanguage->res);
+    settle();
+    const QString italian = QCoreApplication::translate("QObject", "Description E1");
+    QVERIFY(italian != "Description E1");
+    QCOMPARE(errors.findChild<QLabel *>("label_1")->text(), italian);
+    QCOMPARE(counters.findChild<QLabel *>("label_1")->text(),
+             QCoreApplication::translate("QObject", "WORKING TIME BLADE MOTOR : "));
+    QVERIFY(counters.findChild<QLabel *>("label_1_1")->text().contains(':'));
+    QCOMPARE(info.findChild<QLabel *>("label_serial_number")->text(),
+             QCoreApplication::translate("SystemInfo", "Serial Number: ") + "SN-5");
+    QCOMPARE(date.findChild<QLabel *>("label_day")->text(), day);
+    transLanguage->LoadLanguage("inglese_en");
+    settle();
+    QCOMPARE(errors.findChild<QLabel *>("label_1")->text(), QString("Description E1"));
+    ErrorDescriptionTranslate();
 }
 
 void TestSettingsMenu::factoryResetAnsweredNoChangesNothing()

@@ -1,20 +1,30 @@
 // Screenshots of the settings menu, the service list and what its firmware
-// update and factory reset show, from a 480 x 272 X display (Xvfb) as the
-// operator sees them. Under the offscreen platform the test runs itself again
-// under xvfb-run; the pictures land in testOutputDir().
+// update and factory reset show, and of the diagnostic screens behind it, from a
+// 480 x 272 X display (Xvfb) as the operator sees them. Under the offscreen
+// platform the test runs itself again under xvfb-run; the pictures land in
+// testOutputDir().
 
 #include "accesscodes.h"
+#include "errormanager.h"
+#include "errorstate.h"
 #include "heximage.h"
 #include "modalwatch.h"
+#include "panelprocess.h"
+#include "moreinfo.h"
 #include "screenprobe.h"
+#include "settingdate.h"
 #include "settingsform.h"
 #include "settingsform_p2.h"
 #include "startup.h"
+#include "systeminfo.h"
 #include "testroot.h"
 #include "translator.h"
+#include "tutorial.h"
+#include "tutoriallist.h"
 #include "usersettings.h"
 #include "vars.h"
 #include "waitresponsecmd.h"
+#include "workingtimer.h"
 #include "xvfbscreens.h"
 
 #include <QApplication>
@@ -28,11 +38,14 @@ const QColor ACCENT(126, 191, 255);
 const QColor WHITE(255, 255, 255);
 const QColor BLACK(0, 0, 0);
 
-const char *const SHOTS[] = {
+const QStringList SERVICE_SHOTS{
     "settings_menu.png",           "settings_operator_list.png",      "settings_service_page1.png",
     "settings_service_page2.png",  "settings_reset_question.png",     "settings_update_progress.png",
     "settings_update_success.png", "settings_update_not_started.png", "settings_update_not_ended.png",
     "settings_update_no_file.png", "settings_update_no_stick.png"};
+const QStringList DIAGNOSTIC_SHOTS{"errorstate.png",    "moreinfo_operator.png", "moreinfo_service.png",
+                                   "systeminfo.png",    "settingdate.png",       "tutoriallist.png",
+                                   "tutorial_logo.png", "tutorial_animation.png"};
 
 void press(QWidget *parent, const char *name)
 {
@@ -52,26 +65,42 @@ class TestSettingsScreenshots : public QObject
     Q_OBJECT
 private slots:
     void screensUnderXvfb();
+    void diagnosticScreensUnderXvfb();
 
 private:
+    // Runs `take` on an X display: here when this process has one, else in this
+    // test function run again under xvfb-run; then checks the pictures.
+    void onXvfb(const char *function, void (TestSettingsScreenshots::*take)(), const QStringList &shots);
     void takeScreens();
+    void takeDiagnosticScreens();
     void shootMessage(const QString &name);
 };
 
-void TestSettingsScreenshots::screensUnderXvfb()
+void TestSettingsScreenshots::onXvfb(const char *function, void (TestSettingsScreenshots::*take)(),
+                                     const QStringList &shots)
 {
     if (onXDisplay()) {
-        takeScreens();
+        (this->*take)();
         return;
     }
     QByteArray out;
     bool skipped = false;
-    const bool passed = rerunUnderXvfb("TestSettingsScreenshots", "screensUnderXvfb", &out, &skipped);
+    const bool passed = rerunUnderXvfb("TestSettingsScreenshots", function, &out, &skipped);
     if (skipped)
         QSKIP("xvfb-run is not installed");
     QVERIFY2(passed, out.constData());
-    for (const char *name : SHOTS)
+    for (const QString &name : shots)
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));
+}
+
+void TestSettingsScreenshots::screensUnderXvfb()
+{
+    onXvfb("screensUnderXvfb", &TestSettingsScreenshots::takeScreens, SERVICE_SHOTS);
+}
+
+void TestSettingsScreenshots::diagnosticScreensUnderXvfb()
+{
+    onXvfb("diagnosticScreensUnderXvfb", &TestSettingsScreenshots::takeDiagnosticScreens, DIAGNOSTIC_SHOTS);
 }
 
 void TestSettingsScreenshots::shootMessage(const QString &name)
@@ -166,6 +195,72 @@ void TestSettingsScreenshots::takeScreens()
     }
     serviceEnable = costructorEnable = advancedUserEnabled = false;
     resetStateVar();
+}
+
+// The error history, both counter lists, system information, date and time, the
+// tutorial list and the player on its logo and on its animation.
+void TestSettingsScreenshots::takeDiagnosticScreens()
+{
+    TestRoot root;
+    transLanguage->LoadAllFontDataBase();
+    errorSystem->buildErrorTable();
+    ErrorDescriptionTranslate();
+    errorSystem->setErrorCode(3);
+    errorSystem->setErrorBit(false);
+    errorSystem->setErrorCode(5);
+    {
+        ErrorState errors(nullptr);
+        const QImage shot = shootScreen(&errors, "errorstate.png");
+        QCOMPARE(shot.pixelColor(240, 5), BLACK);
+        QCOMPARE(errors.findChild<QLabel *>("label_3_1")->text(), QString("1"));
+    }
+
+    machineLife->load();
+    machineLife->addTimeAcMotor(60000);
+    for (bool service : {false, true}) {
+        serviceEnable = service;
+        MoreInfo counters(nullptr);
+        shootScreen(&counters, service ? "moreinfo_service.png" : "moreinfo_operator.png");
+    }
+    serviceEnable = false;
+
+    setSwVersion("2.7.1");
+    setFwVersion("4.02.03");
+    setFwFrequency("230V 50Hz");
+    setSerialNumber("SN-0042");
+    {
+        SystemInfo info(nullptr);
+        shootScreen(&info, "systeminfo.png");
+    }
+    {
+        SettingDate date(nullptr, false);
+        shootScreen(&date, "settingdate.png");
+    }
+
+    exit_file_name_lang_global = "inglese_en";
+    QVERIFY(QFile::copy(PANEL_SOURCE_DIR "/resources/device/logo.png", root.path("/home/root/logo.png")));
+    root.mkdir("/mnt/mmc-memory/tutorials/inglese_en");
+    for (const char *name : {"Assembly", "blade", "Clean", "cutting", "Daily check"})
+        QVERIFY(QFile::copy(":/image/glass presence.gif",
+                            root.path(QString("/mnt/mmc-memory/tutorials/inglese_en/%1.gif").arg(name))));
+    {
+        TutorialList list(nullptr);
+        QTest::mouseClick(list.findChild<QWidget *>("step_2"), Qt::LeftButton);
+        shootScreen(&list, "tutoriallist.png");
+    }
+    {
+        Tutorial player(nullptr, "Clean.gif");
+        const QImage logo = shootScreen(&player, "tutorial_logo.png");
+        int red = 0; // the exit icon, drawn in red
+        for (int y = 10; y < 90; ++y)
+            for (int x = 380; x < 460; ++x)
+                red += logo.pixelColor(x, y).red() > 150 && logo.pixelColor(x, y).green() < 120;
+        QVERIFY(red > 80 * 80 / 4);
+        player.startVideo();
+        const QImage animation = shootScreen(&player, "tutorial_animation.png");
+        QVERIFY(differingShare(animation, logo) > 0.3); // the animation fills the window
+    }
+    promptListKeyboard.clear();
 }
 
 QTEST_MAIN(TestSettingsScreenshots)

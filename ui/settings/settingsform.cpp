@@ -5,6 +5,7 @@
 #include "languagelist.h"
 #include "settingsform_p2.h"
 #include "translator.h"
+#include "tutoriallist.h"
 #include "utils.h"
 #include "vars.h"
 
@@ -97,6 +98,9 @@ void SettingsForm::filter_clicked()
 void SettingsForm::tutorial_clicked()
 {
     qDebug() << "SETTING FORM -> tutorial pressed";
+    TutorialList *list = new TutorialList(nullptr);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->show();
 }
 
 void SettingsForm::closeWin()

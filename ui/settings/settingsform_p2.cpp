@@ -2,11 +2,14 @@
 #include "ui_settingsform_p2.h"
 
 #include "defaultsettings.h"
+#include "errorstate.h"
 #include "firmwareupdate.h"
 #include "mainline.h"
 #include "protocolconversion.h"
 #include "sensorstate.h"
+#include "settingdate.h"
 #include "successdialog.h"
+#include "systeminfo.h"
 #include "targetroot.h"
 #include "translator.h"
 #include "usersettings.h"
@@ -233,16 +236,19 @@ void showOver(QWidget *screen)
 void SettingsForm_P2::getInfo()
 {
     qDebug() << "SETTINGS SERVICE -> info";
+    showOver(new SystemInfo(nullptr));
 }
 
 void SettingsForm_P2::errorState()
 {
     qDebug() << "SETTINGS SERVICE -> error state";
+    showOver(new ErrorState(nullptr));
 }
 
 void SettingsForm_P2::setDate()
 {
     qDebug() << "SETTINGS SERVICE -> set date";
+    showOver(new SettingDate(nullptr, false));
 }
 
 void SettingsForm_P2::sensorState()
