@@ -304,12 +304,13 @@ bool UserSettings::set_rete_setting(QString, QString)
     return ok;
 }
 
+// The factory state in memory is set whether or not there was a file to remove:
+// in builder mode the file is never written, and a reset still resets.
 void UserSettings::deleteFile()
 {
     {
         QMutexLocker lock(&mutex);
-        if (!QFile::remove(targetPath(QString::fromLatin1(settingsPath))))
-            return;
+        QFile::remove(targetPath(QString::fromLatin1(settingsPath)));
         language = QStringLiteral("inglese_en");
         brightness = 50;
         millingDefaultChoise = whippingDefaultChoise = cuttingDefaultChoise = 1;
@@ -323,9 +324,14 @@ void UserSettings::deleteFile()
     exit_file_name_lang_global = QStringLiteral("inglese_en");
 }
 
-// The Wi-Fi manager rewrites the wireless configuration and restarts the adapter
-// here; until it is part of the program there is nothing to restore.
+// Without a stored network there is no wireless configuration: the file goes and
+// no command runs. Writing a network and restarting the adapter belong to the
+// Wi-Fi manager.
 void UserSettings::restorePreviousConfiguration()
 {
+    if (getWifiEssid().isEmpty()) {
+        QFile::remove(targetPath(QStringLiteral("/home/root/wifi.conf")));
+        return;
+    }
     qDebug() << "restorePreviousConfiguration: configurazione wireless non gestita";
 }
