@@ -120,6 +120,9 @@ void TestSettingsPages::tileAndCaptionOpenTarget_data()
     QTest::addColumn<QStringList>("triggers");
     QTest::addColumn<QString>("target");
     QTest::newRow("P3 energy") << "P3" << false << QStringList{"label_7", "label_13"} << "EnergySettings";
+    QTest::newRow("P3 information") << "P3" << false << QStringList{"label_3", "label_12"} << "SystemInfo";
+    QTest::newRow("P3 date and time") << "P3" << false << QStringList{"label_2", "label_10"} << "SettingDate";
+    QTest::newRow("P4 error history") << "P4" << false << QStringList{"label_2", "label_10"} << "ErrorState";
     QTest::newRow("P4 sensors") << "P4" << true << QStringList{"label_3", "label_12"} << "SensorState";
 }
 
@@ -136,7 +139,10 @@ void TestSettingsPages::tileAndCaptionOpenTarget()
         clickChild(p, trigger.toLatin1().constData());
         // Each tap opens a further one; the page stays beneath.
         ++opened;
-        QCOMPARE(visibleWindowsOf(target.toLatin1().constData()).size(), opened);
+        const QList<QWidget *> shown = visibleWindowsOf(target.toLatin1().constData());
+        QCOMPARE(shown.size(), opened);
+        for (QWidget *w : shown)
+            QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose) && !w->isModal() && !w->parentWidget());
         QVERIFY(p && p->isVisible());
     }
 }
@@ -166,6 +172,8 @@ void TestSettingsPages::pagingReplacesThePage_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("service");
     QTest::addColumn<QString>("next"); // empty: the page only closes
+    QTest::newRow("P3 left") << "P3"
+                             << "pushButton_5" << false << "SettingsForm_P2";
     QTest::newRow("P3 right") << "P3"
                               << "pushButton_6" << false << "SettingsForm_P4";
     QTest::newRow("P3 home") << "P3"

@@ -3,7 +3,10 @@
 
 #include "detachedscreens.h"
 #include "energysettings.h"
+#include "settingdate.h"
+#include "settingsform_p2.h"
 #include "settingsform_p4.h"
+#include "systeminfo.h"
 #include "utils.h"
 
 #include <QEvent>
@@ -44,22 +47,32 @@ void SettingsForm_P3::changeEvent(QEvent *e)
     QWidget::changeEvent(e);
 }
 
-// Left arrow: the service list of the settings menu.
-void SettingsForm_P3::on_pushButton_5_clicked() {}
+// Left arrow: back to the service list of the settings menu.
+void SettingsForm_P3::on_pushButton_5_clicked()
+{
+    showDeletingOnClose(new SettingsForm_P2(nullptr));
+    close();
+}
 
 void SettingsForm_P3::on_pushButton_4_clicked()
 {
     close();
 }
 
-void SettingsForm_P3::getInfo_clicked() {}
+void SettingsForm_P3::getInfo_clicked()
+{
+    showDeletingOnClose(new SystemInfo(nullptr));
+}
 
 void SettingsForm_P3::energy_clicked()
 {
     showDeletingOnClose(new EnergySettings(nullptr));
 }
 
-void SettingsForm_P3::datesetting_clicked() {}
+void SettingsForm_P3::datesetting_clicked()
+{
+    showDeletingOnClose(new SettingDate(nullptr, false));
+}
 
 void SettingsForm_P3::on_pushButton_6_clicked()
 {

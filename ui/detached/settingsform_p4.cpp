@@ -2,6 +2,7 @@
 #include "ui_settingsform_p4.h"
 
 #include "detachedscreens.h"
+#include "errorstate.h"
 #include "sensorstate.h"
 #include "settingsform_p3.h"
 #include "settingsform_p5.h"
@@ -73,7 +74,10 @@ void SettingsForm_P4::on_pushButton_4_clicked()
     close();
 }
 
-void SettingsForm_P4::errorState_clicked() {}
+void SettingsForm_P4::errorState_clicked()
+{
+    showDeletingOnClose(new ErrorState(nullptr));
+}
 
 void SettingsForm_P4::sensorState_clicked()
 {
