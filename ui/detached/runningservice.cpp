@@ -461,15 +461,10 @@ void RunningService::updateSegment()
 
 void RunningService::changeFont()
 {
-    // The language's font at the sizes of the design.
     for (QLabel *label : {ui->label, ui->label_2, ui->label_3, ui->label_4, ui->label_5, ui->label_6, ui->label_7,
                           ui->label_8, ui->label_9, ui->label_10, ui->label_11, ui->label_12, ui->label_13,
-                          static_cast<QLabel *>(ui->label_14), ui->label_15, ui->label_16}) {
-        QFont f = transLanguage->fontToApp;
-        f.setPointSize(label->font().pointSize());
-        f.setBold(label->font().bold());
-        label->setFont(f);
-    }
+                          static_cast<QLabel *>(ui->label_14), ui->label_15, ui->label_16})
+        label->setFont(transLanguage->fontToApp);
 }
 
 void RunningService::changeEvent(QEvent *event)
