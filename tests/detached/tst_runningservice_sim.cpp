@@ -7,7 +7,6 @@
 #include "glasselement.h"
 #include "linkrig.h"
 #include "modalwatch.h"
-#include "protocolconversion.h"
 #include "recipeelementlist.h"
 #include "runningservice.h"
 #include "screenprobe.h"
@@ -83,9 +82,7 @@ void TestRunningServiceSim::initTestCase()
     // the link waits half a second for an answer
     rig = std::make_unique<LinkRig>(*root, QStringList(), 5);
     QVERIFY(rig->start());
-    for (const char *bit : {"machineOpen", "glassPresence", "oringPresence", "machineCloseOk", "machineReady"})
-        QVERIFY(rig->sim().ok(QString("set %1 1").arg(bit)));
-    QTRY_VERIFY(machineOpen && glassPresence);
+    QVERIFY(rig->setMachineReady());
 }
 
 void TestRunningServiceSim::cleanupTestCase()
@@ -131,16 +128,7 @@ void TestRunningServiceSim::setJob(int portions)
 
 void TestRunningServiceSim::startJob()
 {
-    auto frames = ProtocolConversion::BuildSequenceMsg(*actual);
-    pthread_mutex_lock(&serialFifoMutex);
-    for (; !frames.empty(); frames.pop())
-        serialFifo.push_back(frames.front());
-    waitStateVar(1);
-    waitStateVar(2);
-    waitStateVar(3);
-    pthread_mutex_unlock(&serialFifoMutex);
-    QTRY_VERIFY_WITH_TIMEOUT(checkWaitStateVar(), 5000);
-    QCOMPARE(int(startRunningFlag), 1);
+    QVERIFY(LinkRig::startJob(*actual));
     screen = new RunningService(nullptr);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->show();
