@@ -65,6 +65,7 @@ private slots:
     void forwardOpensMillingSettings();
     void leftOverCloseRequestIsCleared();
     void memorizeFromTheEditorKeepsTheRecipeId();
+    void languageChangeKeepsTheComputedTexts();
 
 private:
     emulsionadvancedsettings *open();
@@ -441,6 +442,19 @@ void TestEmulsionAdvancedSettings::memorizeFromTheEditorKeepsTheRecipeId()
     QVERIFY(back.Load(""));
     QCOMPARE(back.toFileBytes(), actual->toFileBytes());
     actual->displayName.clear();
+}
+
+void TestEmulsionAdvancedSettings::languageChangeKeepsTheComputedTexts()
+{
+    actual->filename = "whipping_medium";
+    emulsionadvancedsettings *screen = open();
+    tapRow(screen, 2);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(screen, &change);
+    QCOMPARE(text(screen, "label_11"), QString("WHIPPING"));
+    QCOMPARE(text(screen, "label_35"), QString("2 DOWN"));
+    QCOMPARE(text(screen, "label_29"), QString("5"));
+    QCOMPARE(text(screen, "step_1_pression"), QString("~"));
 }
 
 QTEST_MAIN(TestEmulsionAdvancedSettings)

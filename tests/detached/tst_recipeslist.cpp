@@ -70,6 +70,7 @@ private slots:
     void confirmedDeleteRemovesTheRecipe_data();
     void confirmedDeleteRemovesTheRecipe();
     void searchShowsTheMatchingNames();
+    void languageChangeKeepsTitleAndNames();
 
 private:
     RecipesList *open(int function);
@@ -404,6 +405,16 @@ void TestRecipesList::searchShowsTheMatchingNames()
     typeOnKeyboard("zzz");
     clickChild(list, "pushButton_8");
     QVERIFY(rowNames(list).isEmpty());
+}
+
+void TestRecipesList::languageChangeKeepsTitleAndNames()
+{
+    QVERIFY(!addUserRecipe("cutting", "Julienne", 5).isEmpty());
+    RecipesList *list = open(2);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(list, &change);
+    QCOMPARE(list->findChild<QLabel *>("label")->text(), QString("CUTTING RECIPES"));
+    QCOMPARE(rowNames(list), QStringList{"Julienne"});
 }
 
 QTEST_MAIN(TestRecipesList)
