@@ -79,8 +79,8 @@ void TestRunningServiceSim::initTestCase()
     initRecipeIndexes();
     if (!actualSelectedGlass)
         actualSelectedGlass = new GlassElement();
-    // the link waits half a second for an answer
-    rig = std::make_unique<LinkRig>(*root, QStringList(), 5);
+    // each step held 700 ms, a few status polls; the link waits half a second for an answer
+    rig = std::make_unique<LinkRig>(*root, QStringList{"--step-ms", "700"}, 5);
     QVERIFY(rig->start());
     QVERIFY(rig->setMachineReady());
 }
