@@ -103,8 +103,8 @@ void TestDetachedScreenshots::takeScreens()
         millingOn = s > 3;
         service->workingStateCheck();
     }
-    actual->temperatureActual = 41.5;
-    actual->absorptionActual = 3.25;
+    actualTemperature = 60;
+    actualAbsorption = 40;
     service->workingStateCheck();
     const QImage midJob = shootScreen(service, SHOTS[1]);
     QCOMPARE(midJob.size(), QSize(480, 272));

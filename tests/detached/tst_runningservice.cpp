@@ -9,6 +9,7 @@
 #include "runningservice.h"
 #include "screenprobe.h"
 #include "testroot.h"
+#include "utils.h"
 #include "vars.h"
 #include "worksettings.h"
 
@@ -243,10 +244,13 @@ void TestRunningService::oddSizesNeverDivideByZero()
 
 void TestRunningService::millingJobTickByTick()
 {
+    // the last temperature and absorption the link read
+    actualTemperature = 60;
+    actualAbsorption = 40;
+    const QString temperature = QString::fromStdString(doubleToString(convertTemperature(60)));
+    const QString absorption = QString::fromStdString(doubleToString(absorptionConversionTable[40]));
+    QVERIFY(temperature != "0" && absorption != "0");
     RunningService *screen = open();
-    // what the link registers in the record during the job
-    actual->temperatureActual = 31.5;
-    actual->absorptionActual = 2.25;
     QCOMPARE(text(screen, "label_5"), QString("3"));
     QCOMPARE(text(screen, "label_6"), QString("4"));
     const int drawn = visibleSegments(screen).size();
@@ -258,8 +262,8 @@ void TestRunningService::millingJobTickByTick()
     tick(screen, 0, false);
     QCOMPARE(text(screen, "label_11"), QString("0"));
     tick(screen, 0, false);
-    QCOMPARE(text(screen, "label_11"), QString("31.5"));
-    QCOMPARE(text(screen, "label_10"), QString("2.2"));
+    QCOMPARE(text(screen, "label_11"), temperature);
+    QCOMPARE(text(screen, "label_10"), absorption);
 
     // three steps above the product move the glass down and hide no portion
     for (int s = 1; s <= 3; ++s)

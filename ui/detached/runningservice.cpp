@@ -291,9 +291,10 @@ void RunningService::workingStateCheck()
             millingProgress(s);
     }
 
-    // 8. readouts
-    ui->label_11->setText(QString::fromStdString(doubleToString(actual->temperatureActual)));
-    ui->label_10->setText(QString::fromStdString(doubleToString(actual->absorptionActual)));
+    // 8. readouts: the link's last temperature and absorption, converted as it
+    // registers them in the job's record
+    ui->label_11->setText(QString::fromStdString(doubleToString(convertTemperature(actualTemperature & 0x7F))));
+    ui->label_10->setText(QString::fromStdString(doubleToString(absorptionConversionTable[actualAbsorption & 0x7F])));
     previousStep = s;
 }
 
