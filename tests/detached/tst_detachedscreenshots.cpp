@@ -1,46 +1,33 @@
-// Screenshots of the detached cleaning and settings screens, taken from a
-// 480 x 272 X display (Xvfb) as the operator would see them. Under the
-// offscreen platform the test runs itself again under xvfb-run; the pictures
-// land in testOutputDir().
+// Screenshots of the emulsion editor with its panel open, the service
+// work-cycle screen in the middle of a job, the recipe menu, the recipe list with
+// its action panel and the save-recipe dialog, taken from a 480 x 272 X display
+// (Xvfb) as the operator would see them. Under the offscreen platform the test
+// runs itself again under xvfb-run; the pictures land in testOutputDir().
 
-#include "customcleaningadvancedsettings.h"
-#include "defaultsettings.h"
-#include "energysettings.h"
-#include "hardwareerror.h"
+#include "clickablelabel.h"
+#include "dialogsaverecipe.h"
+#include "emulsionadvancedsettings.h"
+#include "glasselement.h"
 #include "modalwatch.h"
-#include "selectreleaseortree.h"
-#include "settingsform_p3.h"
-#include "settingsform_p4.h"
-#include "settingsform_p5.h"
-#include "speedclean.h"
+#include "recipe.h"
+#include "recipeelementlist.h"
+#include "recipeslist.h"
+#include "runningservice.h"
 #include "testroot.h"
-#include "treecleaning.h"
 #include "vars.h"
 #include "worksettings.h"
 #include "xvfbscreens.h"
 
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 namespace
 {
-const QColor BEIGE(234, 230, 202);
-const char *const SHOTS[] = {
-    "xvfb_customcleaning.png",     "xvfb_customcleaning_panel.png", "xvfb_speedclean.png",
-    "xvfb_treecleaning_start.png", "xvfb_treecleaning_manual.png",  "xvfb_selectreleaseortree.png",
-    "xvfb_settings_p3.png",        "xvfb_settings_p4.png",          "xvfb_settings_p5.png",
-    "xvfb_energysettings.png",     "xvfb_hardwareerror.png"};
-
-// Pixels of a rectangle that differ from the page background.
-int drawnPixels(const QImage &shot, const QRect &r)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            n += QColor(shot.pixel(x, y)) != BEIGE;
-    return n;
-}
+const char *const SHOTS[] = {"xvfb_emulsion_editor_panel.png", "xvfb_runningservice_midjob.png",
+                             "xvfb_recipe_menu.png",           "xvfb_recipes_list_panel.png",
+                             "xvfb_save_recipe_dialog.png",    "xvfb_recipes_list.png",
+                             "xvfb_emulsion_editor.png"};
+const QColor BACKGROUND(234, 230, 202);
 } // namespace
 
 class TestDetachedScreenshots : public QObject
@@ -52,7 +39,6 @@ private slots:
 
 private:
     void takeScreens();
-    void shootPage(QWidget *page, const char *file, const QRect &drawn);
 };
 
 void TestDetachedScreenshots::screensUnderXvfb()
@@ -71,89 +57,103 @@ void TestDetachedScreenshots::screensUnderXvfb()
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));
 }
 
-void TestDetachedScreenshots::shootPage(QWidget *page, const char *file, const QRect &drawn)
-{
-    const QImage shot = shootScreen(page, file);
-    QCOMPARE(shot.size(), QSize(480, 272));
-    QCOMPARE(QColor(shot.pixel(240, 265)), BEIGE);
-    QVERIFY2(drawnPixels(shot, drawn) > 100, file);
-    delete page;
-}
-
 void TestDetachedScreenshots::takeScreens()
 {
     TestRoot root;
-    machineOpen = true;
-    glassPresence = false;
-    resetStateVar();
+    root.mkdir("/home/root/recipes");
+    initRecipeIndexes();
+    if (!actualSelectedGlass)
+        actualSelectedGlass = new GlassElement();
 
-    initCleaningDefaultSettings();
-    actual = cleaning;
-    actual->setEmulsionSteps(50, 6, 5, 127, 3, 1);
-    {
-        CustomCleaningAdvancedSettings editor(nullptr);
-        const QImage rows = shootScreen(&editor, "xvfb_customcleaning.png");
-        QCOMPARE(QColor(rows.pixel(240, 265)), BEIGE);
-        clickChild(&editor, "step_2_wait");
-        const QImage panel = shootScreen(&editor, "xvfb_customcleaning_panel.png");
-        // Minus and plus on each side of the immersion speed.
-        QVERIFY(drawnPixels(panel, QRect(116, 101, 40, 40)) > 100);
-        QVERIFY(drawnPixels(panel, QRect(219, 101, 40, 40)) > 100);
+    // A milling recipe of the operator's with four strokes.
+    WorkSettings *w = add_new;
+    w->resetSettings();
+    w->path = "milling";
+    w->filename = "Pesto genovese";
+    w->setPortion(10);
+    w->setPortionDimension(8);
+    w->setMillingSteps(3, 4);
+    w->setMillingPressionType(15);
+    w->setMillingPressionIntensity(10);
+    w->setEmulsionSteps(10, 3, 4, 15, 10, 0);
+    w->setEmulsionSteps(20, 4, 5, 127, 10, 1);
+    w->setEmulsionSteps(0, 2, 6, 0, 0, 2);
+    w->setEmulsionSteps(50, 5, 3, 112, 10, 3);
+    QVERIFY(w->Save(""));
+    w->displayName = "Pesto genovese";
+    actual = w;
+
+    // editor: the second stroke open in the panel
+    auto *editor = new emulsionadvancedsettings(nullptr);
+    QCOMPARE(shootScreen(editor, SHOTS[6]).size(), QSize(480, 272));
+    clickChild(editor, "step_2_cut_speed");
+    const QImage editorShot = shootScreen(editor, SHOTS[0]);
+    QCOMPARE(editorShot.size(), QSize(480, 272));
+    delete editor;
+
+    // service work-cycle screen: three steps above the product, seven milled
+    working = false;
+    usbMount = false;
+    auto *service = new RunningService(nullptr);
+    service->findChild<QTimer *>()->stop();
+    working = true;
+    service->workingStateCheck();
+    for (uint8_t s = 1; s <= 10; ++s) {
+        actualStep = s;
+        millingOn = s > 3;
+        service->workingStateCheck();
     }
+    actualTemperature = 60;
+    actualAbsorption = 40;
+    service->workingStateCheck();
+    const QImage midJob = shootScreen(service, SHOTS[1]);
+    QCOMPARE(midJob.size(), QSize(480, 272));
+    // a portion still in the glass is drawn in its colour, the background is the design's
+    const QRgb portion = QImage(":/image/porzione_1px.png").pixel(50, 0);
+    int portionRows = 0;
+    for (int y = 97; y < 97 + 160; ++y)
+        portionRows += midJob.pixel(105, y) == portion ? 1 : 0;
+    // 70 drawn, 3 above the product, 12 milled
+    QCOMPARE(portionRows, 70 - 3 - 12);
+    QCOMPARE(QColor(midJob.pixel(300, 250)), BACKGROUND);
+    delete service;
+    working = false;
+    millingOn = false;
+    actualStep = 0;
 
-    {
-        cutCleanCmdSend = 1;
-        working = true;
-        serviceEnable = true;
-        SpeedClean quick(nullptr);
-        quick.findChild<QTimer *>()->stop();
-        for (int k = 0; k < 40; ++k)
-            quick.checkState();
-        quick.findChild<QTimer *>()->stop();
-        const QImage shot = shootScreen(&quick, "xvfb_speedclean.png");
-        QVERIFY(drawnPixels(shot, QRect(370, 90, 90, 90)) > 100); // STOP
-        working = false;
-        serviceEnable = false;
+    // recipe menu
+    auto *menu = new Recipe(nullptr);
+    const QImage menuShot = shootScreen(menu, SHOTS[2]);
+    QCOMPARE(QColor(menuShot.pixel(240, 250)), BACKGROUND);
+    delete menu;
+
+    // recipe list with a recipe tapped
+    for (const char *name : {"Aioli", "Bagna cauda", "Salsa verde"}) {
+        WorkSettings r;
+        r.path = "milling";
+        r.filename = name;
+        QVERIFY(r.Save(""));
     }
+    QVERIFY(recipesMillingList->insertNewElementDefault("Ragu", ""));
+    auto *list = new RecipesList(nullptr);
+    list->setFunction(1);
+    const QImage rows = shootScreen(list, SHOTS[5]);
+    QCOMPARE(rows.size(), QSize(480, 272));
+    clickChild(list, "step_2_label");
+    const QImage listShot = shootScreen(list, SHOTS[3]);
+    QCOMPARE(listShot.size(), QSize(480, 272));
+    delete list;
 
-    {
-        cutRelease_flag_a = false;
-        cutRelease_flag_b = false;
-        TreeCleaning shaft(nullptr);
-        shootScreen(&shaft, "xvfb_treecleaning_start.png");
-        shaft.findChild<QPushButton *>("pushButton_3")->click();
-        cutRelease_flag_b = true;
-        QTRY_VERIFY_WITH_TIMEOUT(shaft.findChild<QWidget *>("pushButton_2")->isVisible(), 10000);
-        shaft.findChild<QPushButton *>("pushButton_2")->click();
-        stopReleaseCmdSend = 1;
-        QTRY_VERIFY_WITH_TIMEOUT(shaft.findChild<QWidget *>("pushButton_5")->isVisible(), 5000);
-        const QImage shot = shootScreen(&shaft, "xvfb_treecleaning_manual.png");
-        QVERIFY(drawnPixels(shot, QRect(10, 70, 90, 190)) > 100); // UP and DOWN
-        cutRelease_flag_b = false;
-        pthread_mutex_lock(&serialFifoMutex);
-        serialFifo.clear();
-        pthread_mutex_unlock(&serialFifoMutex);
-    }
-
-    shootPage(new SelectReleaseOrTree(nullptr), "xvfb_selectreleaseortree.png", QRect(80, 74, 324, 124));
-    shootPage(new SettingsForm_P3(nullptr), "xvfb_settings_p3.png", QRect(22, 74, 436, 124));
-    serviceEnable = true;
-    shootPage(new SettingsForm_P4(nullptr), "xvfb_settings_p4.png", QRect(334, 74, 124, 124));
-    shootPage(new SettingsForm_P5(nullptr), "xvfb_settings_p5.png", QRect(22, 74, 272, 124));
-    serviceEnable = false;
-    shootPage(new EnergySettings(nullptr), "xvfb_energysettings.png", QRect(120, 130, 240, 80));
-
-    HardwareError popup;
-    popup.addError("Motor overload.", ":/image/too_much.png");
-    popup.setErrorCode(1);
-    QImage shot;
-    ModalWatch watch("ErrorMessage", [&shot](QWidget *w) {
-        shot = shootScreen(w, "xvfb_hardwareerror.png");
-        clickChild(w, "pushButton_4");
-    });
-    popup.displayError();
-    QVERIFY(watch.seen());
-    QCOMPARE(shot.size(), QSize(480, 272));
+    // save-recipe dialog for the stored recipe
+    actual = add_new;
+    add_new->filename = recipesMillingList->getId("Pesto genovese");
+    add_new->displayName = "Pesto genovese";
+    auto *dialog = new DialogSaveRecipe(nullptr);
+    dialog->setDisplayMessage("Override custom recipe or save as new recipe.");
+    const QImage dialogShot = shootScreen(dialog, SHOTS[4]);
+    QCOMPARE(QColor(dialogShot.pixel(240, 5)), BACKGROUND);
+    delete dialog;
+    add_new->displayName.clear();
 }
 
 QTEST_MAIN(TestDetachedScreenshots)
