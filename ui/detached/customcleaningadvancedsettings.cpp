@@ -3,6 +3,7 @@
 
 #include "detachedscreens.h"
 #include "dialogmessage.h"
+#include "emulsionadvancedsettings.h"
 #include "targetroot.h"
 #include "utils.h"
 #include "vars.h"
@@ -87,12 +88,7 @@ CustomCleaningAdvancedSettings::~CustomCleaningAdvancedSettings()
 
 QString CustomCleaningAdvancedSettings::pauseToString(int pause)
 {
-    const QString seconds = QString::asprintf("%f", pause / 10.0);
-    if (pause > 99)
-        return seconds.left(2);
-    if (pause >= 10)
-        return seconds.left(1);
-    return QStringLiteral("0");
+    return emulsionadvancedsettings::pauseToString(pause);
 }
 
 void CustomCleaningAdvancedSettings::changeFont()
@@ -231,22 +227,7 @@ void CustomCleaningAdvancedSettings::showPression(uint8_t type, int shown)
 
 void CustomCleaningAdvancedSettings::recomputeCounter(const _emulsionStep &s)
 {
-    switch (s.PressionType) {
-    case AIR_FLOW:
-        millingPressionIntensity = s.PressionIntensity + AIR_FLOW_BASE;
-        break;
-    case INFLATE:
-        millingPressionIntensity = s.PressionIntensity;
-        break;
-    case VACUUM:
-        millingPressionIntensity = -int(s.PressionIntensity);
-        break;
-    case NO_PRESSION:
-        millingPressionIntensity = 0;
-        break;
-    default:
-        break;
-    }
+    millingPressionIntensity = pressionCounterOf(s, millingPressionIntensity);
 }
 
 void CustomCleaningAdvancedSettings::updateSpeed()

@@ -3,6 +3,7 @@
 #include "translator.h"
 #include "utils.h"
 #include "vars.h"
+#include "worksettings.h"
 
 #include <QDebug>
 
@@ -42,6 +43,22 @@ void withdrawTreePosition(bool requested)
 {
     if (requested)
         requestTreePosition = false;
+}
+
+int pressionCounterOf(const _emulsionStep &step, int current)
+{
+    switch (step.PressionType) {
+    case 127:
+        return step.PressionIntensity + 10;
+    case 15:
+        return step.PressionIntensity;
+    case 112:
+        return -int(step.PressionIntensity);
+    case 0:
+        return 0;
+    default:
+        return current;
+    }
 }
 
 QString liveReadoutText()

@@ -10,6 +10,8 @@
 #include <functional>
 #include <initializer_list>
 
+struct _emulsionStep;
+
 // Shows a screen as a top-level window that deletes itself when it is closed.
 template <class T> T *showDeletingOnClose(T *screen)
 {
@@ -33,6 +35,11 @@ void retranslateScreen(const char *screen, const std::function<void()> &retransl
 bool setUpServiceBox(QWidget *box);
 // Withdraws the shaft position request of a screen that made it.
 void withdrawTreePosition(bool requested);
+
+// The pressure counter of the step editors for a step's pressure: intensity + 10
+// for air flow, the intensity for inflate, minus it for vacuum, 0 for none;
+// `current` for any other type.
+int pressionCounterOf(const _emulsionStep &step, int current);
 
 // Text of the service readout box: motor absorption (A), temperature (°C) and
 // shaft position (mm) as the controller last reported them.

@@ -2,6 +2,7 @@
 #include "ui_emulsionadvancedsettings.h"
 
 #include "clickablelabel.h"
+#include "detachedscreens.h"
 #include "dialogmessage.h"
 #include "running.h"
 #include "speedadvancedsettings.h"
@@ -243,22 +244,7 @@ void emulsionadvancedsettings::writeEditedStep(const EmulsionStep &s)
 
 void emulsionadvancedsettings::counterFromStep(const EmulsionStep &s)
 {
-    switch (s.PressionType) {
-    case PRESSURE_AIR_FLOW:
-        millingPressionIntensity = s.PressionIntensity + 10;
-        break;
-    case PRESSURE_INFLATE:
-        millingPressionIntensity = s.PressionIntensity;
-        break;
-    case PRESSURE_VACUUM:
-        millingPressionIntensity = -int(s.PressionIntensity);
-        break;
-    case PRESSURE_NONE:
-        millingPressionIntensity = 0;
-        break;
-    default:
-        break;
-    }
+    millingPressionIntensity = pressionCounterOf(s, millingPressionIntensity);
 }
 
 void emulsionadvancedsettings::settingvalueshow_clicked()
