@@ -1,5 +1,6 @@
 #include "controllersim.h"
 
+#include "cleaningtimetable.h"
 #include "protocolconversion.h"
 
 #include <QDateTime>
@@ -35,12 +36,6 @@ enum Bit {
     MachineOpen,
     GlassBigPresence
 };
-
-// Seconds of one cleaning cycle by programme index (the code without the air
-// flow offset of 36).
-const double cleaningSeconds[37] = {24.3, 26.2, 28.2, 30.2, 32.2, 34.2, 36.2, 59.1, 99.9, 139.7, 246.1, 327.1,
-    485.2, 58.1, 99.9, 139.7, 247.1, 328.1, 487.2, 26.2, 28.2, 30.2, 32.2, 34.2, 36.2, 41.4, 68.9, 95.5, 166.7,
-    220.8, 326.5, 40.4, 68.9, 95.5, 167.7, 222.8, 328.5};
 
 const uint8_t STEP_END_MILLING = 0x7F;
 const uint8_t STEP_DOWN = 0x70;
@@ -78,6 +73,14 @@ ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
     connect(&jobTimer, &QTimer::timeout, this, &ControllerSim::jobTick);
     cleaningTimer.setSingleShot(true);
     connect(&cleaningTimer, &QTimer::timeout, this, &ControllerSim::cleaningTick);
+    programmeStart.setSingleShot(true);
+    programmeStart.setTimerType(Qt::PreciseTimer);
+    programmeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&programmeStart, &QTimer::timeout, this, &ControllerSim::programmeRises);
+    programmeTimer.setSingleShot(true);
+    connect(&programmeTimer, &QTimer::timeout, this, &ControllerSim::endProgramme);
+    programmeMotion.setInterval(100);
+    connect(&programmeMotion, &QTimer::timeout, this, &ControllerSim::moveProgrammeShaft);
 }
 
 ControllerSim::~ControllerSim()
@@ -313,27 +316,27 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
                 stopJob();
         }
         break;
-    case CMD_CUSTOM_CLEAN: {
-        ack();
-        int index = payload.empty() ? 0 : payload[0];
-        if (index > 36)
-            index -= 36;
-        if (index > 36)
-            index = 0;
-        startCleaning(int(cleaningSeconds[index] * 1000 * timeScale));
+    case CMD_CUSTOM_CLEAN:
+        if (startProgramme(payload.empty() ? 0 : payload[0]))
+            ack();
+        else
+            reply(id, {}); // refused
         break;
-    }
     case CMD_TREE_CLEAN:
         ack();
         startCleaning(int(SHAFT_CLEAN_SECONDS * 1000 * timeScale));
         break;
     case CMD_FAST_CLEAN:
         purge = !payload.empty() && payload[0] == 0x7F;
+        logLine("EV", purge ? "purge on" : "purge off");
         ack();
         break;
     case CMD_STOP_RELEASE:
         ack();
-        stopCleaning();
+        if (programmeCode != 0)
+            stopProgramme();
+        else
+            stopCleaning();
         break;
     case CMD_CUT_RELEASE:
     case CMD_CUT_CLEAN:
@@ -603,8 +606,9 @@ QString ControllerSim::stateText() const
           << QString("version=%1.%2.%3").arg(version >> 8).arg((version >> 4) & 0x0F).arg(version & 0x0F)
           << QString("hz=%1").arg(hz) << QString("volt=%1").arg(volt * 10) << QString("purge=%1").arg(int(purge))
           << QString("bootloader=%1").arg(int(inBootloader)) << QString("stepMs=%1").arg(stepMs)
-          << QString("timeScale=%1").arg(timeScale) << QString("silent=%1").arg(int(silent))
-          << QString("repetitions=%1").arg(repetitions)
+          << QString("cleaning=%1").arg(programmeCode) << QString("cleaningLeftMs=%1").arg(programmeLeftMs())
+          << QString("cleanStartMs=%1").arg(cleanStartMs) << QString("timeScale=%1").arg(timeScale)
+          << QString("silent=%1").arg(int(silent)) << QString("repetitions=%1").arg(repetitions)
           << QString("millingPlan=%1").arg(hex(millingPlan)) << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
     return parts.join(' ');
 }
@@ -658,6 +662,8 @@ QString ControllerSim::setValue(const QString &name, const QString &value)
         volt = uint8_t(v / 10);
     else if (name == "stepMs")
         stepMs = v < 10 ? 10 : v;
+    else if (name == "cleanStartMs")
+        cleanStartMs = v < 0 ? 0 : v;
     else
         return "error unknown name " + name;
     return "ok";
@@ -786,4 +792,95 @@ QString ControllerSim::control(const QString &line)
         return "ok";
     }
     return "error unknown command " + cmd;
+}
+
+// ---------------------------------------------------------------- cleaning programmes
+
+namespace
+{
+// How far the shaft goes down in a programme, in mm.
+const uint32_t PROGRAMME_DEPTH = 150;
+const uint8_t PROGRAMME_ABSORPTION = 20;
+} // namespace
+
+bool ControllerSim::startProgramme(int code)
+{
+    const int index = CleaningTimeTable::indexOfCode(code);
+    const bool busy = programmeCode != 0 || bit(Working) || jobTimer.isActive() || cleaningTimer.isActive();
+    if (index < 0 || busy) {
+        logLine("EV", QString("cleaning %1 refused%2").arg(code).arg(busy ? ", busy" : ""));
+        return false;
+    }
+    programmeCode = code;
+    programmeMs = qMax(1, int(CleaningTimeTable::builtIn()[size_t(index)] * 1000 * timeScale));
+    programmeReturning = false;
+    programmeBase = position;
+    logLine("EV", QString("cleaning %1 start, %2 ms").arg(code).arg(programmeMs));
+    programmeStart.start(cleanStartMs);
+    return true;
+}
+
+void ControllerSim::programmeRises()
+{
+    setBit(Working, true);
+    step = STEP_DOWN;
+    absorption = PROGRAMME_ABSORPTION;
+    programmeClock.start();
+    programmeTimer.start(programmeMs);
+    programmeMotion.start();
+    logLine("EV", QString("cleaning %1 working").arg(programmeCode));
+}
+
+void ControllerSim::stopProgramme()
+{
+    if (programmeReturning)
+        return;
+    if (programmeStart.isActive()) {
+        // Stopped before it started: nothing to bring back.
+        programmeStart.stop();
+        logLine("EV", QString("cleaning %1 stop before working").arg(programmeCode));
+        endProgramme();
+        return;
+    }
+    const qint64 ran = programmeClock.elapsed();
+    programmeReturning = true;
+    programmeStopDepth = position > programmeBase ? position - programmeBase : 0;
+    programmeClock.start();
+    programmeMs = int(qMax<qint64>(1, ran));
+    programmeTimer.start(programmeMs);
+    logLine("EV", QString("cleaning %1 stop, return %2 ms").arg(programmeCode).arg(programmeMs));
+}
+
+void ControllerSim::moveProgrammeShaft()
+{
+    const double t = qBound(0.0, double(programmeClock.elapsed()) / programmeMs, 1.0);
+    double depth;
+    if (programmeReturning)
+        depth = programmeStopDepth * (1.0 - t);
+    else
+        depth = PROGRAMME_DEPTH * (t < 0.5 ? 2 * t : 2 * (1.0 - t));
+    position = programmeBase + uint32_t(depth + 0.5);
+}
+
+void ControllerSim::endProgramme()
+{
+    programmeStart.stop();
+    programmeTimer.stop();
+    programmeMotion.stop();
+    setBit(Working, false);
+    step = 0;
+    absorption = idleAbsorption;
+    position = programmeBase;
+    logLine("EV", QString("cleaning %1 end").arg(programmeCode));
+    programmeCode = 0;
+    programmeReturning = false;
+}
+
+qint64 ControllerSim::programmeLeftMs() const
+{
+    if (programmeStart.isActive())
+        return programmeStart.remainingTime() + programmeMs;
+    if (programmeTimer.isActive())
+        return programmeTimer.remainingTime();
+    return 0;
 }

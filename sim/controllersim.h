@@ -5,6 +5,7 @@
 // frames as the board does, runs jobs, cleaning and blade release over time,
 // takes firmware through its bootloader, and misbehaves on command.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -113,6 +114,26 @@ private:
     QTimer cleaningTimer;
     int stepMs = 500;
     double timeScale = 1.0;
+
+    // Automatic cleaning programmes (0x11): the shaft goes down to the middle of
+    // the programme time and up again; a stop (0x0C) brings it back in as long
+    // as it has run.
+    bool startProgramme(int code);
+    void programmeRises();
+    void stopProgramme();
+    void endProgramme();
+    void moveProgrammeShaft();
+    qint64 programmeLeftMs() const;
+    int programmeCode = 0; // running programme, 0 none
+    int programmeMs = 0;   // its working time
+    int cleanStartMs = 0;  // from acceptance to `working`
+    bool programmeReturning = false;
+    uint32_t programmeBase = 0;      // shaft position at the start
+    uint32_t programmeStopDepth = 0; // depth reached when stopped
+    QElapsedTimer programmeClock;
+    QTimer programmeStart;
+    QTimer programmeTimer;
+    QTimer programmeMotion;
 
     // Faults.
     bool silent = false;

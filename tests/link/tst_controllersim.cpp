@@ -1,3 +1,4 @@
+#include "cleaningtimetable.h"
 #include "protocolconversion.h"
 #include "serialcom.h"
 #include "simprocess.h"
@@ -19,10 +20,15 @@ private slots:
     void answersEveryRequestOnce();
     void faultsOnCommand();
     void jobRunsItsSteps();
+    void cleaningProgrammeCodes_data();
+    void cleaningProgrammeCodes();
+    void cleaningProgrammeRunsStopsAndReturns();
     void bootloaderTakesRecords();
     void stopRemovesTheLink();
 
 private:
+    // The time of the first event line containing `text`, waited for; -1 if none came.
+    qint64 eventAt(const QString &text, int timeoutMs = 10000);
     QString exchange(const Bytes &frame, unsigned char terminator = 0xFC);
     Bytes status();
     TestRoot *root = nullptr;
@@ -169,6 +175,115 @@ void TestControllerSim::jobRunsItsSteps()
     s = status();
     QVERIFY(!(s[1] & 0x20));
     QVERIFY(!(s[2] & 1));
+}
+
+qint64 TestControllerSim::eventAt(const QString &text, int timeoutMs)
+{
+    qint64 at = -1;
+    waitUntil(
+        [&]() {
+            for (const SimProcess::LogLine &l : sim->log())
+                if (l.kind == "EV" && l.text.contains(text)) {
+                    at = l.ms;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return at;
+}
+
+void TestControllerSim::cleaningProgrammeCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("index"); // time-table index, -1 refused
+    QTest::newRow("0") << 0 << -1;
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("36") << 36 << 36;
+    QTest::newRow("37 (air flow)") << 37 << 1;
+    QTest::newRow("38, programme 1 big glass") << 38 << 2;
+    QTest::newRow("56, programme 1 small glass") << 56 << 20;
+    QTest::newRow("72") << 72 << 36;
+    QTest::newRow("73") << 73 << -1;
+    QTest::newRow("127") << 127 << -1;
+}
+
+void TestControllerSim::cleaningProgrammeCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, index);
+    const Bytes frame = ProtocolConversion::BuildCommand(CMD_CUSTOM_CLEAN, {uint8_t(code)});
+    QCOMPARE(exchange(frame), QString(index < 0 ? "f31111fc" : "f37f7ffc"));
+    QCOMPARE(sim->value("cleaning"), QString::number(index < 0 ? 0 : code));
+    if (index < 0) {
+        QVERIFY(!(status()[2] & 1));
+        return;
+    }
+    // Working for the programme's time of the shared table, at the simulator's time scale 1.
+    const qint64 left = sim->value("cleaningLeftMs").toLongLong();
+    QVERIFY(left > 0);
+    QVERIFY(left <= qint64(CleaningTimeTable::builtIn()[size_t(index)] * 1000));
+    const Bytes s = status();
+    QVERIFY(s[2] & 1);
+    QCOMPARE(int(s[3]), 112);
+    // One programme at a time.
+    QCOMPARE(exchange(frame), QString("f31111fc"));
+}
+
+void TestControllerSim::cleaningProgrammeRunsStopsAndReturns()
+{
+    const Bytes programme1 = ProtocolConversion::BuildCommand(CMD_CUSTOM_CLEAN, {38});
+    const Bytes stop = ProtocolConversion::BuildCommand(CMD_STOP_RELEASE);
+    const QString ack = "f37f7ffc";
+    // Without a programme a stop is only acknowledged.
+    QCOMPARE(exchange(stop), ack);
+    QCOMPARE(sim->value("cleaning"), QString("0"));
+
+    // Taken at once, working only after cleanStartMs, then for 28.2 s x 0.05.
+    QVERIFY(sim->ok("set timeScale 0.05"));
+    QVERIFY(sim->ok("set cleanStartMs 400"));
+    const QString base = sim->value("position");
+    QCOMPARE(exchange(programme1), ack);
+    QVERIFY(!(status()[2] & 1));
+    QCOMPARE(sim->value("cleaning"), QString("38"));
+    QCOMPARE(exchange(programme1), QString("f31111fc")); // pending counts as running
+    const qint64 start = eventAt("cleaning 38 start");
+    const qint64 rise = eventAt("cleaning 38 working");
+    QVERIFY(rise >= start + 400);
+    QVERIFY(waitUntil([&] { return sim->value("position").toInt() > base.toInt() + 20; }, 3000)); // going down
+    const qint64 end = eventAt("cleaning 38 end");
+    QVERIFY(end >= rise + 1410);
+    QVERIFY(!(status()[2] & 1));
+    QCOMPARE(sim->value("cleaning"), QString("0"));
+    QCOMPARE(sim->value("position"), base);
+
+    // Stopped: back in as long as it ran.
+    sim->clearLog();
+    QVERIFY(sim->ok("set timeScale 1"));
+    QVERIFY(sim->ok("set cleanStartMs 0"));
+    QCOMPARE(exchange(programme1), ack);
+    QVERIFY(eventAt("cleaning 38 working") > 0);
+    QVERIFY(waitUntil([&] { return sim->value("position").toInt() > base.toInt() + 5; }, 5000));
+    QCOMPARE(exchange(stop), ack);
+    QVERIFY(status()[2] & 1);
+    const qint64 stopped = eventAt("cleaning 38 stop, return");
+    const QString line = [&] {
+        for (const SimProcess::LogLine &l : sim->log())
+            if (l.text.contains("stop, return"))
+                return l.text;
+        return QString();
+    }();
+    const qint64 back = line.section(' ', 4, 4).toLongLong();
+    QVERIFY2(back > 0 && back < 28200, qPrintable(line));
+    QCOMPARE(exchange(stop), ack);                             // a second stop changes nothing
+    QVERIFY(eventAt("cleaning 38 end") >= stopped + back - 5); // log times are whole ms
+    QCOMPARE(sim->value("position"), base);
+
+    // The air-duct purge.
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_FAST_CLEAN, {0x7F})), ack);
+    QCOMPARE(sim->value("purge"), QString("1"));
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_FAST_CLEAN, {0x00})), ack);
+    QCOMPARE(sim->value("purge"), QString("0"));
 }
 
 void TestControllerSim::bootloaderTakesRecords()

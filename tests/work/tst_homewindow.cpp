@@ -88,7 +88,7 @@ private slots:
     void speedLabelsFollowPresets();
     void presetTileMakesPresetActualAndReloadsIt_data();
     void presetTileMakesPresetActualAndReloadsIt();
-    void settingsAndCleanTilesLeaveHomeInCharge();
+    void settingsTileLeavesHomeInCharge();
     void overlaysFollowMachineState();
     void linkLostShownOnceWithoutTreatingMachineAsReady();
     void anomalyDialogAtFirstReadyTick();
@@ -284,15 +284,13 @@ void TestHomeWindow::presetTileMakesPresetActualAndReloadsIt()
     QVERIFY(!canStartRemoteRecipe);
 }
 
-void TestHomeWindow::settingsAndCleanTilesLeaveHomeInCharge()
+void TestHomeWindow::settingsTileLeavesHomeInCharge()
 {
     makeHome();
     QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
     QTest::mouseClick(home->findChild<QLabel *>("settings_title"), Qt::LeftButton);
-    QTest::mouseClick(home->findChild<QLabel *>("clean_button"), Qt::LeftButton);
-    QCOMPARE(requests.count(), 2);
+    QCOMPARE(requests.count(), 1);
     QCOMPARE(requests.at(0).at(0).toInt(), int(MainWindow::SettingsMenu));
-    QCOMPARE(requests.at(1).at(0).toInt(), int(MainWindow::CleaningMenu));
     QVERIFY(canStartRemoteRecipe);
     // the home window is still on top: the maintenance reminder may run
     machineLife->addTimePump(360001, 15);

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "anomalyworking.h"
+#include "cleaning.h"
 #include "dialog.h"
 #include "errormanager.h"
 #include "filterchange.h"
@@ -158,8 +159,8 @@ void MainWindow::updateSpeedLabels()
 // ---- tiles ----
 
 // The single place where the screens on top of the home window are built.
-// Returns nullptr for a screen this program does not have yet (the settings and
-// cleaning menus).
+// Returns nullptr for a screen this program does not have yet (the settings
+// menu).
 QWidget *MainWindow::createSubScreen(SubScreen screen)
 {
     switch (screen) {
@@ -174,8 +175,9 @@ QWidget *MainWindow::createSubScreen(SubScreen screen)
         liquid->setFunction(screen == RemoteCutting ? 2 : 3, false, true);
         return liquid;
     }
-    case SettingsMenu:
     case CleaningMenu:
+        return new Cleaning(nullptr);
+    case SettingsMenu:
         break;
     }
     return nullptr;
