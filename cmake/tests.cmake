@@ -19,4 +19,9 @@ foreach(src ${TEST_SOURCES})
   set_tests_properties(${area}.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 300)
+  # The end-to-end tests run the program binary with its simulator and an X
+  # server each: one at a time.
+  if(area STREQUAL "e2e")
+    set_tests_properties(${area}.${name} PROPERTIES RESOURCE_LOCK panel_binary)
+  endif()
 endforeach()

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class TestRoot;
 
@@ -45,6 +46,13 @@ private:
 
 // The whole screen of the display the test's own application is connected to.
 QImage grabScreen();
+// The screen once it stays as it is for a moment (animations aside), or as it
+// is after about 3 s of change.
+QImage settledScreen();
+// The screen, saved as testOutputDir()/name.png for people to look at.
+void saveScreen(const QString &name);
+// Looks at the screen every 100 ms until `condition` holds; false after timeoutMs.
+bool waitForScreen(const std::function<bool()> &condition, int timeoutMs);
 // Share (0..1) of the pixels of `a` that differ from `b` (same size) by more than
 // a small tolerance on any colour channel; 1 when the sizes differ.
 double differingShare(const QImage &a, const QImage &b);

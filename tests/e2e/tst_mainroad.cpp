@@ -20,10 +20,8 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QtTest>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -86,14 +84,10 @@ private:
     // Seeds the root with what a machine in use holds, starts the simulator and
     // the program, and waits until the home window is up.
     void startMachine();
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs);
     void touch(const char *form, const char *widget);
-    // The screen stays as it is for a moment (animations aside).
-    QImage settledScreen();
     bool summaryShown();
     bool showsMessage(const QString &text);
     int startFrames() const;
-    void saveScreen(const QString &name);
 
     std::unique_ptr<TestRoot> root;
     std::unique_ptr<SimProcess> sim;
@@ -124,37 +118,12 @@ void TestMainRoad::cleanup()
     root.reset();
 }
 
-bool TestMainRoad::waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
-
 void TestMainRoad::touch(const char *form, const char *widget)
 {
     QVERIFY2(panel->touch(form, widget), qPrintable(QString("%1 of %2").arg(widget, form)));
     // Whatever the touch opens or changes is drawn before the next one.
     QTest::qWait(300);
     settledScreen();
-}
-
-QImage TestMainRoad::settledScreen()
-{
-    QImage last = grabScreen();
-    for (int i = 0; i < 20; ++i) {
-        QTest::qWait(150);
-        const QImage now = grabScreen();
-        if (differingShare(now, last) < 0.01)
-            return now;
-        last = now;
-    }
-    return last;
 }
 
 bool TestMainRoad::summaryShown()
@@ -177,11 +146,6 @@ bool TestMainRoad::showsMessage(const QString &text)
 int TestMainRoad::startFrames() const
 {
     return sim->received(0x03).size();
-}
-
-void TestMainRoad::saveScreen(const QString &name)
-{
-    grabScreen().save(testOutputDir() + "/" + name + ".png");
 }
 
 void TestMainRoad::startMachine()
@@ -245,7 +209,7 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     }
     touch("speedadvancedsettings", "back");
     touch("quickstart", "start_work");
-    QVERIFY2(waitFor([&] { return startFrames() == 1; }, 5000), "no start frame");
+    QVERIFY2(waitForScreen([&] { return startFrames() == 1; }, 5000), "no start frame");
     // The job's frames, in order, and what they carry.
     QStringList ids;
     for (const QString &hex : sim->received())
@@ -264,7 +228,7 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     QCOMPARE(sim->received(0x02).last().mid(12, 4), QString("7f0a"));
     QCOMPARE(sim->received(0x14).last().mid(4, 2), QString("01"));
 
-    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the milling job");
+    QVERIFY2(waitForScreen([&] { return summaryShown(); }, 40000), "no summary after the milling job");
     saveScreen("mainroad-milling-summary");
     const QStringList logs = QDir(root->path("/dev/sda1/recipe-work")).entryList({"recipe*.csv"}, QDir::Files);
     QCOMPARE(logs.size(), 1);
@@ -279,9 +243,9 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     touch("quickstartliquid", "repetition_plus");
     saveScreen("mainroad-whipping-setup");
     touch("quickstartliquid", "start_work");
-    QVERIFY2(waitFor([&] { return startFrames() == 2; }, 5000), "no start frame for whipping");
+    QVERIFY2(waitForScreen([&] { return startFrames() == 2; }, 5000), "no start frame for whipping");
     QVERIFY(sim->received(0x02).last().startsWith("f3027f")); // emulsion only
-    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the whipping job");
+    QVERIFY2(waitForScreen([&] { return summaryShown(); }, 40000), "no summary after the whipping job");
     saveScreen("mainroad-whipping-summary");
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 2);
     touch("runningsummary", "home_button");
@@ -305,7 +269,7 @@ void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
     touch("mainwindow", "p2_button");
     touch("quickstart", "portion_plus");
     touch("quickstart", "start_work");
-    QVERIFY2(waitFor([&] { return showsMessage("Error 1"); }, 15000), "no \"Error 1\"");
+    QVERIFY2(waitForScreen([&] { return showsMessage("Error 1"); }, 15000), "no \"Error 1\"");
     QVERIFY(!showsMessage("Insert glass before start working.")); // the look tells messages apart
     saveScreen("mainroad-error1");
     QCOMPARE(sim->value("working"), QString("0"));
@@ -314,7 +278,7 @@ void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
     // The set-up screen is still there and starts the job once the controller takes it.
     QVERIFY(sim->ok("refuse off"));
     touch("quickstart", "start_work");
-    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the second start");
+    QVERIFY2(waitForScreen([&] { return summaryShown(); }, 40000), "no summary after the second start");
     touch("runningsummary", "home_button");
     touch("quickstart", "return_home");
     QVERIFY(panel->isRunning());
@@ -331,11 +295,11 @@ void TestMainRoad::silentControllerMidJobLosesNothing()
     touch("mainwindow", "p1_button");
     touch("quickstart", "portion_plus");
     touch("quickstart", "start_work");
-    QVERIFY(waitFor([&] { return sim->value("working") == "1"; }, 5000));
+    QVERIFY(waitForScreen([&] { return sim->value("working") == "1"; }, 5000));
     QTest::qWait(1500);
     QVERIFY(sim->ok("silence on"));
     const QString lost = "Comunicarion error.\nPerform machine restart.";
-    QVERIFY2(waitFor([&] { return showsMessage(lost); }, 20000), "no link-lost message");
+    QVERIFY2(waitForScreen([&] { return showsMessage(lost); }, 20000), "no link-lost message");
     saveScreen("mainroad-link-lost");
     QVERIFY(panel->isRunning());
 
@@ -351,7 +315,7 @@ void TestMainRoad::silentControllerMidJobLosesNothing()
     // The controller answers again: the job ends and the road goes on.
     QVERIFY(sim->ok("silence off"));
     touch("errormessage", "pushButton_4");
-    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary once the link was back");
+    QVERIFY2(waitForScreen([&] { return summaryShown(); }, 40000), "no summary once the link was back");
     touch("runningsummary", "home_button");
     touch("quickstart", "return_home");
     QVERIFY(panel->isRunning());

@@ -112,8 +112,9 @@ void TestLanguageFiles::seededRootOffersEveryListedLanguage()
 void TestLanguageFiles::italianCoversTheHomeSetUpAndWorkScreens()
 {
     const QStringList screens{
-        "MainWindow", "ManualHandling",   "AnomalyWorking",        "SelectFunction", "running",        "RunningSummary",
-        "quickstart", "QuickStartLiquid", "speedadvancedsettings", "LanguageList",   "DisplayKeyboard"};
+        "MainWindow",      "ManualHandling", "AnomalyWorking",   "SelectFunction",        "running",
+        "RunningSummary",  "quickstart",     "QuickStartLiquid", "speedadvancedsettings", "LanguageList",
+        "DisplayKeyboard", "Cleaning",       "CustomCleaning",   "CustomCleaningRunning", "CleaningSummary"};
     const QStringList placeholders{"Form", "Dialog", "TextLabel", "MainWindow"};
     QList<TsEntry> entries;
     QVERIFY(readTranslationSource("italiano_it.ts", &entries));
