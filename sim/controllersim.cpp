@@ -81,6 +81,11 @@ ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
     connect(&programmeTimer, &QTimer::timeout, this, &ControllerSim::endProgramme);
     programmeMotion.setInterval(100);
     connect(&programmeMotion, &QTimer::timeout, this, &ControllerSim::moveProgrammeShaft);
+    releaseHold.setSingleShot(true);
+    connect(&releaseHold, &QTimer::timeout, this, [this] {
+        if (releasePhase == Release::Hub)
+            setReleasePhase(Release::Off);
+    });
 }
 
 ControllerSim::~ControllerSim()
@@ -337,8 +342,12 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
             stopProgramme();
         else
             stopCleaning();
+        releaseFrame(id);
         break;
     case CMD_CUT_RELEASE:
+        ack();
+        releaseFrame(id);
+        break;
     case CMD_CUT_CLEAN:
     case CMD_SET_GLASS_DIMENSION:
         ack();
@@ -346,10 +355,12 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
     case CMD_MOVE_UP:
         position = position >= 5 ? position - 5 : 0;
         ack();
+        releaseFrame(id);
         break;
     case CMD_MOVE_DOWN:
         position = position + 5 < 400 ? position + 5 : 399;
         ack();
+        releaseFrame(id);
         break;
     case CMD_SET_MAIN_LINE:
         if (!payload.empty())
@@ -607,9 +618,11 @@ QString ControllerSim::stateText() const
           << QString("hz=%1").arg(hz) << QString("volt=%1").arg(volt * 10) << QString("purge=%1").arg(int(purge))
           << QString("bootloader=%1").arg(int(inBootloader)) << QString("stepMs=%1").arg(stepMs)
           << QString("cleaning=%1").arg(programmeCode) << QString("cleaningLeftMs=%1").arg(programmeLeftMs())
-          << QString("cleanStartMs=%1").arg(cleanStartMs) << QString("timeScale=%1").arg(timeScale)
-          << QString("silent=%1").arg(int(silent)) << QString("repetitions=%1").arg(repetitions)
-          << QString("millingPlan=%1").arg(hex(millingPlan)) << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
+          << QString("cleanStartMs=%1").arg(cleanStartMs) << QString("release=%1").arg(releaseName(releasePhase))
+          << QString("releaseFrames=%1").arg(releaseFrames) << QString("releaseHoldMs=%1").arg(releaseHoldMs)
+          << QString("timeScale=%1").arg(timeScale) << QString("silent=%1").arg(int(silent))
+          << QString("repetitions=%1").arg(repetitions) << QString("millingPlan=%1").arg(hex(millingPlan))
+          << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
     return parts.join(' ');
 }
 
@@ -664,6 +677,10 @@ QString ControllerSim::setValue(const QString &name, const QString &value)
         stepMs = v < 10 ? 10 : v;
     else if (name == "cleanStartMs")
         cleanStartMs = v < 0 ? 0 : v;
+    else if (name == "releaseFrames")
+        releaseFrames = v < 1 ? 1 : v;
+    else if (name == "releaseHoldMs")
+        releaseHoldMs = v < 0 ? 0 : v;
     else
         return "error unknown name " + name;
     return "ok";
@@ -715,8 +732,19 @@ QString ControllerSim::control(const QString &line)
                 return "ok " + kv.section('=', 1);
         return "error unknown name " + words[1];
     }
+    if (cmd == "set" && words.size() >= 2 && words[1].contains('=')) {
+        // Several values in one line: no status reply comes between them.
+        for (int i = 1; i < words.size(); ++i) {
+            const QString answer = setValue(words[i].section('=', 0, 0), words[i].section('=', 1));
+            if (answer != "ok")
+                return answer;
+        }
+        return "ok";
+    }
     if (cmd == "set")
         return words.size() < 3 ? "error set NAME VALUE" : setValue(words[1], words[2]);
+    if (cmd == "release")
+        return words.size() < 2 ? "error release auto|off|next|PHASE" : releaseCommand(words[1]);
     if (cmd == "error") {
         int code = 0;
         if (words.size() < 2 || !parseInt(words[1], &code))
@@ -883,4 +911,141 @@ qint64 ControllerSim::programmeLeftMs() const
     if (programmeTimer.isActive())
         return programmeTimer.remainingTime();
     return 0;
+}
+
+// ---------------------------------------------------------------- blade release
+
+QString ControllerSim::releaseName(Release phase)
+{
+    switch (phase) {
+    case Release::None:
+        return "none";
+    case Release::Idle:
+        return "idle";
+    case Release::Lowering:
+        return "lowering";
+    case Release::Hub:
+        return "hub";
+    case Release::Off:
+        return "off";
+    case Release::Lifting:
+        return "lifting";
+    case Release::Check:
+        return "check";
+    case Release::Locking:
+        return "locking";
+    case Release::Stopped:
+        return "stopped";
+    }
+    return QString();
+}
+
+void ControllerSim::setReleasePhase(Release phase)
+{
+    // Hold signal A, hold signal B and the glass of each phase.
+    struct Bits {
+        bool a, b, g;
+    };
+    static const std::map<Release, Bits> bitsOf = {
+        {Release::Idle, {false, false, false}},  {Release::Lowering, {true, false, true}},
+        {Release::Hub, {true, true, true}},      {Release::Off, {true, true, false}},
+        {Release::Lifting, {true, false, true}}, {Release::Check, {false, true, false}},
+        {Release::Locking, {true, true, true}},  {Release::Stopped, {true, false, false}},
+    };
+    releasePhase = phase;
+    releaseCount = 0;
+    releaseUp = 0;
+    releaseDown = 0;
+    releaseHold.stop();
+    auto it = bitsOf.find(phase);
+    if (it != bitsOf.end()) {
+        setBit(FlagA, it->second.a);
+        setBit(FlagB, it->second.b);
+        setBit(GlassPresence, it->second.g);
+    }
+    if (phase == Release::Hub)
+        releaseHold.start(releaseHoldMs);
+    logLine("EV", "release " + releaseName(phase));
+}
+
+void ControllerSim::releaseFrame(uint8_t id)
+{
+    if (releasePhase == Release::None)
+        return;
+    if (id == CMD_STOP_RELEASE || ((id == CMD_MOVE_UP || id == CMD_MOVE_DOWN) && releasePhase != Release::Stopped)) {
+        setReleasePhase(Release::Stopped);
+        return;
+    }
+    const bool enough = ++releaseCount >= releaseFrames;
+    switch (releasePhase) {
+    case Release::Idle:
+        if (id == CMD_CUT_RELEASE)
+            setReleasePhase(Release::Lowering);
+        break;
+    case Release::Off:
+        if (id == CMD_CUT_RELEASE)
+            setReleasePhase(Release::Lifting);
+        break;
+    case Release::Lowering:
+    case Release::Lifting:
+    case Release::Check:
+    case Release::Locking: {
+        static const std::map<Release, Release> next = {{Release::Lowering, Release::Hub},
+                                                        {Release::Lifting, Release::Check},
+                                                        {Release::Check, Release::Locking},
+                                                        {Release::Locking, Release::Idle}};
+        if (id == CMD_CUT_RELEASE && enough)
+            setReleasePhase(next.at(releasePhase));
+        else if (id != CMD_CUT_RELEASE)
+            --releaseCount;
+        break;
+    }
+    case Release::Stopped: {
+        // Up to the top ends the procedure; down onto the hub takes the blade off again.
+        int &moves = id == CMD_MOVE_UP ? releaseUp : releaseDown;
+        if ((id == CMD_MOVE_UP || id == CMD_MOVE_DOWN) && ++moves >= releaseFrames)
+            setReleasePhase(id == CMD_MOVE_UP ? Release::Idle : Release::Off);
+        break;
+    }
+    default:
+        --releaseCount;
+        break;
+    }
+}
+
+QString ControllerSim::releaseCommand(const QString &word)
+{
+    static const Release order[] = {Release::Idle,    Release::Lowering, Release::Hub,    Release::Off,
+                                    Release::Lifting, Release::Check,    Release::Locking};
+    if (word == "auto") {
+        // The blade is changed with the lid open and no glass in place.
+        setBit(MachineOpen, false);
+        setReleasePhase(Release::Idle);
+        return "ok";
+    }
+    if (word == "off") {
+        setReleasePhase(Release::None);
+        setBit(FlagA, false);
+        setBit(FlagB, false);
+        setBit(MachineOpen, true);
+        setBit(GlassPresence, true);
+        return "ok";
+    }
+    if (word == "next") {
+        if (releasePhase == Release::None)
+            return "error release auto first";
+        const Release *at = std::find(std::begin(order), std::end(order), releasePhase);
+        setReleasePhase(at == std::end(order) || at + 1 == std::end(order) ? Release::Idle : *(at + 1));
+        return "ok";
+    }
+    for (Release p : order)
+        if (word == releaseName(p) && p != Release::Off) {
+            setReleasePhase(p);
+            return "ok";
+        }
+    if (word == "stopped") {
+        setReleasePhase(Release::Stopped);
+        return "ok";
+    }
+    return "error release auto|off|next|idle|lowering|hub|lifting|check|locking|stopped";
 }

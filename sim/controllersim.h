@@ -135,6 +135,21 @@ private:
     QTimer programmeTimer;
     QTimer programmeMotion;
 
+    // Blade release: the hold signals and the glass as the procedure expects
+    // them, moved on by the panel's frames (0x0A, 0x0C, 0x0D, 0x0E).
+    enum class Release { None, Idle, Lowering, Hub, Off, Lifting, Check, Locking, Stopped };
+    void setReleasePhase(Release phase);
+    void releaseFrame(uint8_t id);
+    QString releaseCommand(const QString &word);
+    static QString releaseName(Release phase);
+    Release releasePhase = Release::None;
+    int releaseFrames = 5;    // frames that move a phase on
+    int releaseHoldMs = 2000; // from the hub to the blade off
+    int releaseCount = 0;     // frames taken in this phase
+    int releaseUp = 0;        // moves taken while stopped
+    int releaseDown = 0;
+    QTimer releaseHold;
+
     // Faults.
     bool silent = false;
     std::map<int, int> refusals; // id -> remaining count (-1 = always)

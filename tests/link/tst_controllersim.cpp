@@ -23,10 +23,14 @@ private slots:
     void cleaningProgrammeCodes_data();
     void cleaningProgrammeCodes();
     void cleaningProgrammeRunsStopsAndReturns();
+    void severalValuesInOneLine();
+    void bladeReleaseModel();
     void bootloaderTakesRecords();
     void stopRemovesTheLink();
 
 private:
+    // Hold signals A and B and the glass bit of a status reply, as "ABG" digits.
+    QString releaseBits();
     // The time of the first event line containing `text`, waited for; -1 if none came.
     qint64 eventAt(const QString &text, int timeoutMs = 10000);
     QString exchange(const Bytes &frame, unsigned char terminator = 0xFC);
@@ -284,6 +288,86 @@ void TestControllerSim::cleaningProgrammeRunsStopsAndReturns()
     QCOMPARE(sim->value("purge"), QString("1"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_FAST_CLEAN, {0x00})), ack);
     QCOMPARE(sim->value("purge"), QString("0"));
+}
+
+QString TestControllerSim::releaseBits()
+{
+    const Bytes s = status();
+    return QString("%1%2%3").arg((s[2] >> 1) & 1).arg((s[2] >> 2) & 1).arg((s[2] >> 3) & 1);
+}
+
+void TestControllerSim::severalValuesInOneLine()
+{
+    QCOMPARE(releaseBits(), QString("001"));
+    QVERIFY(sim->ok("set cutRelease_flag_a=1 cutRelease_flag_b=1 glassPresence=0"));
+    QCOMPARE(releaseBits(), QString("110"));
+    QVERIFY(sim->ok("set cutRelease_flag_b=0 temperature=90"));
+    QCOMPARE(releaseBits(), QString("100"));
+    QCOMPARE(sim->value("temperature"), QString("90"));
+    QVERIFY(sim->command("set glassPresence=1 nothing=1").startsWith("error"));
+}
+
+void TestControllerSim::bladeReleaseModel()
+{
+    const Bytes cut = ProtocolConversion::BuildCommand(CMD_CUT_RELEASE);
+    const QString ack = "f37f7ffc";
+    QVERIFY(sim->ok("set releaseFrames 2"));
+    QVERIFY(sim->ok("set releaseHoldMs 300"));
+    QVERIFY(sim->ok("set bladeMount 0x0F"));
+    QVERIFY(sim->ok("release auto"));
+    QCOMPARE(sim->value("release"), QString("idle"));
+    QCOMPARE(sim->value("machineOpen"), QString("0")); // the lid open for the blade change
+    QCOMPARE(releaseBits(), QString("000"));
+    struct Step {
+        const char *phase;
+        const char *bits;
+        int frames; // 0x0A frames that move it on
+    };
+    for (const Step &st : {Step{"lowering", "101", 1}, Step{"hub", "111", 2}}) {
+        for (int i = 0; i < st.frames; ++i)
+            QCOMPARE(exchange(cut), ack);
+        QCOMPARE(sim->value("release"), QString(st.phase));
+        QCOMPARE(releaseBits(), QString(st.bits));
+    }
+    // The hub holds for releaseHoldMs, then the blade is off the shaft.
+    QVERIFY(eventAt("release off") > 0);
+    QCOMPARE(releaseBits(), QString("110"));
+    for (const Step &st :
+         {Step{"lifting", "101", 1}, Step{"check", "010", 2}, Step{"locking", "111", 2}, Step{"idle", "000", 2}}) {
+        for (int i = 0; i < st.frames; ++i) {
+            if (QString(st.phase) == "locking" && i == 0) // the mount question in between
+                QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_BLADE_MOUNT_STATE)), QString("f3740f7bfc"));
+            QCOMPARE(exchange(cut), ack);
+        }
+        QCOMPARE(sim->value("release"), QString(st.phase));
+        QCOMPARE(releaseBits(), QString(st.bits));
+    }
+
+    // Stopped by 0x0C or by a first move; two moves down: the blade off again;
+    // two moves up: back to idle.
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_STOP_RELEASE)), ack);
+    QCOMPARE(sim->value("release"), QString("stopped"));
+    QCOMPARE(releaseBits(), QString("100"));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_MOVE_DOWN)), ack);
+    QCOMPARE(sim->value("release"), QString("off"));
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_MOVE_UP)), ack);
+    QCOMPARE(sim->value("release"), QString("stopped"));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_MOVE_UP)), ack);
+    QCOMPARE(sim->value("release"), QString("idle"));
+
+    QVERIFY(sim->ok("release next"));
+    QCOMPARE(sim->value("release"), QString("lowering"));
+    QVERIFY(sim->ok("release locking"));
+    QCOMPARE(releaseBits(), QString("111"));
+    QVERIFY(sim->ok("release off"));
+    QCOMPARE(sim->value("release"), QString("none"));
+    QCOMPARE(sim->value("machineOpen"), QString("1"));
+    QCOMPARE(releaseBits(), QString("001"));
+    // Without the model the frames change nothing.
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(releaseBits(), QString("001"));
 }
 
 void TestControllerSim::bootloaderTakesRecords()

@@ -1,9 +1,11 @@
 #include "cleaning.h"
 #include "ui_cleaning.h"
 
+#include "commandqueue.h"
 #include "customcleaning.h"
 #include "errormanager.h"
 #include "protocolconversion.h"
+#include "releaseblade.h"
 #include "running.h"
 #include "translator.h"
 #include "utils.h"
@@ -17,9 +19,7 @@ namespace
 // The air-duct purge: on (0x7F) or off (0x00); nothing waits for its answer.
 void queuePurge(bool on)
 {
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_FAST_CLEAN, {uint8_t(on ? 0x7F : 0x00)}));
-    pthread_mutex_unlock(&serialFifoMutex);
+    queueCommand(CMD_FAST_CLEAN, {uint8_t(on ? 0x7F : 0x00)});
 }
 } // namespace
 
@@ -45,7 +45,15 @@ Cleaning::~Cleaning()
 
 void Cleaning::release_clicked()
 {
-    // The blade release screen is not part of this program yet: nothing opens.
+    // The blade is changed by hand with the lid open.
+    if (lidClosed()) {
+        DisplayError(ReleaseBlade::openLidText(), ":/image/machine open.gif", false, true, false);
+        return;
+    }
+    errorSystem->displayErrorSignal();
+    auto *release = new ReleaseBlade(nullptr);
+    release->setAttribute(Qt::WA_DeleteOnClose);
+    release->show();
 }
 
 void Cleaning::cleanfast_clicked()

@@ -1,6 +1,7 @@
 #include "customcleaning.h"
 #include "ui_customcleaning.h"
 
+#include "commandqueue.h"
 #include "customcleaningrunning.h"
 #include "jobstart.h"
 #include "protocolconversion.h"
@@ -113,11 +114,8 @@ void CustomCleaning::on_start_work_clicked()
     sentSeconds = programSeconds(bigGlass);
 
     WaitResponseCmd *wait = new WaitResponseCmd(nullptr, true);
-    pthread_mutex_lock(&serialFifoMutex);
-    actualPression = PressionType;
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_CUSTOM_CLEAN, {sentProgram}));
-    waitStateVar(CMD_CUSTOM_CLEAN);
-    pthread_mutex_unlock(&serialFifoMutex);
+    actualPression = PressionType; // recorded with a controller error during the cleaning
+    queueCommand(CMD_CUSTOM_CLEAN, {sentProgram}, true);
     wait->setDisplayText("");
     wait->setAttribute(Qt::WA_DeleteOnClose);
     wait->show();

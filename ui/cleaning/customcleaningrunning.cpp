@@ -2,6 +2,7 @@
 #include "ui_customcleaningrunning.h"
 
 #include "cleaningsummary.h"
+#include "commandqueue.h"
 #include "errormanager.h"
 #include "jobstart.h"
 #include "linklost.h"
@@ -30,15 +31,6 @@ const char *const ARROW_UP = ":/icon/up_3D_120.png";
 uint64_t nowSeconds()
 {
     return uint64_t(time(nullptr));
-}
-
-void queueFrame(uint8_t id, const std::vector<uint8_t> &payload)
-{
-    pthread_mutex_lock(&serialFifoMutex);
-    waitStateVar(id);
-    serialFifo.push_back(payload.empty() ? ProtocolConversion::BuildCommand(id)
-                                         : ProtocolConversion::BuildCommand(id, payload));
-    pthread_mutex_unlock(&serialFifoMutex);
 }
 } // namespace
 
@@ -219,7 +211,7 @@ int CustomCleaningRunning::programTick(uint64_t now, int64_t remaining)
 
     if (cicleNumber > 0) {
         // A cycle has ended and another is due.
-        queueFrame(CMD_CUSTOM_CLEAN, {uint8_t(selectedProgram & 0x7F)});
+        queueCommand(CMD_CUSTOM_CLEAN, {uint8_t(selectedProgram & 0x7F)}, true);
         --cicleNumber;
         return NEXT_CYCLE_MS;
     }
@@ -257,12 +249,17 @@ void CustomCleaningRunning::setRemaining(int64_t seconds)
     ui->label_14->setText(QString::number(seconds) + " s");
 }
 
-void CustomCleaningRunning::updateServicePanel()
+QString CustomCleaningRunning::liveInfoText()
 {
     const QString amps = QString::asprintf("%f", absorptionConversionTable[actualAbsorption & 0x7F]).left(4);
     const QString temp = QString::asprintf("%f", convertTemperature(actualTemperature & 0x7F)).left(4);
-    const QString text = "<html><head/><body><p>" + amps + " A</p><p>" + temp + QString::fromUtf8(" °C</p><p>") +
-                         QString::number(actualTreePosition) + " mm</p></body></html>";
+    return "<html><head/><body><p>" + amps + " A</p><p>" + temp + QString::fromUtf8(" °C</p><p>") +
+           QString::number(actualTreePosition) + " mm</p></body></html>";
+}
+
+void CustomCleaningRunning::updateServicePanel()
+{
+    const QString text = liveInfoText();
     if (text == shownService)
         return;
     shownService = text;
@@ -273,7 +270,7 @@ void CustomCleaningRunning::on_stop_work_clicked()
 {
     if (stopTry < 1 || !state)
         return;
-    queueFrame(CMD_STOP_RELEASE, {});
+    queueCommand(CMD_STOP_RELEASE, {}, true);
     userStop = true;
     if (--stopTry == 0)
         state = false;

@@ -34,6 +34,10 @@ public:
     void setErrorScreen(QString text);
     void changeFont();
 
+    // The service mode's live panel: blade motor absorption and temperature, and
+    // the shaft position, as the link thread last read them.
+    static QString liveInfoText();
+
 public slots:
     void checkState();
     void on_stop_work_clicked();

@@ -66,7 +66,7 @@ bool jobStartChecks(JobScreen screen, bool *filterNotifciation, uint8_t cleaning
     if (!oringPresence)
         return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Insert gasket seal before start working.")),
                       ":/image/oring presence.gif");
-    if (!machineOpen)
+    if (!lidClosed())
         return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Close the machine before start working.")),
                       ":/image/machine open.gif");
     if (!glassPresence)
