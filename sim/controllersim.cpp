@@ -620,9 +620,9 @@ QString ControllerSim::stateText() const
           << QString("cleaning=%1").arg(programmeCode) << QString("cleaningLeftMs=%1").arg(programmeLeftMs())
           << QString("cleanStartMs=%1").arg(cleanStartMs) << QString("release=%1").arg(releaseName(releasePhase))
           << QString("releaseFrames=%1").arg(releaseFrames) << QString("releaseHoldMs=%1").arg(releaseHoldMs)
-          << QString("timeScale=%1").arg(timeScale) << QString("silent=%1").arg(int(silent))
-          << QString("repetitions=%1").arg(repetitions) << QString("millingPlan=%1").arg(hex(millingPlan))
-          << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
+          << QString("releaseSettleMs=%1").arg(releaseSettleMs) << QString("timeScale=%1").arg(timeScale)
+          << QString("silent=%1").arg(int(silent)) << QString("repetitions=%1").arg(repetitions)
+          << QString("millingPlan=%1").arg(hex(millingPlan)) << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
     return parts.join(' ');
 }
 
@@ -681,6 +681,8 @@ QString ControllerSim::setValue(const QString &name, const QString &value)
         releaseFrames = v < 1 ? 1 : v;
     else if (name == "releaseHoldMs")
         releaseHoldMs = v < 0 ? 0 : v;
+    else if (name == "releaseSettleMs")
+        releaseSettleMs = v < 0 ? 0 : v;
     else
         return "error unknown name " + name;
     return "ok";
@@ -956,6 +958,7 @@ void ControllerSim::setReleasePhase(Release phase)
     releaseCount = 0;
     releaseUp = 0;
     releaseDown = 0;
+    releaseMovedBy = 0;
     releaseHold.stop();
     auto it = bitsOf.find(phase);
     if (it != bitsOf.end()) {
@@ -972,7 +975,22 @@ void ControllerSim::releaseFrame(uint8_t id)
 {
     if (releasePhase == Release::None)
         return;
-    if (id == CMD_STOP_RELEASE || ((id == CMD_MOVE_UP || id == CMD_MOVE_DOWN) && releasePhase != Release::Stopped)) {
+    // The panel's held touch or arrow goes on until its next status poll shows the
+    // phase a frame of it brought: such frames change nothing for a moment.
+    if (id == releaseMovedBy && releaseSince.elapsed() < releaseSettleMs)
+        return;
+    const Release before = releasePhase;
+    releaseStep(id);
+    if (releasePhase != before) {
+        releaseMovedBy = id;
+        releaseSince.start();
+    }
+}
+
+void ControllerSim::releaseStep(uint8_t id)
+{
+    const bool move = id == CMD_MOVE_UP || id == CMD_MOVE_DOWN;
+    if (id == CMD_STOP_RELEASE || (move && releasePhase != Release::Stopped)) {
         setReleasePhase(Release::Stopped);
         return;
     }
@@ -1003,7 +1021,7 @@ void ControllerSim::releaseFrame(uint8_t id)
     case Release::Stopped: {
         // Up to the top ends the procedure; down onto the hub takes the blade off again.
         int &moves = id == CMD_MOVE_UP ? releaseUp : releaseDown;
-        if ((id == CMD_MOVE_UP || id == CMD_MOVE_DOWN) && ++moves >= releaseFrames)
+        if (move && ++moves >= releaseFrames)
             setReleasePhase(id == CMD_MOVE_UP ? Release::Idle : Release::Off);
         break;
     }

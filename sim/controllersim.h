@@ -140,14 +140,18 @@ private:
     enum class Release { None, Idle, Lowering, Hub, Off, Lifting, Check, Locking, Stopped };
     void setReleasePhase(Release phase);
     void releaseFrame(uint8_t id);
+    void releaseStep(uint8_t id);
     QString releaseCommand(const QString &word);
     static QString releaseName(Release phase);
     Release releasePhase = Release::None;
     int releaseFrames = 5;    // frames that move a phase on
     int releaseHoldMs = 2000; // from the hub to the blade off
+    int releaseSettleMs = 1000; // a held button's frames after the phase it brought
     int releaseCount = 0;     // frames taken in this phase
     int releaseUp = 0;        // moves taken while stopped
     int releaseDown = 0;
+    uint8_t releaseMovedBy = 0; // the frame that brought the phase, and since when
+    QElapsedTimer releaseSince;
     QTimer releaseHold;
 
     // Faults.

@@ -685,6 +685,61 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>ReleaseBlade</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TOUCH SCREEN TO RELEASE BLADE</source>
+        <translation>TOCCA LO SCHERMO PER SBLOCCARE LA LAMA</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Push screen and security button continuously.</source>
+        <translation>Tenere premuti lo schermo e il pulsante di sicurezza.</translation>
+    </message>
+    <message>
+        <source>Push screen continuously.</source>
+        <translation>Tenere premuto lo schermo.</translation>
+    </message>
+    <message>
+        <source>Push direction and security button continuously.</source>
+        <translation>Tenere premuti la direzione e il pulsante di sicurezza.</translation>
+    </message>
+    <message>
+        <source>Remove blade.</source>
+        <translation>Rimuovere la lama.</translation>
+    </message>
+    <message>
+        <source>Insert blade.</source>
+        <translation>Inserire la lama.</translation>
+    </message>
+    <message>
+        <source>Blade Mounted Incorrectly.</source>
+        <translation>Lama montata in modo errato.</translation>
+    </message>
+    <message>
+        <source>Blade not Mounted.</source>
+        <translation>Lama non montata.</translation>
+    </message>
+    <message>
+        <source>Open the machine before start working.</source>
+        <translation>Aprire la macchina prima di iniziare.</translation>
+    </message>
+</context>
+<context>
     <name>RunningSummary</name>
     <message>
         <source>Form</source>

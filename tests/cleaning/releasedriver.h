@@ -83,6 +83,11 @@ struct ReleaseDriver {
     void toBladeOff()
     {
         toHub();
+        pauseToStepTen();
+    }
+    // At step 2 with both signals: the removal and its pause, to step 10.
+    void pauseToStepTen()
+    {
         tick();
         QElapsedTimer t;
         t.start();

@@ -153,11 +153,7 @@ void TestCleaningSim::initTestCase()
 {
     quietLinkTrace();
     root = std::make_unique<TestRoot>();
-    root->mkdir("/home/root/recipes");
-    initWorkSettingsRecords();
-    if (!actualSelectedGlass)
-        actualSelectedGlass = new GlassElement();
-    settings->save();
+    seedScreenStores(*root);
     machineLife->load();
     machineLife->save();
     rig = std::make_unique<LinkRig>(*root, QStringList(), 2); // 200 ms reply wait
@@ -201,8 +197,7 @@ void TestCleaningSim::cleanup()
 
 void TestCleaningSim::setBits(const QString &assignments)
 {
-    for (const QString &kv : assignments.split(' ', Qt::SkipEmptyParts))
-        QVERIFY(sim().ok("set " + kv.section('=', 0, 0) + " " + kv.section('=', 1)));
+    QVERIFY(sim().ok("set " + assignments));
 }
 
 bool TestCleaningSim::controllerIdle(int timeoutMs)

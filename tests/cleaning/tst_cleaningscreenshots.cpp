@@ -9,6 +9,8 @@
 #include "customcleaning.h"
 #include "customcleaningrunning.h"
 #include "modalwatch.h"
+#include "panelprocess.h"
+#include "releasedriver.h"
 #include "screenprobe.h"
 #include "testroot.h"
 #include "vars.h"
@@ -26,6 +28,11 @@ const char *const SHOTS[] = {"xvfb_cleaning_menu.png",           "xvfb_cleaning_
                              "xvfb_cleaning_glass_message.png",  "xvfb_cleaning_setup.png",
                              "xvfb_cleaning_run_first_half.png", "xvfb_cleaning_run_second_half.png",
                              "xvfb_cleaning_run_aborted.png",    "xvfb_cleaning_summary.png"};
+const char *const RELEASE_SHOTS[] = {"xvfb_release_step0.png",          "xvfb_release_sm_bl_2.png",
+                                     "xvfb_release_sm_bl_3.png",        "xvfb_release_sm_bl_4.png",
+                                     "xvfb_release_sm_bl_5.png",        "xvfb_release_sm_bl_6.png",
+                                     "xvfb_release_sm_bl_7.png",        "xvfb_release_stop_two_arrows.png",
+                                     "xvfb_release_stop_one_arrow.png", "xvfb_release_service.png"};
 } // namespace
 
 class TestCleaningScreenshots : public QObject
@@ -34,9 +41,11 @@ class TestCleaningScreenshots : public QObject
 
 private slots:
     void screensUnderXvfb();
+    void releaseScreensUnderXvfb();
 
 private:
     void takeScreens();
+    void takeReleaseScreens();
 };
 
 void TestCleaningScreenshots::screensUnderXvfb()
@@ -53,6 +62,100 @@ void TestCleaningScreenshots::screensUnderXvfb()
     QVERIFY2(passed, out.constData());
     for (const char *name : SHOTS)
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));
+}
+
+void TestCleaningScreenshots::releaseScreensUnderXvfb()
+{
+    if (onXDisplay()) {
+        takeReleaseScreens();
+        return;
+    }
+    QByteArray out;
+    bool skipped = false;
+    const bool passed = rerunUnderXvfb("TestCleaningScreenshots", "releaseScreensUnderXvfb", &out, &skipped);
+    if (skipped)
+        QSKIP("xvfb-run is not installed");
+    QVERIFY2(passed, out.constData());
+    for (const char *name : RELEASE_SHOTS)
+        QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));
+}
+
+void TestCleaningScreenshots::takeReleaseScreens()
+{
+    TestRoot root;
+    const QColor red(255, 0, 0);
+    {
+        // The whole procedure, picture by picture.
+        ReleaseBlade s(nullptr);
+        ReleaseDriver d(&s);
+        const QImage first = shootScreen(&s, RELEASE_SHOTS[0]);
+        QVERIFY(colourShare(first.copy(5, 10, 470, 30), QColor(126, 191, 255)) > 0.05); // the title
+        QCOMPARE(QColor(first.pixel(400, 115)), QColor(255, 255, 255));                 // the back arrow's plate
+        d.firstTouch();
+        d.bits(true, false, true);
+        d.tick();
+        shootScreen(&s, RELEASE_SHOTS[1]);
+        d.bits(true, true, true);
+        d.touch();
+        d.pauseToStepTen();
+        shootScreen(&s, RELEASE_SHOTS[2]);
+        d.bits(true, true, false);
+        d.touch();
+        d.touch();
+        d.tick();
+        QCOMPARE(s.step(), 12);
+        shootScreen(&s, RELEASE_SHOTS[3]);
+        d.touch();
+        d.tick();
+        shootScreen(&s, RELEASE_SHOTS[4]);
+        d.touch();
+        d.touch();
+        d.bits(false, true, false);
+        d.tick(2);
+        QCOMPARE(s.step(), 4);
+        shootScreen(&s, RELEASE_SHOTS[5]);
+        d.bits(true, true, true);
+        d.tick();
+        shootScreen(&s, RELEASE_SHOTS[6]);
+    }
+    {
+        // STOP taken before the mount question: both arrows.
+        ReleaseBlade s(nullptr);
+        ReleaseDriver d(&s);
+        d.firstTouch();
+        d.bits(false, true, false);
+        d.tick();
+        QCOMPARE(QColor(shootScreen(&s, "xvfb_release_stop_button.png").pixel(395, 115)), red);
+        QTest::mouseClick(d.button("pushButton_2"), Qt::LeftButton);
+        d.tick();
+        const QImage two = shootScreen(&s, RELEASE_SHOTS[7]);
+        QCOMPARE(QColor(two.pixel(55, 60)), QColor(255, 255, 255));  // up arrow plate
+        QCOMPARE(QColor(two.pixel(55, 160)), QColor(255, 255, 255)); // down arrow plate
+    }
+    {
+        // Blade mounted incorrectly: only the down arrow.
+        ReleaseBlade s(nullptr);
+        ReleaseDriver d(&s);
+        d.mountValue = 0x0F;
+        d.toMountQuestion();
+        d.tick(2);
+        const QImage one = shootScreen(&s, RELEASE_SHOTS[8]);
+        QVERIFY(QColor(one.pixel(55, 60)) != QColor(255, 255, 255));
+        QCOMPARE(QColor(one.pixel(55, 160)), QColor(255, 255, 255));
+    }
+    serviceEnable = true;
+    actualAbsorption = 20;
+    actualTemperature = 70;
+    actualTreePosition = 152;
+    {
+        ReleaseBlade s(nullptr);
+        ReleaseDriver d(&s);
+        d.tick();
+        const QImage service = shootScreen(&s, RELEASE_SHOTS[9]);
+        QVERIFY(qGray(service.pixel(155, 195)) < 60); // the dark live panel over the picture
+    }
+    serviceEnable = false;
+    clearQueue();
 }
 
 void TestCleaningScreenshots::takeScreens()

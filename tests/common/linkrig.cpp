@@ -1,13 +1,18 @@
 #include "linkrig.h"
 
+#include "defaultsettings.h"
+#include "glasselement.h"
 #include "protocolconversion.h"
 #include "serialthreadcomunication.h"
+#include "testroot.h"
+#include "usersettings.h"
 #include "vars.h"
 
 #include <QtGlobal>
 #include <cstdio>
 
-namespace {
+namespace
+{
 void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &msg)
 {
     if (type != QtDebugMsg)
@@ -18,6 +23,15 @@ void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &m
 void quietLinkTrace()
 {
     qInstallMessageHandler(dropDebugLines);
+}
+
+void seedScreenStores(const TestRoot &root)
+{
+    root.mkdir("/home/root/recipes");
+    initWorkSettingsRecords();
+    if (!actualSelectedGlass)
+        actualSelectedGlass = new GlassElement();
+    settings->save();
 }
 
 LinkRig::LinkRig(const TestRoot &root, const QStringList &simArgs, int replyWaitDs)

@@ -31,6 +31,10 @@ public:
     bool touch(QPoint p) const;
     // A touch at the middle of a widget of a form ("quickstart", "start_work").
     bool touch(const QString &form, const QString &widget) const;
+    // A held touch: the finger goes down at the middle of a widget of a form and
+    // stays until release().
+    bool press(const QString &form, const QString &widget) const;
+    bool release() const;
 
     // The geometry of a widget as its form gives it, in the coordinates of the
     // form's window (offsets of enclosing widgets added); empty when not found.
@@ -38,6 +42,8 @@ public:
     static QString binary();
 
 private:
+    bool xdotool(const QStringList &args) const;
+
     QProcess process;
     QString rootPath;
     QString display;

@@ -326,11 +326,8 @@ int main(int argc, char *argv[])
 {
     // The program and this test share an X server of their own.
     VirtualDisplay x;
-    if (x.start()) {
+    if (x.useForThisProcess())
         display = x.name();
-        qputenv("DISPLAY", display.toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
     QApplication app(argc, argv);
     TestMainRoad test;
     return QTest::qExec(&test, argc, argv);

@@ -313,6 +313,7 @@ void TestControllerSim::bladeReleaseModel()
     const QString ack = "f37f7ffc";
     QVERIFY(sim->ok("set releaseFrames 2"));
     QVERIFY(sim->ok("set releaseHoldMs 300"));
+    QVERIFY(sim->ok("set releaseSettleMs 0"));
     QVERIFY(sim->ok("set bladeMount 0x0F"));
     QVERIFY(sim->ok("release auto"));
     QCOMPARE(sim->value("release"), QString("idle"));
@@ -368,6 +369,24 @@ void TestControllerSim::bladeReleaseModel()
     // Without the model the frames change nothing.
     QCOMPARE(exchange(cut), ack);
     QCOMPARE(releaseBits(), QString("001"));
+
+    // A held touch goes on after the frame that moved the phase on, until the
+    // panel's next poll: those frames count for nothing for releaseSettleMs.
+    QVERIFY(sim->ok("set releaseSettleMs 800"));
+    QVERIFY(sim->ok("release lowering"));
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(sim->value("release"), QString("hub"));
+    QVERIFY(sim->ok("release off"));
+    QVERIFY(sim->ok("release auto"));
+    QCOMPARE(exchange(cut), ack); // idle -> lowering
+    QCOMPARE(exchange(cut), ack); // the same hold: ignored
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(sim->value("release"), QString("lowering"));
+    QThread::msleep(900);
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(sim->value("release"), QString("hub"));
 }
 
 void TestControllerSim::bootloaderTakesRecords()

@@ -114,7 +114,8 @@ void TestLanguageFiles::italianCoversTheHomeSetUpAndWorkScreens()
     const QStringList screens{
         "MainWindow",      "ManualHandling", "AnomalyWorking",   "SelectFunction",        "running",
         "RunningSummary",  "quickstart",     "QuickStartLiquid", "speedadvancedsettings", "LanguageList",
-        "DisplayKeyboard", "Cleaning",       "CustomCleaning",   "CustomCleaningRunning", "CleaningSummary"};
+        "DisplayKeyboard", "Cleaning",       "CustomCleaning",   "CustomCleaningRunning", "CleaningSummary",
+        "ReleaseBlade"};
     const QStringList placeholders{"Form", "Dialog", "TextLabel", "MainWindow"};
     QList<TsEntry> entries;
     QVERIFY(readTranslationSource("italiano_it.ts", &entries));

@@ -133,6 +133,13 @@ void ReleaseBlade::showStep(const char *picture, const char *text, bool repaint)
     }
 }
 
+void ReleaseBlade::setStep(uint8_t step)
+{
+    if (step != stepRelease)
+        qDebug() << "ReleaseBlade : passo" << stepRelease << "->" << step;
+    stepRelease = step;
+}
+
 void ReleaseBlade::leave()
 {
     workingTimer->stop();
@@ -184,7 +191,7 @@ void ReleaseBlade::workingStateCheck()
                 pausing = false;
                 enableButton(true);
                 checkState = false;
-                stepRelease = 10;
+                setStep(10);
             }
         } else if (awaitingMount) {
             if (getBladeMountState != 0)
@@ -220,7 +227,7 @@ void ReleaseBlade::stepTick()
     case 2:
         if (a && !b) {
             showStep(SM_BL_5, HOLD_BOTH, true);
-            stepRelease = 3;
+            setStep(3);
         } else if (a && b && checkState) {
             // The blade is released: a pause to read "Remove blade.", no touch meanwhile.
             emptyQueue();
@@ -246,7 +253,7 @@ void ReleaseBlade::stepTick()
     case 4:
         if (a && b) {
             emptyQueue();
-            stepRelease = 5;
+            setStep(5);
             enableButton(true);
             ui->pushButton_2->setEnabled(false);
             ui->pushButton_2->hide();
@@ -293,7 +300,7 @@ void ReleaseBlade::mountAnswered()
         stopClicked = true;
         mountStop = true;
     }
-    stepRelease = 4;
+    setStep(4);
 }
 
 void ReleaseBlade::stopModeTick()
@@ -322,7 +329,7 @@ void ReleaseBlade::stopModeTick()
             leave();
         } else if (stepRelease > 3 && a && b) {
             emptyQueue();
-            stepRelease = 5;
+            setStep(5);
         }
     } else if (direction == -1 && a && b) {
         // Down onto the hub again: the blade comes off once more.
@@ -334,7 +341,7 @@ void ReleaseBlade::stopModeTick()
         }
         ui->label->hide();
         stopEnabled = false;
-        stepRelease = 2;
+        setStep(2);
         checkState = true;
         enableButton(true);
         showStep(SM_BL_3, REMOVE);
@@ -358,11 +365,11 @@ void ReleaseBlade::on_pushButton_3_clicked()
             queue(CMD_CUT_RELEASE);
             enableButton(false);
             waitCicle = FIRST_TOUCH_WAIT_TICKS;
-            stepRelease = 1;
+            setStep(1);
             break;
         case 2:
             queue(CMD_CUT_RELEASE);
-            stepRelease = 3;
+            setStep(3);
             break;
         case 4:
             if (ui->pushButton_2->isHidden()) {
@@ -373,17 +380,17 @@ void ReleaseBlade::on_pushButton_3_clicked()
             break;
         case 10:
             ui->pushButton_3->setAutoRepeat(false);
-            stepRelease = 11;
+            setStep(11);
             break;
         case 11:
-            stepRelease = 12;
+            setStep(12);
             break;
         case 12:
             ui->pushButton_3->setAutoRepeat(true);
-            stepRelease = 13;
+            setStep(13);
             break;
         case 13:
-            stepRelease = 2;
+            setStep(2);
             break;
         default:
             break;
@@ -393,7 +400,7 @@ void ReleaseBlade::on_pushButton_3_clicked()
     switch (stepRelease) {
     case 1:
         if (a && b) {
-            stepRelease = 2;
+            setStep(2);
             enableButton(false);
         } else if (a) {
             queue(CMD_CUT_RELEASE);
@@ -405,7 +412,7 @@ void ReleaseBlade::on_pushButton_3_clicked()
         queue(CMD_CUT_RELEASE);
         break;
     case 13:
-        stepRelease = 2;
+        setStep(2);
         break;
     default:
         break;

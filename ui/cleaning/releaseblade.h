@@ -58,6 +58,7 @@ private:
     // Takes this screen's frames out of the queue (their outcome flags fail).
     void emptyQueue();
     void showStep(const char *picture, const char *text, bool repaint = false);
+    void setStep(uint8_t step);
     void leave();
     void updateServicePanel();
 
