@@ -5,6 +5,7 @@
 //
 //   build/bench_running [seconds]      (default 20; QT_QPA_PLATFORM as you like)
 
+#include "benchclock.h"
 #include "glasselement.h"
 #include "running.h"
 #include "targetroot.h"
@@ -17,24 +18,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
-
-namespace {
-
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-double wallSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -162,6 +162,8 @@ extern std::atomic<bool> machineCloseOk, oringPresence, hardContent, machineRead
 extern std::atomic<bool> working, cutRelease_flag_a, cutRelease_flag_b, glassPresence, machineOpen45,
     machineOpen, glassBigPresence;
 extern std::atomic<uint8_t> actualStep;
+// The lid is closed: the controller's lid bit machineOpen is set (1 = closed).
+bool lidClosed();
 extern std::atomic<bool> fwNotFound;
 extern std::atomic<bool> firstResponseHandshakeRecieved;
 extern std::atomic<uint32_t> serialComunicationError;

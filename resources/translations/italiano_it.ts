@@ -19,6 +19,153 @@ INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMI
     </message>
 </context>
 <context>
+    <name>Cleaning</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLEAN</source>
+        <translation>PULIZIA</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;AUTO&lt;br /&gt;CLEAN&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;PULIZIA&lt;br /&gt;AUTOMATICA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;AIR&lt;br /&gt;CIRCUIT&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;CIRCUITO&lt;br /&gt;ARIA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;REMOVE&lt;br /&gt;THE&lt;br /&gt;BLADES&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;RIMUOVI&lt;br /&gt;LE&lt;br /&gt;LAME&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>SPURGA IL CONDOTTO DI AREAZIONE.
+POI ESCI DALLA SCHERMATA.</source>
+        <translation>SPURGA IL CONDOTTO DI AREAZIONE.
+POI ESCI DALLA SCHERMATA.</translation>
+    </message>
+    <message>
+        <source>Place the glass behind the machine.</source>
+        <translation>Posizionare il bicchiere dietro la macchina.</translation>
+    </message>
+</context>
+<context>
+    <name>CleaningSummary</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AUTO
+CLEAN</source>
+        <translation>PULIZIA
+AUTOMATICA</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>END</source>
+        <translation>FINE</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>border-radius: 20px;
+background-color: rgb(234, 230, 202,0%);
+color:  rgba(0, 0, 0, 255);</source>
+        <translation>border-radius: 20px;
+background-color: rgb(234, 230, 202,0%);
+color:  rgba(0, 0, 0, 255);</translation>
+    </message>
+    <message>
+        <source>TOTAL TIME:</source>
+        <translation>TEMPO TOTALE:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished">0</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+</context>
+<context>
+    <name>CustomCleaning</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PULIZIA LAME + ALBERO</source>
+        <translation>PULIZIA LAME + ALBERO</translation>
+    </message>
+    <message>
+        <source>AUTO
+CLEAN</source>
+        <translation>PULIZIA
+AUTOMATICA</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>AVVIO</translation>
+    </message>
+    <message>
+        <source>(FAST)</source>
+        <translation>(VELOCE)</translation>
+    </message>
+    <message>
+        <source>000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MOLTO VELOCE</source>
+        <translation>MOLTO VELOCE</translation>
+    </message>
+    <message>
+        <source>VELOCE</source>
+        <translation>VELOCE</translation>
+    </message>
+    <message>
+        <source>LEGGERA</source>
+        <translation>LEGGERA</translation>
+    </message>
+    <message>
+        <source>MEDIA</source>
+        <translation>MEDIA</translation>
+    </message>
+    <message>
+        <source>PROFONDA</source>
+        <translation>PROFONDA</translation>
+    </message>
+    <message>
+        <source>MOLTO PROFONDA</source>
+        <translation>MOLTO PROFONDA</translation>
+    </message>
+    <message>
+        <source>PULIZIA LAME</source>
+        <translation>PULIZIA LAME</translation>
+    </message>
+    <message>
+        <source>PULIZIA ALBERO</source>
+        <translation>PULIZIA ALBERO</translation>
+    </message>
+</context>
+<context>
     <name>CustomCleaningAdvancedSettings</name>
     <message>
         <source>Form</source>
@@ -47,6 +194,51 @@ INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMI
     <message>
         <source>Reload recipe?</source>
         <translation>Ricaricare la ricetta?</translation>
+    </message>
+</context>
+<context>
+    <name>CustomCleaningRunning</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MILLINGMILLINGMILLINGMILLINGMILLING</source>
+        <translation>MILLINGMILLINGMILLINGMILLINGMILLING</translation>
+    </message>
+    <message>
+        <source>(FAST)</source>
+        <translation>(VELOCE)</translation>
+    </message>
+    <message>
+        <source>000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AUTO
+CLEAN</source>
+        <translation>PULIZIA
+AUTOMATICA</translation>
+    </message>
+    <message>
+        <source>PULIZIA LAME + ALBERO</source>
+        <translation>PULIZIA LAME + ALBERO</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>Job Aborted From User</source>
+        <translation>Lavorazione interrotta dall&apos;utente</translation>
     </message>
 </context>
 <context>
@@ -592,7 +784,7 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">+</translation>
     </message>
     <message>
         <source>START</source>
@@ -610,7 +802,7 @@ ARIA</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">-</translation>
     </message>
     <message>
         <source>HOME</source>
@@ -618,7 +810,7 @@ ARIA</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0</translation>
     </message>
     <message>
         <source>AIR
@@ -710,6 +902,61 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>ReleaseBlade</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TOUCH SCREEN TO RELEASE BLADE</source>
+        <translation>TOCCA LO SCHERMO PER SBLOCCARE LA LAMA</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Push screen and security button continuously.</source>
+        <translation>Tenere premuti lo schermo e il pulsante di sicurezza.</translation>
+    </message>
+    <message>
+        <source>Push screen continuously.</source>
+        <translation>Tenere premuto lo schermo.</translation>
+    </message>
+    <message>
+        <source>Push direction and security button continuously.</source>
+        <translation>Tenere premuti la direzione e il pulsante di sicurezza.</translation>
+    </message>
+    <message>
+        <source>Remove blade.</source>
+        <translation>Rimuovere la lama.</translation>
+    </message>
+    <message>
+        <source>Insert blade.</source>
+        <translation>Inserire la lama.</translation>
+    </message>
+    <message>
+        <source>Blade Mounted Incorrectly.</source>
+        <translation>Lama montata in modo errato.</translation>
+    </message>
+    <message>
+        <source>Blade not Mounted.</source>
+        <translation>Lama non montata.</translation>
+    </message>
+    <message>
+        <source>Open the machine before start working.</source>
+        <translation>Aprire la macchina prima di iniziare.</translation>
+    </message>
+</context>
+<context>
     <name>RunningService</name>
     <message>
         <source>Form</source>
@@ -764,7 +1011,7 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0</translation>
     </message>
     <message>
         <source>TOTAL TIME:</source>
@@ -1396,7 +1643,7 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0</translation>
     </message>
     <message>
         <source>SET</source>
@@ -1412,11 +1659,11 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">-</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">+</translation>
     </message>
     <message>
         <source>AIR
@@ -1477,7 +1724,7 @@ ARIA</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0</translation>
     </message>
     <message>
         <source>STOP</source>
@@ -1580,7 +1827,7 @@ CONTINUARE?</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">+</translation>
     </message>
     <message>
         <source>SET</source>
@@ -1588,7 +1835,7 @@ CONTINUARE?</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">-</translation>
     </message>
     <message>
         <source>80g</source>

@@ -1,14 +1,19 @@
 #include "linkrig.h"
 
+#include "defaultsettings.h"
+#include "glasselement.h"
 #include "protocolconversion.h"
 #include "serialthreadcomunication.h"
+#include "testroot.h"
+#include "usersettings.h"
 #include "vars.h"
 #include "worksettings.h"
 
 #include <QtGlobal>
 #include <cstdio>
 
-namespace {
+namespace
+{
 void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &msg)
 {
     if (type != QtDebugMsg)
@@ -19,6 +24,15 @@ void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &m
 void quietLinkTrace()
 {
     qInstallMessageHandler(dropDebugLines);
+}
+
+void seedScreenStores(const TestRoot &root)
+{
+    root.mkdir("/home/root/recipes");
+    initWorkSettingsRecords();
+    if (!actualSelectedGlass)
+        actualSelectedGlass = new GlassElement();
+    settings->save();
 }
 
 LinkRig::LinkRig(const TestRoot &root, const QStringList &simArgs, int replyWaitDs)

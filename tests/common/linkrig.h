@@ -18,6 +18,10 @@ class WorkSettings;
 // and errors still show.
 void quietLinkTrace();
 
+// What the screens opened in a link test need under the root: the recipe folder,
+// the work-settings records, a selected glass and stored user settings.
+void seedScreenStores(const TestRoot &root);
+
 class LinkRig
 {
 public:

@@ -68,20 +68,36 @@ QByteArray PanelProcess::output() const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool PanelProcess::touch(QPoint p) const
+bool PanelProcess::xdotool(const QStringList &args) const
 {
-    QProcess xdotool;
+    QProcess x;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
-    xdotool.setProcessEnvironment(env);
-    xdotool.start("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-    return xdotool.waitForFinished(5000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    x.setProcessEnvironment(env);
+    x.start("xdotool", args);
+    return x.waitForFinished(5000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+}
+
+bool PanelProcess::touch(QPoint p) const
+{
+    return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
 }
 
 bool PanelProcess::touch(const QString &form, const QString &widget) const
 {
     const QRect r = formGeometry(form, widget);
     return !r.isEmpty() && touch(r.center());
+}
+
+bool PanelProcess::press(const QString &form, const QString &widget) const
+{
+    const QPoint p = formGeometry(form, widget).center();
+    return !p.isNull() && xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "mousedown", "1"});
+}
+
+bool PanelProcess::release() const
+{
+    return xdotool({"mouseup", "1"});
 }
 
 QRect PanelProcess::formGeometry(const QString &form, const QString &widget)
@@ -165,6 +181,11 @@ QImage settledScreen()
         last = now;
     }
     return last;
+}
+
+void saveScreen(const QString &name)
+{
+    grabScreen().save(testOutputDir() + "/" + name + ".png");
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)

@@ -32,6 +32,10 @@ public:
     bool touch(QPoint p) const;
     // A touch at the middle of a widget of a form ("quickstart", "start_work").
     bool touch(const QString &form, const QString &widget) const;
+    // A held touch: the finger goes down at the middle of a widget of a form and
+    // stays until release().
+    bool press(const QString &form, const QString &widget) const;
+    bool release() const;
 
     // The geometry of a widget as its form gives it, in the coordinates of the
     // form's window (offsets of enclosing widgets added); empty when not found.
@@ -39,6 +43,8 @@ public:
     static QString binary();
 
 private:
+    bool xdotool(const QStringList &args) const;
+
     QProcess process;
     QString rootPath;
     QString display;
@@ -53,6 +59,8 @@ QImage settledScreen();
 // Checks `condition` every 100 ms, serving events meanwhile, until it holds
 // (true) or timeoutMs has passed (false).
 bool waitFor(const std::function<bool()> &condition, int timeoutMs);
+// The screen, saved as testOutputDir()/name.png for people to look at.
+void saveScreen(const QString &name);
 // Share (0..1) of the pixels of `a` that differ from `b` (same size) by more than
 // a small tolerance on any colour channel; 1 when the sizes differ.
 double differingShare(const QImage &a, const QImage &b);

@@ -12,9 +12,15 @@ TestRoot::TestRoot()
     setTargetRoot(dir.path());
 }
 
+// A root that is gone leaves the machine paths pointing where nothing can be
+// made (procfs takes no new files), never at the real "/": a store saved late by
+// a screen or a thread then fails instead of writing /home/root. Only the root in
+// use is withdrawn, so a fresh root made before the old one is destroyed (a
+// unique_ptr assigned anew) stays in force.
 TestRoot::~TestRoot()
 {
-    setTargetRoot(QString());
+    if (targetRoot() == dir.path())
+        setTargetRoot(QStringLiteral("/proc/self/no-target-root"));
 }
 
 QString TestRoot::path(const QString &machinePath) const

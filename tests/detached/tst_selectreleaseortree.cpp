@@ -51,6 +51,8 @@ void TestSelectReleaseOrTree::checksBeforeOpening_data()
     for (const char *t : {"label_2", "label_10"}) {
         QTest::addRow("lid open, %s", t) << false << false << t << lid << "";
         QTest::addRow("glass, %s", t) << true << true << t << glass << "";
+        QTest::addRow("ready, %s", t) << true << false << t << ""
+                                      << "ReleaseBlade";
     }
 }
 

@@ -347,6 +347,12 @@ void TestTreeCleaning::simulatorPlaysTheShaftCleaning()
 {
     SimProcess &sim = link().sim();
     QVERIFY(sim.ok("set stepMs 50"));
+    auto refusedBusy = [&sim] {
+        for (const SimProcess::LogLine &l : sim.log())
+            if (l.text == "shaft cleaning refused, busy")
+                return true;
+        return false;
+    };
     auto contacts = [&sim] {
         return sim.value("working") + sim.value("cutRelease_flag_a") + sim.value("cutRelease_flag_b");
     };
@@ -386,17 +392,18 @@ void TestTreeCleaning::simulatorPlaysTheShaftCleaning()
     push(CMD_CUT_CLEAN);
     QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("1"), 5000);
     push(CMD_TREE_CLEAN);
-    QVERIFY(waitUntil(
-        [&sim] {
-            for (const SimProcess::LogLine &l : sim.log())
-                if (l.text == "shaft cleaning refused, busy")
-                    return true;
-            return false;
-        },
-        5000));
+    QVERIFY(waitUntil([&] { return refusedBusy(); }, 5000));
     QCOMPARE(sim.value("shaftPlay"), QString("off"));
     push(CMD_STOP_RELEASE);
     QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("0"), 5000);
+
+    // Nor in the middle of a blade release.
+    QVERIFY(sim.ok("release lowering"));
+    sim.clearLog();
+    push(CMD_TREE_CLEAN);
+    QVERIFY(waitUntil([&] { return refusedBusy(); }, 5000));
+    QVERIFY(sim.ok("release off"));
+    QVERIFY(sim.ok("set glassPresence 0"));
     QVERIFY(sim.ok("set stepMs 500"));
 }
 

@@ -114,7 +114,8 @@ void TestLanguageFiles::italianCoversTheHomeSetUpAndWorkScreens()
     const QStringList screens{
         "MainWindow", "ManualHandling",   "AnomalyWorking",        "SelectFunction", "running",        "RunningSummary",
         "quickstart", "QuickStartLiquid", "speedadvancedsettings", "LanguageList",   "DisplayKeyboard",
-        "SettingsForm", "SettingsForm_P2", "ErrorState", "MoreInfo", "SystemInfo", "SettingDate", "TutorialList"};
+        "SettingsForm", "SettingsForm_P2", "ErrorState", "MoreInfo", "SystemInfo", "SettingDate", "TutorialList",
+        "Cleaning", "CustomCleaning", "CustomCleaningRunning", "CleaningSummary", "ReleaseBlade"};
     const QStringList recipeScreens{"emulsionadvancedsettings", "RunningService", "Recipe", "RecipesList",
                                     "DialogSaveRecipe"};
     const QStringList placeholders{"Form", "Dialog", "TextLabel", "MainWindow"};

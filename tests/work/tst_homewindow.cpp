@@ -89,7 +89,8 @@ private slots:
     void speedLabelsFollowPresets();
     void presetTileMakesPresetActualAndReloadsIt_data();
     void presetTileMakesPresetActualAndReloadsIt();
-    void cleanTileLeavesHomeInCharge();
+    void menuTilesOpenTheirMenuOverHome_data();
+    void menuTilesOpenTheirMenuOverHome();
     void overlaysFollowMachineState();
     void linkLostShownOnceWithoutTreatingMachineAsReady();
     void anomalyDialogAtFirstReadyTick();
@@ -285,15 +286,36 @@ void TestHomeWindow::presetTileMakesPresetActualAndReloadsIt()
     QVERIFY(!canStartRemoteRecipe);
 }
 
-void TestHomeWindow::cleanTileLeavesHomeInCharge()
+void TestHomeWindow::menuTilesOpenTheirMenuOverHome_data()
 {
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("settings frame") << "settings_button" << int(MainWindow::SettingsMenu) << "SettingsForm";
+    QTest::newRow("settings title") << "settings_title" << int(MainWindow::SettingsMenu) << "SettingsForm";
+    QTest::newRow("clean frame") << "clean_button" << int(MainWindow::CleaningMenu) << "Cleaning";
+    QTest::newRow("clean title") << "clean_title" << int(MainWindow::CleaningMenu) << "Cleaning";
+}
+
+// A menu over the home window keeps the home window's reminders off until it
+// closes; then the home window is in charge again.
+void TestHomeWindow::menuTilesOpenTheirMenuOverHome()
+{
+    QFETCH(QString, tile);
+    QFETCH(int, screen);
+    QFETCH(QString, menu);
     makeHome();
     QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
-    QTest::mouseClick(home->findChild<QLabel *>("clean_button"), Qt::LeftButton);
+    QTest::mouseClick(home->findChild<QLabel *>(tile), Qt::LeftButton);
     QCOMPARE(requests.count(), 1);
-    QCOMPARE(requests.at(0).at(0).toInt(), int(MainWindow::CleaningMenu));
+    QCOMPARE(requests.at(0).at(0).toInt(), screen);
+    const QList<QWidget *> opened = visibleWindowsOf(menu.toLatin1().constData());
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(!main_windows_on);
+    opened.first()->close();
+    QTRY_VERIFY(main_windows_on);
     QVERIFY(canStartRemoteRecipe);
-    // the home window is still on top: the maintenance reminder may run
+    // the home window is on top again: the maintenance reminder may run
     machineLife->addTimePump(360001, 15);
     pressInModalSoon("pushButton_3");
     tick();

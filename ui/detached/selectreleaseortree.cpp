@@ -2,6 +2,7 @@
 #include "ui_selectreleaseortree.h"
 
 #include "detachedscreens.h"
+#include "releaseblade.h"
 #include "treecleaning.h"
 #include "utils.h"
 #include "vars.h"
@@ -46,7 +47,7 @@ void SelectReleaseOrTree::changeEvent(QEvent *e)
 
 bool SelectReleaseOrTree::machineReadyToOpen()
 {
-    if (!machineOpen) {
+    if (!lidClosed()) {
         DisplayError(tr("Close the machine before start working."), ":/image/machine open.gif", false, true, false);
         return false;
     }
@@ -59,8 +60,8 @@ bool SelectReleaseOrTree::machineReadyToOpen()
 
 void SelectReleaseOrTree::release_clicked()
 {
-    if (!machineReadyToOpen())
-        return;
+    if (machineReadyToOpen())
+        showDeletingOnClose(new ReleaseBlade(nullptr));
 }
 
 void SelectReleaseOrTree::cleantree_clicked()

@@ -1,6 +1,7 @@
 #include "speedclean.h"
 #include "ui_speedclean.h"
 
+#include "commandqueue.h"
 #include "detachedscreens.h"
 #include "protocolconversion.h"
 #include "sensorstate.h"
@@ -120,11 +121,8 @@ void SpeedClean::checkState()
 
 void SpeedClean::on_pushButton_2_clicked()
 {
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_STOP_RELEASE));
-    waitStateVar(CMD_STOP_RELEASE);
+    queueCommand(CMD_STOP_RELEASE, {}, true);
     ui->pushButton_2->setEnabled(false);
-    pthread_mutex_unlock(&serialFifoMutex);
     stopPending = true;
 }
 

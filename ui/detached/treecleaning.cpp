@@ -1,6 +1,7 @@
 #include "treecleaning.h"
 #include "ui_treecleaning.h"
 
+#include "commandqueue.h"
 #include "detachedscreens.h"
 #include "protocolconversion.h"
 #include "utils.h"
@@ -63,15 +64,7 @@ TreeCleaning::~TreeCleaning()
 void TreeCleaning::clearOwnFrames()
 {
     pthread_mutex_lock(&serialFifoMutex);
-    for (auto it = serialFifo.begin(); it != serialFifo.end();) {
-        const int id = it->size() > 1 ? (*it)[1] : -1;
-        if (id == CMD_TREE_CLEAN || id == CMD_MOVE_UP || id == CMD_MOVE_DOWN) {
-            setStateVar(uint8_t(id), false);
-            it = serialFifo.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    removeQueuedFrames({CMD_TREE_CLEAN, CMD_MOVE_UP, CMD_MOVE_DOWN});
     pthread_mutex_unlock(&serialFifoMutex);
 }
 
@@ -97,10 +90,7 @@ void TreeCleaning::changeEvent(QEvent *e)
 
 void TreeCleaning::queueTreeClean()
 {
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_TREE_CLEAN));
-    waitStateVar(CMD_TREE_CLEAN);
-    pthread_mutex_unlock(&serialFifoMutex);
+    queueCommand(CMD_TREE_CLEAN, {}, true);
 }
 
 void TreeCleaning::on_pushButton_3_clicked()
@@ -141,10 +131,7 @@ void TreeCleaning::on_pushButton_3_clicked()
 
 void TreeCleaning::on_pushButton_2_clicked()
 {
-    pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_STOP_RELEASE));
-    waitStateVar(CMD_STOP_RELEASE);
-    pthread_mutex_unlock(&serialFifoMutex);
+    queueCommand(CMD_STOP_RELEASE, {}, true);
     stopEnabled = true;
     stopClicked = true;
     ui->label_9->setText(tr("Push direction and security button continuously."));
@@ -164,17 +151,17 @@ void TreeCleaning::move(int8_t dir)
 {
     if (!stopEnabled)
         return;
-    if (!machineOpen) {
+    if (!lidClosed()) {
         clearOwnFrames();
         showBlockingMessage(tr("Close the machine before start working."), ":/image/machine open.gif", false);
         return;
     }
     // A change of direction first drops the moves still waiting.
+    pthread_mutex_lock(&serialFifoMutex);
     if (direction != dir) {
-        clearOwnFrames();
+        removeQueuedFrames({CMD_TREE_CLEAN, CMD_MOVE_UP, CMD_MOVE_DOWN});
         direction = dir;
     }
-    pthread_mutex_lock(&serialFifoMutex);
     serialFifo.push_back(ProtocolConversion::BuildCommand(dir > 0 ? CMD_MOVE_UP : CMD_MOVE_DOWN));
     pthread_mutex_unlock(&serialFifoMutex);
 }
@@ -200,7 +187,7 @@ void TreeCleaning::showBlockingMessage(const QString &text, const QString &pictu
 
 void TreeCleaning::workingStateCheck()
 {
-    if (!machineOpen) {
+    if (!lidClosed()) {
         showBlockingMessage(tr("Close the machine before start working."), ":/image/machine open.gif", true);
     } else if (glassPresence && stepRelease == 0) {
         showBlockingMessage(tr("Remove glass before start working."), ":/image/glass presence.gif", true);

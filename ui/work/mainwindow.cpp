@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "anomalyworking.h"
+#include "cleaning.h"
 #include "dialog.h"
 #include "errormanager.h"
 #include "filterchange.h"
@@ -166,7 +167,6 @@ void MainWindow::updateSpeedLabels()
 // ---- tiles ----
 
 // The single place where the screens on top of the home window are built.
-// Returns nullptr for a screen this program does not have yet (the cleaning menu).
 QWidget *MainWindow::createSubScreen(SubScreen screen)
 {
     switch (screen) {
@@ -184,7 +184,7 @@ QWidget *MainWindow::createSubScreen(SubScreen screen)
     case SettingsMenu:
         return new SettingsForm(nullptr);
     case CleaningMenu:
-        break;
+        return new Cleaning(nullptr);
     }
     return nullptr;
 }

@@ -215,14 +215,14 @@ void running::workingStateCheck()
     const uint64_t now = nowSeconds();
 
     // 2. lid reminder
-    if (!displayError && !machineOpen && now > lastErrorNotification) {
+    if (!displayError && !lidClosed() && now > lastErrorNotification) {
         displayError = true;
         lastErrorNotification = now + 60;
         DisplayError(tr("Close the machine and push stop button to reset the machine."), ":/image/machine open.gif",
             false, true, false);
         state = true;
         enableStopButtonCicle = 0;
-    } else if (!displayError && machineOpen) {
+    } else if (!displayError && lidClosed()) {
         lastErrorNotification = 0;
     }
 
