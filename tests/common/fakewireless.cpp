@@ -5,6 +5,35 @@
 
 namespace
 {
+// Every tool: note the call, wait while held, then print its text. %1 is the
+// scripts' folder, %2 the tool, %3 what "ifup" does besides.
+const char *const toolScript = R"sh(#!/bin/sh
+d='%1'
+echo "%2${1:+ }$*" >> "$d/calls"
+key=%2 out=%2.out
+if [ %2 = iwconfig ]; then
+  if [ $# -gt 0 ]; then
+    key=iwconfig_$1 out=wlan0.out
+    [ -f "$d/delay" ] && sleep "$(cat "$d/delay")"
+  else
+    out=list.out
+  fi
+fi
+while [ -f "$d/$key.hold" ]; do sleep 0.05; done
+%3
+cat "$d/$out" 2>/dev/null
+exit 0
+)sh";
+
+// "ifup": with accepted networks, the status names the one whose block the
+// configuration file holds, or says ESSID:off/any. %1 is the configuration file.
+const char *const joinScript = R"sh(if ls "$d" | grep -q '^accept_'; then
+  cp "$d/unjoined.status" "$d/wlan0.out"
+  for f in "$d"/accept_*.conf; do
+    if cmp -s "$f" '%1'; then cp "${f%.conf}.status" "$d/wlan0.out"; fi
+  done
+fi)sh";
+
 bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile f(path);
@@ -12,51 +41,17 @@ bool writeFile(const QString &path, const QByteArray &data)
         return false;
     return f.write(data) == data.size();
 }
-
-// A tool: logs its call, waits while held, then prints its text. "iwconfig" and
-// "iwconfig wlan0" print different texts.
-QByteArray script(const QString &dir, const QString &tool, const QString &extra = QString())
-{
-    const QString key = tool == "iwconfig" ? "iwconfig$( [ $# -gt 0 ] && echo _$1 )" : tool;
-    return ("#!/bin/sh\n"
-            "echo \"" +
-            tool + "${1:+ }$*\" >> '" + dir +
-            "/calls'\n"
-            "key=" +
-            key +
-            "\n"
-            "while [ -f '" +
-            dir + "/'$key.hold ]; do sleep 0.05; done\n" + extra + "cat '" + dir +
-            "/'$key.out 2>/dev/null\n"
-            "exit 0\n")
-        .toLocal8Bit();
-}
 } // namespace
 
 FakeWireless::FakeWireless(const QString &wifiConf)
 {
     const QString d = dir.path();
-    // ifup reads the configuration: an accepted block gives its network's status.
-    const QString join = "if ls '" + d +
-                         "' | grep -q '^accept_'; then\n"
-                         "printf 'wlan0     IEEE 802.11  ESSID:off/any  \\n          Mode:Managed\\n' > '" +
-                         d +
-                         "/iwconfig_wlan0.out'\n"
-                         "for f in '" +
-                         d +
-                         "'/accept_*.conf; do\n"
-                         "  [ -f \"$f\" ] && cmp -s \"$f\" '" +
-                         wifiConf + "' && cp \"${f%.conf}.status\" '" + d +
-                         "/iwconfig_wlan0.out'\n"
-                         "done\n"
-                         "fi\n";
     for (const QString tool : {"iwconfig", "iwlist", "ifdown", "ifup"}) {
-        QFile f(d + "/" + tool);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(script(d, tool, tool == "ifup" ? join : QString()));
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString extra = tool == "ifup" ? QString::fromLatin1(joinScript).arg(wifiConf) : QString();
+        QVERIFY(writeFile(d + "/" + tool, QString::fromLatin1(toolScript).arg(d, tool, extra).toLocal8Bit()));
+        QFile(d + "/" + tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    set("unjoined.status", status(QString()));
     print("iwconfig", listing(true));
     print("iwconfig wlan0", status(QString()));
     oldPath = qgetenv("PATH");
@@ -66,21 +61,28 @@ FakeWireless::FakeWireless(const QString &wifiConf)
 FakeWireless::~FakeWireless()
 {
     qputenv("PATH", oldPath);
-    // Let go of anything still held, so no script outlives the test.
+    // Let go of anything still held, so that no script outlives the test.
     for (const QString tool : {"iwconfig", "iwconfig wlan0", "iwlist", "ifdown", "ifup"})
         release(tool);
 }
 
-QString FakeWireless::file(const QString &tool, const QString &suffix) const
+void FakeWireless::set(const QString &name, const QByteArray &text)
 {
-    QString key = tool;
-    key.replace(' ', '_');
-    return dir.path() + "/" + key + suffix;
+    QVERIFY(writeFile(dir.path() + "/" + name, text));
+}
+
+QString FakeWireless::outputFile(const QString &tool)
+{
+    if (tool == "iwconfig")
+        return "list.out";
+    if (tool == "iwconfig wlan0")
+        return "wlan0.out";
+    return tool + ".out";
 }
 
 void FakeWireless::print(const QString &tool, const QByteArray &text)
 {
-    QVERIFY(writeFile(file(tool, ".out"), text));
+    set(outputFile(tool), text);
 }
 
 void FakeWireless::printFixture(const QString &tool, const QString &name)
@@ -92,33 +94,38 @@ void FakeWireless::printFixture(const QString &tool, const QString &name)
 
 void FakeWireless::accept(const QByteArray &block, const QString &essid)
 {
-    const QString base = dir.path() + "/accept_" + QString::number(accepted++);
-    QVERIFY(writeFile(base + ".conf", block));
-    QVERIFY(writeFile(base + ".status", status(essid)));
+    const QString base = "accept_" + QString::number(accepted++);
+    set(base + ".conf", block);
+    set(base + ".status", status(essid));
 }
 
 void FakeWireless::hold(const QString &tool)
 {
-    QVERIFY(writeFile(file(tool, ".hold"), QByteArray()));
+    set(QString(tool).replace(' ', '_') + ".hold", QByteArray());
 }
 
 void FakeWireless::release(const QString &tool)
 {
-    QFile::remove(file(tool, ".hold"));
+    QFile::remove(dir.path() + "/" + QString(tool).replace(' ', '_') + ".hold");
 }
 
-QStringList FakeWireless::calls() const
+QByteArray FakeWireless::calls() const
 {
     QFile f(dir.path() + "/calls");
     if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        return QByteArray();
+    return f.readAll();
+}
+
+QStringList FakeWireless::callList() const
+{
+    return QString::fromLocal8Bit(calls()).split('\n', Qt::SkipEmptyParts);
 }
 
 QStringList FakeWireless::restarts() const
 {
     QStringList out;
-    for (const QString &c : calls())
+    for (const QString &c : callList())
         if (!c.startsWith("iwlist"))
             out << c;
     return out;
@@ -133,8 +140,8 @@ QByteArray FakeWireless::listing(bool adapter)
 {
     QByteArray text = "lo        no wireless extensions.\n\neth0      no wireless extensions.\n\n";
     if (adapter)
-        text += "wlan0     IEEE 802.11  ESSID:off/any  \n          Mode:Managed  Access Point: Not-Associated   "
-                "Tx-Power=20 dBm\n\n";
+        text += "wlan0     IEEE 802.11  ESSID:off/any  \n"
+                "          Mode:Managed  Access Point: Not-Associated   Tx-Power=20 dBm\n\n";
     return text;
 }
 

@@ -8,16 +8,22 @@
 
 // Plays a wireless adapter for the tools the program runs by name: scripts
 // "iwconfig", "iwlist", "ifdown" and "ifup", first on PATH for the life of the
-// object, log each call ("ifup wlan0") and print what the test gave them. The
-// interface joins a network when "ifup" finds the configuration file holding a
-// block the test accepted; otherwise "iwconfig wlan0" says ESSID:off/any.
+// object (programs started by the test inherit it), note each call in "calls"
+// ("iwconfig", "iwconfig wlan0", "ifup wlan0", one a line) and print what the test
+// put in files beside them: "list.out" for "iwconfig" alone, "wlan0.out" for
+// "iwconfig wlan0" (after waiting the seconds in "delay", if any), "<tool>.out"
+// for the others. When the test accepted networks, "ifup" reads the
+// configuration file and the interface joins the network whose block it holds;
+// otherwise "iwconfig wlan0" says ESSID:off/any.
 class FakeWireless
 {
 public:
     // `wifiConf`: the real path of the configuration file that "ifup" reads.
-    explicit FakeWireless(const QString &wifiConf);
+    explicit FakeWireless(const QString &wifiConf = QString());
     ~FakeWireless();
 
+    // Writes a file beside the scripts ("list.out", "wlan0.out", "delay").
+    void set(const QString &name, const QByteArray &text);
     // What a tool prints: "iwconfig" (the adapter listing), "iwconfig wlan0"
     // (the interface's status), "iwlist" (the scan).
     void print(const QString &tool, const QByteArray &text);
@@ -25,13 +31,13 @@ public:
     void printFixture(const QString &tool, const QString &name);
     // "ifup" joins `essid` when the configuration file holds exactly `block`.
     void accept(const QByteArray &block, const QString &essid);
-    // The tool waits, before printing, until released (or killed).
+    // The tool waits before printing until released (or killed).
     void hold(const QString &tool);
     void release(const QString &tool);
 
-    // The calls so far, one a line: "iwconfig", "iwconfig wlan0", "iwlist wlan0
-    // scanning", "ifdown wlan0", "ifup wlan0".
-    QStringList calls() const;
+    // The calls so far, as noted.
+    QByteArray calls() const;
+    QStringList callList() const;
     // The calls other than scans.
     QStringList restarts() const;
     void clearCalls();
@@ -41,7 +47,7 @@ public:
     static QByteArray status(const QString &essid);
 
 private:
-    QString file(const QString &tool, const QString &suffix) const;
+    static QString outputFile(const QString &tool);
 
     QTemporaryDir dir;
     QByteArray oldPath;

@@ -123,7 +123,7 @@ void TestWifiConfig::blockWrittenForEachKind()
     if (!after.isNull())
         QCOMPARE(root->read(confPath), after);
     QVERIFY(!root->exists(confPath + ".tmp"));
-    QCOMPARE(air->calls(), QStringList());
+    QCOMPARE(air->callList(), QStringList());
 }
 
 void TestWifiConfig::unwritableFileIsReported()
@@ -163,7 +163,7 @@ void TestWifiConfig::restartReadsAdapterAndLink()
     usbWifiDongleMounted = !adapter;
     wifiConnect = !linked;
     QVERIFY(settingsStore->restorePreviousConfiguration());
-    QCOMPARE(air->calls(), calls);
+    QCOMPARE(air->callList(), calls);
     QCOMPARE(bool(usbWifiDongleMounted), adapter);
     QCOMPARE(bool(wifiConnect), linked);
     QCOMPARE(root->read(confPath), wpa2Block("lab", "secret12"));
@@ -178,7 +178,7 @@ void TestWifiConfig::noStoredNetworkOnlyDeletesTheFile()
     wifiConnect = true;
     QVERIFY(settingsStore->restorePreviousConfiguration());
     QVERIFY(!root->exists(confPath));
-    QCOMPARE(air->calls(), QStringList());
+    QCOMPARE(air->callList(), QStringList());
     QVERIFY(usbWifiDongleMounted);
     QVERIFY(wifiConnect);
 
@@ -188,7 +188,7 @@ void TestWifiConfig::noStoredNetworkOnlyDeletesTheFile()
     settingsStore->setWifiAutentication(7);
     QVERIFY(settingsStore->restorePreviousConfiguration());
     QCOMPARE(root->read(confPath), QByteArray("kept"));
-    QCOMPARE(air->calls(), QStringList());
+    QCOMPARE(air->callList(), QStringList());
 }
 
 void TestWifiConfig::factoryResetRemovesTheConfiguration()
@@ -204,7 +204,7 @@ void TestWifiConfig::factoryResetRemovesTheConfiguration()
     settingsStore->deleteFile();
     QVERIFY(!root->exists(confPath));
     QVERIFY(!root->exists("/home/root/user_settings"));
-    QCOMPARE(air->calls(), QStringList());
+    QCOMPARE(air->callList(), QStringList());
     // The running link stays up until the interface is restarted.
     QVERIFY(wifiConnect);
     QVERIFY(!settingsStore->isWifiSet());

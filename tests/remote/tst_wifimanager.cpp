@@ -260,7 +260,7 @@ void TestWiFiManager::listSortedByLevelStoredGreen()
 {
     storeNetwork("office", 2, "officepass");
     WiFiManager *w = open("scan_mixed.txt", 6);
-    QCOMPARE(air->calls().value(0), QString("iwlist wlan0 scanning"));
+    QCOMPARE(air->callList().value(0), QString("iwlist wlan0 scanning"));
     // Level 4 in scan order, then 3, then 0; each keeps its own security.
     const QStringList order{"old  wep", "office", "guest open", "Cell 7 lab", "lab net", ""};
     const QList<int> security{1, 2, 0, 2, 2, 2};
@@ -365,7 +365,7 @@ void TestWiFiManager::keyRules()
     QVERIFY(!shown(w, "groupBox"));
     QVERIFY(!shown(w, "groupBox_2"));
     QCOMPARE(labelText(w, "wifikey"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(air->calls().contains("iwlist wlan0 scanning"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(air->callList().contains("iwlist wlan0 scanning"), 20000);
 }
 
 void TestWiFiManager::joiningStoresTheNetwork()
@@ -462,7 +462,7 @@ void TestWiFiManager::attemptIgnoresTapsAndKeepsTheLoopRunning()
     ModalWatch success("DialogMessage", [](QWidget *d) { clickChild(d, "pushButton_4"); });
     QPushButton *ok = w->findChild<QPushButton *>("pushButton_5");
     ok->click();
-    QTRY_VERIFY_WITH_TIMEOUT(air->calls().contains("ifup wlan0"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(air->callList().contains("ifup wlan0"), 20000);
     QVERIFY(w->attemptRunning());
     QVERIFY(shown(w, "groupBox_2"));
     // Every tap waits for the end of the attempt.
@@ -647,7 +647,7 @@ void TestWiFiManager::takeScreens()
     air->hold("ifup");
     ModalWatch success("DialogMessage", [](QWidget *d) { clickChild(d, "pushButton_4"); });
     w->findChild<QPushButton *>("pushButton_5")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(air->calls().contains("ifup wlan0"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(air->callList().contains("ifup wlan0"), 20000);
     shootScreen(w, "xvfb_wifi_wait.png");
     air->release("ifup");
     QTRY_VERIFY_WITH_TIMEOUT(!w->attemptRunning(), attemptWaitMs);
