@@ -20,3 +20,6 @@ foreach(src ${TEST_SOURCES})
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 300)
 endforeach()
+
+# Tests that run the program binary use its fixed ports and files: one at a time.
+set_tests_properties(e2e.tst_mainroad e2e.tst_remotebinary PROPERTIES RESOURCE_LOCK panel_binary)

@@ -336,11 +336,16 @@ void setBrightness(int level)
     sync();
 }
 
+const char *defaultSerialNumber()
+{
+    return "FWYGXEZZBLP";
+}
+
 std::string loadSerialNumber()
 {
     serviceEnable = false;
     costructorEnable = false;
-    static const char *const fallback = "FWYGXEZZBLP";
+    const char *const fallback = defaultSerialNumber();
     QFile f(targetPath(QStringLiteral("/home/root/info")));
     if (!f.open(QIODevice::ReadOnly))
         return fallback;

@@ -66,6 +66,8 @@ bool readToRtc(unsigned char *day, unsigned char *month, unsigned short *year, u
                unsigned char *minute);
 void setBrightness(int level);
 std::string loadSerialNumber();
+// The serial-number text used when the serial-number file gives none.
+const char *defaultSerialNumber();
 void saveSerialNumber(std::string text);
 
 // ---- reminder file ----

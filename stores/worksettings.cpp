@@ -383,8 +383,7 @@ bool WorkSettings::addIngredient(QString ingredient, QString quantity, QString u
         return false;
     ingredientList.append(ingredient);
     qtyList.append(quantity);
-    SaveExtention(user);
-    return true;
+    return SaveExtention(user);
 }
 
 bool WorkSettings::updateIngredient(QString ingredient, QString quantity, uint8_t i, QString user)
@@ -395,8 +394,7 @@ bool WorkSettings::updateIngredient(QString ingredient, QString quantity, uint8_
     while (qtyList.size() <= i)
         qtyList.append(QString());
     qtyList[i] = quantity;
-    SaveExtention(user);
-    return true;
+    return SaveExtention(user);
 }
 
 bool WorkSettings::deleteIngredient(uint8_t i, QString user)
@@ -406,16 +404,14 @@ bool WorkSettings::deleteIngredient(uint8_t i, QString user)
     ingredientList.removeAt(i);
     if (i < qtyList.size())
         qtyList.removeAt(i);
-    SaveExtention(user);
-    return true;
+    return SaveExtention(user);
 }
 
 bool WorkSettings::deleteAllIngredient(QString user)
 {
     ingredientList.clear();
     qtyList.clear();
-    SaveExtention(user);
-    return true;
+    return SaveExtention(user);
 }
 
 std::string WorkSettings::getIngredient(uint8_t i) const
@@ -608,8 +604,14 @@ bool WorkSettings::Update(QString name, QString user)
     if (!path.isEmpty() && !index)
         return false;
     std::unique_lock<std::recursive_mutex> hold;
-    if (index)
+    if (index) {
         hold = std::unique_lock<std::recursive_mutex>(index->lock());
+        // The index must take the change before the file is touched.
+        if (!index->acceptsUpdate(name, getRecipeCode())) {
+            qDebug() << "WorkSettings: aggiornamento rifiutato dall'indice" << filename << name;
+            return false;
+        }
+    }
     const QString file = recordFilePath();
     if (file.isEmpty() || !writeRecordFile(file)) {
         qDebug() << "WorkSettings: aggiornamento fallito" << (file.isEmpty() ? filename : file);

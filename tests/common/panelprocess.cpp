@@ -33,8 +33,12 @@ bool PanelProcess::start()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TARGET_ROOT", rootPath);
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    if (display.isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    }
     process.setProcessEnvironment(env);
     process.start(binary(), QStringList());
     return process.waitForStarted(5000);

@@ -17,6 +17,7 @@ class TestRoot;
 class PanelProcess
 {
 public:
+    // An empty display runs the program on the offscreen platform (no touches then).
     PanelProcess(const TestRoot &root, const QString &display);
     ~PanelProcess();
 

@@ -3,6 +3,7 @@
 #include "targetroot.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,6 +43,20 @@ QByteArray TestRoot::read(const QString &machinePath) const
 bool TestRoot::exists(const QString &machinePath) const
 {
     return QFileInfo::exists(path(machinePath));
+}
+
+std::map<QString, QByteArray> TestRoot::files(const QString &machineDir) const
+{
+    std::map<QString, QByteArray> found;
+    const QString base = path(machineDir);
+    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            found[file.mid(base.size())] = f.readAll();
+    }
+    return found;
 }
 
 bool TestRoot::mkdir(const QString &machinePath) const

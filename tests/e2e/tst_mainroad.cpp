@@ -46,21 +46,6 @@ Counters storedCounters()
     return {t.getAcMotor(), t.getStepperMotor(), t.getGlassWorked(0, 0), t.getGlassWorked(0, 1)};
 }
 
-// Every stored file under /home/root with its bytes.
-std::map<QString, QByteArray> storedFiles(const TestRoot &root)
-{
-    std::map<QString, QByteArray> files;
-    const QString base = root.path("/home/root");
-    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            files[path.mid(base.size())] = f.readAll();
-    }
-    return files;
-}
-
 // The look of an error message with this text, drawn by the program's own code.
 QImage messageLook(const QString &text)
 {
@@ -300,7 +285,7 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
 void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
 {
     startMachine();
-    const std::map<QString, QByteArray> stored = storedFiles(*root);
+    const std::map<QString, QByteArray> stored = root->files("/home/root");
     QVERIFY(sim->ok("refuse 3"));
     touch("mainwindow", "p2_button");
     touch("quickstart", "portion_plus");
@@ -326,7 +311,7 @@ void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
 void TestMainRoad::silentControllerMidJobLosesNothing()
 {
     startMachine();
-    const std::map<QString, QByteArray> stored = storedFiles(*root);
+    const std::map<QString, QByteArray> stored = root->files("/home/root");
     const Counters before = storedCounters();
     touch("mainwindow", "p1_button");
     touch("quickstart", "portion_plus");

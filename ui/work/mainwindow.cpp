@@ -5,6 +5,8 @@
 #include "dialog.h"
 #include "errormanager.h"
 #include "filterchange.h"
+#include "glasselement.h"
+#include "glasselementslist.h"
 #include "languagelist.h"
 #include "linklost.h"
 #include "mainline.h"
@@ -12,6 +14,7 @@
 #include "protocolconversion.h"
 #include "quickstart.h"
 #include "quickstartliquid.h"
+#include "remotestart.h"
 #include "screensaver.h"
 #include "selectfunction.h"
 #include "successdialog.h"
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <ctime>
+#include <mutex>
 
 namespace {
 const int TICK_MS = 300;
@@ -129,6 +133,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    // A remote record still active outlives the window with `actual`.
+    if (remoteRecord && actual.get() == remoteRecord.get())
+        remoteRecord.release();
     removeRollingObject(ui->settings_title);
     removeRollingObject(ui->clean_title);
     removeRollingObject(ui->whip_title);
@@ -249,16 +256,38 @@ void MainWindow::deleteSubWindows()
 
 void MainWindow::startRemoteRecipe()
 {
+    // A record is freed one tick after it stopped being the active one, so a
+    // reader that took `actual` just before the switch is done with it.
+    retiredRemoteRecord.reset();
+    if (remoteRecord && actual.get() != remoteRecord.get())
+        retiredRemoteRecord = std::move(remoteRecord);
+
     if (!canStartRemoteRecipe || !startFromTcp)
         return;
     startFromTcp = false;
+    RemoteStart::Offer offer = RemoteStart::take();
+    // The offer carries its own type; a start set up without a record (none
+    // of the remote commands does that) opens on the record already active.
+    const uint8_t type = offer.record ? offer.type : uint8_t(tcpRecipeType);
+    if (offer.record) {
+        if (offer.glass) {
+            std::lock_guard<std::recursive_mutex> lock(GlassElementsList::storeMutex());
+            *actualSelectedGlass = *offer.glass;
+        } else {
+            actualSelectedGlass->reset();
+        }
+        actual = offer.record.get();
+        if (remoteRecord)
+            retiredRemoteRecord = std::move(remoteRecord);
+        remoteRecord = std::move(offer.record);
+    }
     if (screenSaver && screenSaver->isVisible()) {
         lastUserEventOccurred = now() + settings->getScreenSaverTime();
         screenSaver->hide();
     }
     SubScreen screen;
     bool known = true;
-    switch (tcpRecipeType) {
+    switch (type) {
     case 1:
         screen = RemoteMilling;
         break;

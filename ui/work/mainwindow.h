@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class ManualHandling;
 class QTimer;
@@ -104,6 +105,10 @@ private:
     bool usbMissingShown = false;
     // The first-start chooser has run once in this run.
     bool firstStartTried = false;
+    // The record of the last remote start, owned here while it may be active,
+    // and the one it replaced, freed a tick after nothing pointed to it.
+    std::unique_ptr<WorkSettings> remoteRecord;
+    std::unique_ptr<WorkSettings> retiredRemoteRecord;
     WifiCheck *wifiCheck;
 };
 
