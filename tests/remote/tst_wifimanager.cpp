@@ -8,7 +8,9 @@
 #include "clickablelabel.h"
 #include "fakewireless.h"
 #include "modalwatch.h"
+#include "remoteclient.h"
 #include "screenprobe.h"
+#include "tcpthreadcommunication.h"
 #include "testroot.h"
 #include "translationfiles.h"
 #include "translator.h"
@@ -19,6 +21,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +29,7 @@
 #include <QtTest>
 #include <ctime>
 #include <memory>
+#include <sys/socket.h>
 
 namespace
 {
@@ -370,18 +374,30 @@ void TestWiFiManager::keyRules()
 
 void TestWiFiManager::joiningStoresTheNetwork()
 {
+    // The remote command server waits for the link, as the machine's does.
+    setSerialNumber("FWYGXEZZBLP");
+    const uint16_t port = freeLocalPort(SOCK_STREAM);
+    TCPThreadCommunication server(port, -1);
+    server.start();
     air->accept(wpa2Block("lab net", "secret12"), "lab net");
     WiFiManager *w = open("scan_keys.txt", 3);
+    QVERIFY(!tcpPortOpen(port));
     pick(w, "lab net");
     typeKey(w, "secret12");
     air->clearCalls();
     int successMessages = 0;
     ModalWatch success("DialogMessage", [&](QWidget *d) {
         ++successMessages;
+        QVERIFY(windowsShowing("Connessione eseguita con successo") >= 1);
         // Stored before the message says so.
         QCOMPARE(root->read("/home/root/user_settings"), settingsFile("lab net", 2, "secret12"));
-        QVERIFY(d->findChildren<QLabel *>().size() > 0);
-        QVERIFY(windowsShowing("Connessione eseguita con successo") >= 1);
+        // The link is up: the server opens and answers while the message is on screen.
+        QElapsedTimer linkUp;
+        linkUp.start();
+        RemoteClient client;
+        QVERIFY(client.connectTo(port, 30000));
+        QCOMPARE(client.request(QByteArray::fromHex("01"), 30000), QByteArray::fromHex("017F"));
+        qInfo() << "ping answered" << linkUp.elapsed() << "ms after the link came up";
         clickChild(d, "pushButton_4");
     });
     w->findChild<QPushButton *>("pushButton_5")->click();
