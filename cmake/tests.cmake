@@ -19,6 +19,10 @@ foreach(src ${TEST_SOURCES})
   set_tests_properties(${area}.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 300)
+  # Tests that run the program binary take turns with it.
+  if(area STREQUAL "e2e")
+    set_tests_properties(${area}.${name} PROPERTIES RESOURCE_LOCK panel_binary)
+  endif()
 endforeach()
 
 # Tests that run the program binary use its fixed ports and files: one at a time.

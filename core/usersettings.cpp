@@ -304,12 +304,13 @@ bool UserSettings::set_rete_setting(QString, QString)
     return ok;
 }
 
+// The factory state in memory is set whether or not there was a file to remove:
+// in builder mode the file is never written, and a reset still resets.
 void UserSettings::deleteFile()
 {
     {
         QMutexLocker lock(&mutex);
-        if (!QFile::remove(targetPath(QString::fromLatin1(settingsPath))))
-            return;
+        QFile::remove(targetPath(QString::fromLatin1(settingsPath)));
         language = QStringLiteral("inglese_en");
         brightness = 50;
         millingDefaultChoise = whippingDefaultChoise = cuttingDefaultChoise = 1;

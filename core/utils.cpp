@@ -357,11 +357,14 @@ std::string loadSerialNumber()
     return QString::fromUtf8(line).toStdString();
 }
 
-void saveSerialNumber(std::string text)
+bool saveSerialNumber(std::string text)
 {
+    // The number in use changes only with the file, so both always agree.
+    if (!writeFileReplacing(QStringLiteral("/home/root/info"), QByteArray::fromStdString(text)))
+        return false;
     setSerialNumber(text);
-    writeFileReplacing(QStringLiteral("/home/root/info"), QByteArray::fromStdString(text));
     sync();
+    return true;
 }
 
 // ---------------------------------------------------------------- reminder file

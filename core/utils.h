@@ -68,7 +68,10 @@ void setBrightness(int level);
 std::string loadSerialNumber();
 // The serial-number text used when the serial-number file gives none.
 const char *defaultSerialNumber();
-void saveSerialNumber(std::string text);
+// Writes "/home/root/info" and then makes the text the serial number in use;
+// false, with the number in use and the file as they were, when it cannot be
+// written.
+bool saveSerialNumber(std::string text);
 
 // ---- reminder file ----
 struct date {

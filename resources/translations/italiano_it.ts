@@ -67,6 +67,49 @@ INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMI
     </message>
 </context>
 <context>
+    <name>ErrorState</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERROR STATE</source>
+        <translation>STATO ERRORI</translation>
+    </message>
+    <message>
+        <source>Delete Blocking Error</source>
+        <translation>Cancella errore bloccante</translation>
+    </message>
+    <message>
+        <source>Act.</source>
+        <translation>Att.</translation>
+    </message>
+    <message>
+        <source>Tot.</source>
+        <translation>Tot.</translation>
+    </message>
+    <message>
+        <source>SoftwareVersion: </source>
+        <translation>Versione software: </translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Restart Machine With Usb Device Mounted.</source>
+        <translation>Riavviare la macchina con la memoria USB inserita.</translation>
+    </message>
+    <message>
+        <source>File Saved on Usb Device.</source>
+        <translation>File salvato sulla memoria USB.</translation>
+    </message>
+    <message>
+        <source>File not saved on Usb Device.</source>
+        <translation>File non salvato sulla memoria USB.</translation>
+    </message>
+</context>
+<context>
     <name>FilterChange</name>
     <message>
         <source>Form</source>
@@ -224,6 +267,37 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
     <message>
         <source>Push direction and security button continuously.</source>
         <translation>Tenere premuti il tasto di direzione e il tasto di sicurezza.</translation>
+    </message>
+</context>
+<context>
+    <name>MoreInfo</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MORE INFO</source>
+        <translation>ALTRE INFORMAZIONI</translation>
+    </message>
+    <message>
+        <source>SoftwareVersion: </source>
+        <translation>Versione software: </translation>
+    </message>
+    <message>
+        <source>Si vuole resettare il contatore:</source>
+        <translation>Si vuole resettare il contatore:</translation>
+    </message>
+    <message>
+        <source>Restart Machine With Usb Device Mounted.</source>
+        <translation>Riavviare la macchina con la memoria USB inserita.</translation>
+    </message>
+    <message>
+        <source>File Saved on Usb Device.</source>
+        <translation>File salvato sulla memoria USB.</translation>
+    </message>
+    <message>
+        <source>File not saved on Usb Device.</source>
+        <translation>File non salvato sulla memoria USB.</translation>
     </message>
 </context>
 <context>
@@ -661,6 +735,163 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>SettingDate</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIME SETTINGS</source>
+        <translation>DATA E ORA</translation>
+    </message>
+    <message>
+        <source>DAY</source>
+        <translation>GIORNO</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>MONTH</source>
+        <translation>MESE</translation>
+    </message>
+    <message>
+        <source>YEAR</source>
+        <translation>ANNO</translation>
+    </message>
+    <message>
+        <source>HOUR</source>
+        <translation>ORA</translation>
+    </message>
+    <message>
+        <source>MINUTE</source>
+        <translation>MINUTI</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Do you want to update the date?</source>
+        <translation>Aggiornare la data?</translation>
+    </message>
+    <message>
+        <source>Date not saved.</source>
+        <translation>Data non salvata.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;FILTER&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;FILTRO&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;LANGUAGE&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;LINGUA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;SERVICE&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ASSISTENZA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;TUTORIAL&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;TUTORIAL&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;HOME&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;HOME&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm_P2</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SERVICE</source>
+        <translation>ASSISTENZA</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>INFO</translation>
+    </message>
+    <message>
+        <source>FIRMWARE UPDATE</source>
+        <translation>AGGIORNAMENTO FIRMWARE</translation>
+    </message>
+    <message>
+        <source>FACTORY RESET</source>
+        <translation>RIPRISTINO DI FABBRICA</translation>
+    </message>
+    <message>
+        <source>WIFI</source>
+        <translation>WIFI</translation>
+    </message>
+    <message>
+        <source>MAIN LINE SETTINGS</source>
+        <translation>RETE ELETTRICA</translation>
+    </message>
+    <message>
+        <source>ERROR STATE</source>
+        <translation>STATO ERRORI</translation>
+    </message>
+    <message>
+        <source>SET DATE</source>
+        <translation>IMPOSTA DATA</translation>
+    </message>
+    <message>
+        <source>SENSOR STATE</source>
+        <translation>STATO SENSORI</translation>
+    </message>
+    <message>
+        <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
+        <translation>Verificare che l&apos;adattatore wifi sia inserito.</translation>
+    </message>
+    <message>
+        <source>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</source>
+        <translation>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</translation>
+    </message>
+    <message>
+        <source>Restore the default settings?</source>
+        <translation>Ripristinare le impostazioni di fabbrica?</translation>
+    </message>
+    <message>
+        <source>Firmware file not found.</source>
+        <translation>File del firmware non trovato.</translation>
+    </message>
+    <message>
+        <source>Usb memory not installed.</source>
+        <translation>Memoria USB non inserita.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade not started.</source>
+        <translation>Aggiornamento firmware non avviato.</translation>
+    </message>
+    <message>
+        <source>Update Firmware.</source>
+        <translation>Aggiornamento firmware.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade not ended correctly.</source>
+        <translation>Aggiornamento firmware non terminato correttamente.</translation>
+    </message>
+</context>
+<context>
     <name>SuccessDialog</name>
     <message>
         <source>Dialog</source>
@@ -669,6 +900,59 @@ Vuoi continuare?</translation>
     <message>
         <source>SUCCESS</source>
         <translation>SUCCESSO</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfo</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SYSTEM INFO</source>
+        <translation>INFORMAZIONI DI SISTEMA</translation>
+    </message>
+    <message>
+        <source>SoftwareVersion: </source>
+        <translation>Versione software: </translation>
+    </message>
+    <message>
+        <source>Firmware Version: </source>
+        <translation>Versione firmware: </translation>
+    </message>
+    <message>
+        <source>Frequency: </source>
+        <translation>Frequenza: </translation>
+    </message>
+    <message>
+        <source>Serial Number: </source>
+        <translation>Numero di serie: </translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Serial number not saved.</source>
+        <translation>Numero di serie non salvato.</translation>
+    </message>
+</context>
+<context>
+    <name>Tutorial</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TutorialList</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TUTORIAL</source>
+        <translation>TUTORIAL</translation>
     </message>
 </context>
 <context>

@@ -3,11 +3,13 @@
 #include "testroot.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -150,6 +152,31 @@ QImage grabScreen()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+QImage settledScreen()
+{
+    QImage last = grabScreen();
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(150);
+        const QImage now = grabScreen();
+        if (differingShare(now, last) < 0.01)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
 }
 
 double differingShare(const QImage &a, const QImage &b)

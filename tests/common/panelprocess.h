@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class TestRoot;
 
@@ -46,6 +47,12 @@ private:
 
 // The whole screen of the display the test's own application is connected to.
 QImage grabScreen();
+// The screen once it has stayed the same for a moment (animations aside), or
+// the last one after about 3 s.
+QImage settledScreen();
+// Checks `condition` every 100 ms, serving events meanwhile, until it holds
+// (true) or timeoutMs has passed (false).
+bool waitFor(const std::function<bool()> &condition, int timeoutMs);
 // Share (0..1) of the pixels of `a` that differ from `b` (same size) by more than
 // a small tolerance on any colour channel; 1 when the sizes differ.
 double differingShare(const QImage &a, const QImage &b);

@@ -113,7 +113,8 @@ void TestLanguageFiles::italianCoversTheHomeSetUpAndWorkScreens()
 {
     const QStringList screens{
         "MainWindow", "ManualHandling",   "AnomalyWorking",        "SelectFunction", "running",        "RunningSummary",
-        "quickstart", "QuickStartLiquid", "speedadvancedsettings", "LanguageList",   "DisplayKeyboard"};
+        "quickstart", "QuickStartLiquid", "speedadvancedsettings", "LanguageList",   "DisplayKeyboard",
+        "SettingsForm", "SettingsForm_P2", "ErrorState", "MoreInfo", "SystemInfo", "SettingDate", "TutorialList"};
     const QStringList placeholders{"Form", "Dialog", "TextLabel", "MainWindow"};
     QList<TsEntry> entries;
     QVERIFY(readTranslationSource("italiano_it.ts", &entries));

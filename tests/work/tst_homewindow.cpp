@@ -3,6 +3,7 @@
 #include "anomalyworking.h"
 #include "defaultsettings.h"
 #include "glasselement.h"
+#include "heximage.h"
 #include "filterchange.h"
 #include "mainline.h"
 #include "manualhandling.h"
@@ -88,7 +89,7 @@ private slots:
     void speedLabelsFollowPresets();
     void presetTileMakesPresetActualAndReloadsIt_data();
     void presetTileMakesPresetActualAndReloadsIt();
-    void settingsAndCleanTilesLeaveHomeInCharge();
+    void cleanTileLeavesHomeInCharge();
     void overlaysFollowMachineState();
     void linkLostShownOnceWithoutTreatingMachineAsReady();
     void anomalyDialogAtFirstReadyTick();
@@ -284,15 +285,13 @@ void TestHomeWindow::presetTileMakesPresetActualAndReloadsIt()
     QVERIFY(!canStartRemoteRecipe);
 }
 
-void TestHomeWindow::settingsAndCleanTilesLeaveHomeInCharge()
+void TestHomeWindow::cleanTileLeavesHomeInCharge()
 {
     makeHome();
     QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
-    QTest::mouseClick(home->findChild<QLabel *>("settings_title"), Qt::LeftButton);
     QTest::mouseClick(home->findChild<QLabel *>("clean_button"), Qt::LeftButton);
-    QCOMPARE(requests.count(), 2);
-    QCOMPARE(requests.at(0).at(0).toInt(), int(MainWindow::SettingsMenu));
-    QCOMPARE(requests.at(1).at(0).toInt(), int(MainWindow::CleaningMenu));
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).toInt(), int(MainWindow::CleaningMenu));
     QVERIFY(canStartRemoteRecipe);
     // the home window is still on top: the maintenance reminder may run
     machineLife->addTimePump(360001, 15);
@@ -390,16 +389,6 @@ void TestHomeWindow::firmwareVersionRequestedWhileUnknown()
     QCOMPARE(queuedIds().count(CMD_GET_FW_VERSION), 2);
 }
 
-static QByteArray hexImage(int lines, int d000Line)
-{
-    QByteArray hex;
-    for (int i = 1; i <= lines; ++i) {
-        const QByteArray address = i == d000Line ? "D000" : QByteArray::number(0x1000 + i, 16).toUpper();
-        hex += ":10" + address + "00" + QByteArray(32, 'A') + "5F\r\n";
-    }
-    return hex;
-}
-
 void TestHomeWindow::forcedFirmwareUpdate_data()
 {
     QTest::addColumn<int>("start");
@@ -415,7 +404,7 @@ void TestHomeWindow::forcedFirmwareUpdate()
     QFETCH(int, start);
     QFETCH(int, end);
     QFETCH(QString, outcome);
-    root.write("/home/root/vorn_fw", hexImage(100, 5));
+    root.write("/home/root/vorn_fw", hexImage(95, 4));
     forceFwUpdate = true;
     machineReady = false;
     makeHome();
@@ -481,9 +470,9 @@ void TestHomeWindow::usbMissingShownOncePerCondition()
 
 void TestHomeWindow::stickImageChosenByName()
 {
-    root.write("/mnt/usb-memory/fw-B-update.hex", hexImage(8, 1));
-    root.write("/mnt/usb-memory/fw-a-update.hex", hexImage(6, 2));
-    root.write("/mnt/usb-memory/other.hex", hexImage(3, 1));
+    root.write("/mnt/usb-memory/fw-B-update.hex", hexImage(7, 0));
+    root.write("/mnt/usb-memory/fw-a-update.hex", hexImage(4, 1));
+    root.write("/mnt/usb-memory/other.hex", hexImage(2, 1));
     usbMount = true;
     fwNotFound = true;
     machineReady = false;

@@ -5,6 +5,7 @@
 #include "dialog.h"
 #include "errormanager.h"
 #include "filterchange.h"
+#include "firmwareupdate.h"
 #include "glasselement.h"
 #include "glasselementslist.h"
 #include "languagelist.h"
@@ -17,6 +18,7 @@
 #include "remotestart.h"
 #include "screensaver.h"
 #include "selectfunction.h"
+#include "settingsform.h"
 #include "successdialog.h"
 #include "targetroot.h"
 #include "translator.h"
@@ -29,7 +31,6 @@
 #include "worksettings.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -165,8 +166,7 @@ void MainWindow::updateSpeedLabels()
 // ---- tiles ----
 
 // The single place where the screens on top of the home window are built.
-// Returns nullptr for a screen this program does not have yet (the settings and
-// cleaning menus).
+// Returns nullptr for a screen this program does not have yet (the cleaning menu).
 QWidget *MainWindow::createSubScreen(SubScreen screen)
 {
     switch (screen) {
@@ -182,6 +182,7 @@ QWidget *MainWindow::createSubScreen(SubScreen screen)
         return liquid;
     }
     case SettingsMenu:
+        return new SettingsForm(nullptr);
     case CleaningMenu:
         break;
     }
@@ -421,7 +422,11 @@ void MainWindow::checkErrorOccured()
 // No user settings yet: the operator picks the language, then the mains frequency.
 bool MainWindow::firstStart()
 {
-    if (settings->isFileFound() || firstStartTried)
+    if (settings->isFileFound()) {
+        firstStartTried = false; // a factory reset later in the run asks again
+        return false;
+    }
+    if (firstStartTried)
         return false;
     firstStartTried = true;
     LanguageList *chooser = new LanguageList(nullptr, true);
@@ -454,38 +459,21 @@ void MainWindow::firmwareTrigger()
     usbMissingShown = false;
     fwNotFound = false;
 
-    QFile image;
+    QString image;
     if (forceFwUpdate) {
-        image.setFileName(targetPath(QStringLiteral("/home/root/vorn_fw")));
+        image = QStringLiteral("/home/root/vorn_fw");
         forceFwUpdateSend = true;
     } else {
-        QDir stick(targetPath(QStringLiteral("/mnt/usb-memory/")));
-        const QStringList found = stick.entryList({"fw-*update.hex"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-        if (!found.isEmpty())
-            image.setFileName(targetPath(QStringLiteral("/mnt/usb-memory/")) + found.first());
+        image = FirmwareUpdate::stickImagePath();
     }
     forceFwUpdate = false;
-    if (image.fileName().isEmpty() || !image.open(QIODevice::ReadOnly)) {
+    if (image.isEmpty() || !QFile(targetPath(image)).open(QIODevice::ReadOnly)) {
         DisplayError(tr("Firmware file not found."), "", false, true, false);
         return;
     }
 
-    // Progress maximum: the records from the first one at address D000 on,
-    // which are the ones the link thread sends.
-    int records = 0;
-    bool sending = false;
-    while (!image.atEnd()) {
-        QByteArray line = image.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        if (line.size() < 11 || line.at(0) != ':')
-            continue;
-        if (!sending && line.mid(3, 4) == "D000")
-            sending = true;
-        if (sending)
-            ++records;
-    }
-    image.close();
+    // Progress maximum: the records the link thread sends.
+    const int records = int(FirmwareUpdate::loadImage(image).records.size());
 
     hideOverlays();
     WaitResponseCmd *wait = new WaitResponseCmd(nullptr, true);

@@ -103,7 +103,7 @@ private:
     bool linkLost = false;
     // "Usb memory not installed." is on for the current spell of that condition.
     bool usbMissingShown = false;
-    // The first-start chooser has run once in this run.
+    // The first-start chooser has run since the user settings were last found.
     bool firstStartTried = false;
     // The record of the last remote start, owned here while it may be active,
     // and the one it replaced, freed a tick after nothing pointed to it.
