@@ -481,3 +481,14 @@ void initRecipeIndexes()
     recipesCuttingList->Load();
     recipesWhippingList->Load();
 }
+
+RecipeElementList *recipeIndexOf(const QString &workingType)
+{
+    if (workingType == QLatin1String("milling"))
+        return recipesMillingList;
+    if (workingType == QLatin1String("whipping"))
+        return recipesWhippingList;
+    if (workingType == QLatin1String("cutting"))
+        return recipesCuttingList;
+    return nullptr;
+}

@@ -108,5 +108,8 @@ private:
 // Builds the three recipe indexes, creates their directories under
 // "/home/root/recipes/" (0775) and loads them: milling, cutting, whipping.
 void initRecipeIndexes();
+// The recipe index of a type directory ("milling", "whipping", "cutting"), or
+// none for any other text.
+RecipeElementList *recipeIndexOf(const QString &workingType);
 
 #endif

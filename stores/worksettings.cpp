@@ -24,13 +24,7 @@ const char *const CARD_RECIPES = "/mnt/mmc-memory/recipes/";
 // The recipe index of a type directory, or none for any other directory.
 RecipeElementList *indexOf(const QString &path)
 {
-    if (path == QLatin1String("milling"))
-        return recipesMillingList;
-    if (path == QLatin1String("whipping"))
-        return recipesWhippingList;
-    if (path == QLatin1String("cutting"))
-        return recipesCuttingList;
-    return nullptr;
+    return recipeIndexOf(path);
 }
 
 bool isTypeDirectory(const QString &path)
@@ -556,8 +550,15 @@ void WorkSettings::foldRework()
 
 bool WorkSettings::Save(QString user)
 {
-    defaultRecipe = false;
     RecipeElementList *index = indexOf(path);
+    // A factory recipe's name belongs to its factory file: no user record is
+    // written under it, and the record stays as it is.
+    if (index && index->isDefault(filename)) {
+        qDebug() << "WorkSettings: nome di una ricetta di fabbrica, non salvato:" << filename;
+        showSaveError(QObject::tr("Recipe Saving Error."));
+        return false;
+    }
+    defaultRecipe = false;
     if (!path.isEmpty() && !index) {
         qDebug() << "WorkSettings: tipo ricetta sconosciuto" << path << "- nessun file scritto";
         return false;

@@ -41,6 +41,37 @@ INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMI
     </message>
 </context>
 <context>
+    <name>DialogSaveRecipe</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert Name to Save as New</source>
+        <translation>Inserire un nome per salvare come nuova</translation>
+    </message>
+    <message>
+        <source>Insert Name</source>
+        <translation>Inserire il nome</translation>
+    </message>
+    <message>
+        <source>Warning there is a recipe with the same name. If you continue with saving, the recipe will be overwritten.</source>
+        <translation>Attenzione: esiste già una ricetta con lo stesso nome. Continuando con il salvataggio, la ricetta sarà sovrascritta.</translation>
+    </message>
+    <message>
+        <source>Il nome della ricetta deve essere di almeno un carattere</source>
+        <translation>Il nome della ricetta deve essere di almeno un carattere</translation>
+    </message>
+    <message>
+        <source>Salvataggio eseguito con successo.</source>
+        <translation>Salvataggio eseguito con successo.</translation>
+    </message>
+</context>
+<context>
     <name>DisplayKeyboard</name>
     <message>
         <source>Form</source>
@@ -486,6 +517,22 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
         <source>Recipe Dettails Saving Error.</source>
         <translation>Errore nel salvataggio dei dettagli della ricetta.</translation>
     </message>
+    <message>
+        <source>Override default setting.</source>
+        <translation>Sovrascrivere l&apos;impostazione predefinita.</translation>
+    </message>
+    <message>
+        <source>Save as new recipe.</source>
+        <translation>Salvare come nuova ricetta.</translation>
+    </message>
+    <message>
+        <source>Override custom recipe or save as new recipe.</source>
+        <translation>Sovrascrivere la ricetta personalizzata o salvare come nuova ricetta.</translation>
+    </message>
+    <message>
+        <source>Save recipe.</source>
+        <translation>Salvare la ricetta.</translation>
+    </message>
 </context>
 <context>
     <name>QuickStartLiquid</name>
@@ -564,6 +611,95 @@ ARIA</translation>
 Vuoi continuare?</source>
         <translation>La combinazione di impostazioni potrebbe provocare dei danni.
 Vuoi continuare?</translation>
+    </message>
+</context>
+<context>
+    <name>Recipe</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ADD NEW</source>
+        <translation>AGGIUNGI</translation>
+    </message>
+    <message>
+        <source>RECIPE</source>
+        <translation>RICETTA</translation>
+    </message>
+    <message>
+        <source>MEMORY</source>
+        <translation>MEMORIA</translation>
+    </message>
+</context>
+<context>
+    <name>RecipesList</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MILLING</source>
+        <translation>FRESATURA</translation>
+    </message>
+    <message>
+        <source>MILLING RECIPES</source>
+        <translation>RICETTE FRESATURA</translation>
+    </message>
+    <message>
+        <source>CUTTING RECIPES</source>
+        <translation>RICETTE TAGLIO</translation>
+    </message>
+    <message>
+        <source>WHIPPING RECIPES</source>
+        <translation>RICETTE MONTATURA</translation>
+    </message>
+    <message>
+        <source>Delete selected Recipe?</source>
+        <translation>Eliminare la ricetta selezionata?</translation>
+    </message>
+</context>
+<context>
+    <name>RunningService</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avanzamento:</source>
+        <translation>Avanzamento:</translation>
+    </message>
+    <message>
+        <source>Temperatura:</source>
+        <translation>Temperatura:</translation>
+    </message>
+    <message>
+        <source>Assorbimento:</source>
+        <translation>Assorbimento:</translation>
+    </message>
+    <message>
+        <source>Fresatura:</source>
+        <translation>Fresatura:</translation>
+    </message>
+    <message>
+        <source>MILLING</source>
+        <translation>FRESATURA</translation>
+    </message>
+    <message>
+        <source>WHIPPING</source>
+        <translation>MONTATURA</translation>
+    </message>
+    <message>
+        <source>CUTTING</source>
+        <translation>TAGLIO</translation>
+    </message>
+    <message>
+        <source>DEFAULT RECIPE: </source>
+        <translation>RICETTA DI FABBRICA: </translation>
+    </message>
+    <message>
+        <source>USER RECIPE: </source>
+        <translation>RICETTA UTENTE: </translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1213,53 @@ DELLA CONNESSIONE WIFI: </translation>
     <message>
         <source>Vuoi cancellare la configurazione della rete attuale?</source>
         <translation>Vuoi cancellare la configurazione della rete attuale?</translation>
+    </message>
+</context>
+<context>
+    <name>emulsionadvancedsettings</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MILLING</source>
+        <translation>FRESATURA</translation>
+    </message>
+    <message>
+        <source>rpm</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>WHIPPING</source>
+        <translation>MONTATURA</translation>
+    </message>
+    <message>
+        <source>CUTTING</source>
+        <translation>TAGLIO</translation>
+    </message>
+    <message>
+        <source>DEFAULT RECIPE: </source>
+        <translation>RICETTA DI FABBRICA: </translation>
+    </message>
+    <message>
+        <source>USER RECIPE: </source>
+        <translation>RICETTA UTENTE: </translation>
+    </message>
+    <message>
+        <source> UP</source>
+        <translation> SU</translation>
+    </message>
+    <message>
+        <source> DOWN</source>
+        <translation> GIÙ</translation>
+    </message>
+    <message>
+        <source>Reload default configuration?</source>
+        <translation>Ricaricare la configurazione predefinita?</translation>
+    </message>
+    <message>
+        <source>Reload recipe?</source>
+        <translation>Ricaricare la ricetta?</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "protocolconversion.h"
 #include "serialthreadcomunication.h"
 #include "vars.h"
+#include "worksettings.h"
 
 #include <QtGlobal>
 #include <cstdio>
@@ -82,4 +83,25 @@ void LinkRig::pushJobStart()
     waitStateVar(2);
     waitStateVar(3);
     pthread_mutex_unlock(&serialFifoMutex);
+}
+
+bool LinkRig::startJob(const WorkSettings &job, int timeoutMs)
+{
+    auto frames = ProtocolConversion::BuildSequenceMsg(job);
+    pthread_mutex_lock(&serialFifoMutex);
+    for (; !frames.empty(); frames.pop())
+        serialFifo.push_back(frames.front());
+    waitStateVar(1);
+    waitStateVar(2);
+    waitStateVar(3);
+    pthread_mutex_unlock(&serialFifoMutex);
+    return waitUntil([]() { return checkWaitStateVar(); }, timeoutMs) && startRunningFlag == 1;
+}
+
+bool LinkRig::setMachineReady(int timeoutMs)
+{
+    for (const char *bit : {"machineOpen", "glassPresence", "oringPresence", "machineCloseOk", "machineReady"})
+        if (!simulator.ok(QString("set %1 1").arg(bit)))
+            return false;
+    return waitUntil([]() { return machineOpen && glassPresence; }, timeoutMs);
 }

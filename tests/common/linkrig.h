@@ -12,6 +12,7 @@
 
 class SerialThreadComunication;
 class TestRoot;
+class WorkSettings;
 
 // Keeps the link's frame trace (debug lines) out of a test's output; warnings
 // and errors still show.
@@ -35,6 +36,13 @@ public:
     // Queues a job start as the set-up screens do (milling 2 portions x 2 steps,
     // one emulsion step, no repetition, start) and arms ids 1, 2 and 3.
     static void pushJobStart();
+    // Queues the frames of `job` and its start as the set-up screens do, arming
+    // ids 1, 2 and 3, and waits until the controller has taken or refused them;
+    // true when the start was taken.
+    static bool startJob(const WorkSettings &job, int timeoutMs = 5000);
+    // Tells the simulator the machine is ready for a job (lid closed, glass and
+    // gasket in place) and waits until the link has read it.
+    bool setMachineReady(int timeoutMs = 5000);
 
 private:
     SimProcess simulator;

@@ -57,6 +57,11 @@ QString running::jobTitle(const WorkSettings *w, const QString &fallback, const 
     return fallback;
 }
 
+bool running::isOfKind(const WorkSettings *w, const QString &kind)
+{
+    return namedAs(w, kind);
+}
+
 void running::discardJobEdits()
 {
     actual->setReworkAddStep(0);
@@ -488,7 +493,6 @@ void running::cycleEnd(uint64_t now)
     close();
 }
 
-// Appends the job's report to the day's work log on the USB stick.
 void running::writeWorkLog()
 {
     if (!usbMount)
