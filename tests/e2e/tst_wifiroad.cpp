@@ -70,9 +70,12 @@ void TestWifiRoad::joinANetworkFromTheServiceList()
     settings->startPage = 0;
     settings->save();
     startPanel();
-    // The adapter was found at start, with no network to join yet.
-    QCOMPARE(air.callList(), (QStringList{"iwconfig", "ifup wlan0", "iwconfig wlan0"}));
-    QVERIFY(!tcpPortOpen(4444));
+    // The adapter was found at start, with no network to join yet (the home
+    // window's own check may have listed the adapter again since).
+    QCOMPARE(air.callList().mid(0, 3), (QStringList{"iwconfig", "ifup wlan0", "iwconfig wlan0"}));
+    // The remote server waits for the link.
+    const QByteArray listening = "Waiting for incoming connections";
+    QVERIFY(!panel->output().contains(listening));
 
     touch("mainwindow", "settings_button");
     touch("settingsform", "service_button");
@@ -114,6 +117,8 @@ void TestWifiRoad::joinANetworkFromTheServiceList()
     saveScreen("networks-joined");
 
     // The link is up: the remote server opens and answers.
+    QVERIFY2(waitFor([&] { return panel->output().contains(listening); }, 60000),
+             qPrintable(panel->output().right(2000)));
     RemoteClient client;
     QVERIFY2(client.connectTo(4444, 60000), qPrintable(panel->output().right(2000)));
     QCOMPARE(client.request(QByteArray::fromHex("01")), QByteArray::fromHex("017F"));
