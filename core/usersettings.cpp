@@ -3,13 +3,13 @@
 #include "targetroot.h"
 #include "utils.h"
 #include "vars.h"
+#include "wlanrestart.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
 #include <QMutexLocker>
-#include <QProcess>
 
 namespace {
 const char *const settingsPath = "/home/root/user_settings";
@@ -324,14 +324,48 @@ void UserSettings::deleteFile()
     exit_file_name_lang_global = QStringLiteral("inglese_en");
 }
 
-// Without a stored network there is no wireless configuration: the file goes and
-// no command runs. Writing a network and restarting the adapter belong to the
-// Wi-Fi manager.
-void UserSettings::restorePreviousConfiguration()
+namespace {
+const char *const wifiConfigPath = "/home/root/wifi.conf";
+
+// Text that goes between the double quotes of a configuration line as it is.
+bool quotable(const QString &text)
 {
-    if (getWifiEssid().isEmpty()) {
-        QFile::remove(targetPath(QStringLiteral("/home/root/wifi.conf")));
-        return;
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+} // namespace
+
+bool UserSettings::createWifiConfig(QString essid, QString key, unsigned char type)
+{
+    if (essid.isEmpty()) {
+        QFile::remove(targetPath(QString::fromLatin1(wifiConfigPath)));
+        return false;
     }
-    qDebug() << "restorePreviousConfiguration: configurazione wireless non gestita";
+    if (type > 2)
+        return false;
+    if (!quotable(essid) || (type != 0 && !quotable(key)) || (type == 2 && (key.size() < 8 || key.size() > 63))) {
+        qDebug() << "wifi.conf non scritto: nome o chiave non validi";
+        return false;
+    }
+    QByteArray block = "network={\n\tssid=\"" + essid.toUtf8() + "\"\n\t";
+    if (type == 0)
+        block += "key_mgmt=NONE\n}";
+    else if (type == 1)
+        block += "key_mgmt=NONE\n\twep_key0=\"" + key.toUtf8() + "\"\n\twep_tx_keyidx=0\n}";
+    else
+        block += "psk=\"" + key.toUtf8() + "\"\n}";
+    const bool written = writeFileReplacing(QString::fromLatin1(wifiConfigPath), block);
+    fileSystemSync();
+    return written;
+}
+
+bool UserSettings::restorePreviousConfiguration()
+{
+    const QString essid = getWifiEssid();
+    if (!createWifiConfig(essid, getWifiKey(), getWifiAutentication()))
+        return true;
+    WlanRestart::runBlocking(essid);
+    return true;
 }

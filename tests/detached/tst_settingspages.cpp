@@ -1,5 +1,6 @@
 #include "energysettings.h"
 #include "fakesync.h"
+#include "fakewireless.h"
 #include "modalwatch.h"
 #include "screenprobe.h"
 #include "settingsform_p3.h"
@@ -27,6 +28,7 @@ private slots:
     void tileAndCaptionOpenTarget_data();
     void tileAndCaptionOpenTarget();
     void wifiWithoutAdapterShowsMessage();
+    void wifiWithAdapterOpensTheManager();
     void pagingReplacesThePage_data();
     void pagingReplacesThePage();
     void mainsHomeSendsAndStores_data();
@@ -164,6 +166,26 @@ void TestSettingsPages::wifiWithoutAdapterShowsMessage()
         QVERIFY(page && page->isVisible());
     }
     QCOMPARE(QApplication::topLevelWidgets().size(), 1);
+}
+
+void TestSettingsPages::wifiWithAdapterOpensTheManager()
+{
+    FakeWireless air; // an adapter that finds no network
+    usbWifiDongleMounted = true;
+    QPointer<QWidget> page = openPage("P4");
+    for (const char *trigger : {"label_7", "label_13"}) {
+        clickChild(page, trigger);
+        const QList<QWidget *> opened = visibleWindowsOf("WiFiManager");
+        QCOMPARE(opened.size(), 1);
+        QPointer<QWidget> manager = opened.first();
+        QVERIFY(!manager->parentWidget() && manager->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(visibleWindowsOf("ErrorMessage").isEmpty());
+        QVERIFY(page && page->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(air.callList().contains("iwlist wlan0 scanning"), 20000);
+        air.clearCalls();
+        clickChild(manager, "pushButton_4");
+        QTRY_VERIFY(manager.isNull());
+    }
 }
 
 void TestSettingsPages::pagingReplacesThePage_data()

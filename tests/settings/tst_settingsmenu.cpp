@@ -10,6 +10,7 @@
 #include "errormanager.h"
 #include "errorstate.h"
 #include "fakesync.h"
+#include "fakewireless.h"
 #include "glasselement.h"
 #include "homewindow.h"
 #include "languagelist.h"
@@ -119,6 +120,8 @@ private slots:
     void rowsRunWhatTheyShowOncePerPress_data();
     void rowsRunWhatTheyShowOncePerPress();
     void wifiWithoutAdapterOnlyTells();
+    void wifiWithAdapterOpensTheManager_data();
+    void wifiWithAdapterOpensTheManager();
     void languageChangeRetitles();
     void languageChangeRewritesRowsAndValues();
     void factoryResetAnsweredNoChangesNothing();
@@ -391,6 +394,45 @@ void TestSettingsMenu::wifiWithoutAdapterOnlyTells()
                             "wifi e riaccedere la macchina"),
              1);
     QCOMPARE(QApplication::topLevelWidgets().size(), windows + 1); // the message only
+    QVERIFY(list->isVisible());
+}
+
+void TestSettingsMenu::wifiWithAdapterOpensTheManager_data()
+{
+    QTest::addColumn<QString>("markers");
+    QTest::addColumn<QString>("presses");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("operator") << ""
+                              << ""
+                              << "step_4";
+    QTest::newRow("service, after four downs") << "service"
+                                               << "dddd"
+                                               << "step_1";
+}
+
+void TestSettingsMenu::wifiWithAdapterOpensTheManager()
+{
+    QFETCH(QString, markers);
+    QFETCH(QString, presses);
+    QFETCH(QString, row);
+    FakeWireless air; // an adapter that finds no network
+    usbWifiDongleMounted = true;
+    readMarkers(root, markers);
+    SettingsForm_P2 *list = openList();
+    QVERIFY(list);
+    for (QChar p : presses)
+        press(list, p == 'd' ? "pushButton_2" : "pushButton_3");
+    press(list, row.toLatin1());
+    const QList<QWidget *> opened = visibleWindowsOf("WiFiManager");
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(windowsShowing("Verificare che l'adattatore wifi sia inserito."), 0);
+    QPointer<QWidget> manager = opened.first();
+    QVERIFY(!manager->parentWidget());
+    QVERIFY(list->isVisible());
+    // Its back arrow closes it for good; the list is still there.
+    QTRY_VERIFY_WITH_TIMEOUT(air.callList().contains("iwlist wlan0 scanning"), 20000);
+    press(manager, "pushButton_4");
+    QTRY_VERIFY(manager.isNull());
     QVERIFY(list->isVisible());
 }
 

@@ -311,9 +311,9 @@ void TestHomeWindow::menuTilesOpenTheirMenuOverHome()
     QCOMPARE(requests.at(0).at(0).toInt(), screen);
     const QList<QWidget *> opened = visibleWindowsOf(menu.toLatin1().constData());
     QCOMPARE(opened.size(), 1);
-    QVERIFY(!main_windows_on);
-    opened.first()->close();
-    QTRY_VERIFY(main_windows_on);
+    QPointer<QWidget> menuWindow = opened.first();
+    menuWindow->close();
+    QTRY_VERIFY(menuWindow.isNull()); // deleted on close: the home window hears of it
     QVERIFY(canStartRemoteRecipe);
     // the home window is on top again: the maintenance reminder may run
     machineLife->addTimePump(360001, 15);

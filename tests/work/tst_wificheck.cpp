@@ -138,14 +138,14 @@ void TestWifiCheck::startupProbeBringsInterfaceUp()
     WifiCheck::probeAtStartup("lab");
     QVERIFY(usbWifiDongleMounted);
     QVERIFY(wifiConnect);
-    QCOMPARE(fake.calls(), QByteArray("\nifup wlan0\nwlan0\n"));
+    QCOMPARE(fake.calls(), QByteArray("iwconfig\nifup wlan0\niwconfig wlan0\n"));
 
     fake.set("list.out", noAdapter);
-    fake.set("calls", "");
+    fake.clearCalls();
     WifiCheck::probeAtStartup("lab");
     QVERIFY(!usbWifiDongleMounted);
     QVERIFY(!wifiConnect);
-    QCOMPARE(fake.calls(), QByteArray("\n"));
+    QCOMPARE(fake.calls(), QByteArray("iwconfig\n"));
 }
 
 void TestWifiCheck::missingToolsMeanNoAdapter()

@@ -8,6 +8,7 @@
 #include "settingsform_p5.h"
 #include "utils.h"
 #include "vars.h"
+#include "wifimanager.h"
 
 #include <QEvent>
 
@@ -92,4 +93,5 @@ void SettingsForm_P4::openWiFiManager_clicked()
                      "", false, true, false);
         return;
     }
+    showDeletingOnClose(new WiFiManager(nullptr));
 }

@@ -16,6 +16,7 @@
 #include "utils.h"
 #include "vars.h"
 #include "waitresponsecmd.h"
+#include "wifimanager.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -270,6 +271,8 @@ void SettingsForm_P2::openWiFiManager()
         DisplayError(tr("Verificare che l'adattatore wifi sia inserito.") + "\n" +
                          tr("Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina"),
                      "", false, true, false);
+    else
+        showOver(new WiFiManager(nullptr));
 }
 
 // Presets and preferences back to their factory state. The user settings file
