@@ -1,7 +1,6 @@
 #include "detachedscreens.h"
 
 #include "translator.h"
-#include "utils.h"
 #include "vars.h"
 #include "worksettings.h"
 
@@ -59,12 +58,4 @@ int pressionCounterOf(const _emulsionStep &step, int current)
     default:
         return current;
     }
-}
-
-QString liveReadoutText()
-{
-    const QString amps = QString::asprintf("%f", absorptionConversionTable[actualAbsorption & 0x7F]).left(4);
-    const QString temp = QString::asprintf("%f", convertTemperature(actualTemperature & 0x7F)).left(4);
-    return "<html><head/><body><p>" + amps + " A</p><p>" + temp + QString::fromUtf8(" °C</p><p>") +
-           QString::number(actualTreePosition) + " mm</p></body></html>";
 }

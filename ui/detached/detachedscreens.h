@@ -41,8 +41,4 @@ void withdrawTreePosition(bool requested);
 // `current` for any other type.
 int pressionCounterOf(const _emulsionStep &step, int current);
 
-// Text of the service readout box: motor absorption (A), temperature (°C) and
-// shaft position (mm) as the controller last reported them.
-QString liveReadoutText();
-
 #endif // DETACHEDSCREENS_H

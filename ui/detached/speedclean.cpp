@@ -2,6 +2,7 @@
 #include "ui_speedclean.h"
 
 #include "commandqueue.h"
+#include "customcleaningrunning.h"
 #include "detachedscreens.h"
 #include "protocolconversion.h"
 #include "sensorstate.h"
@@ -116,7 +117,7 @@ void SpeedClean::checkState()
         --timeWait;
 
     if (serviceEnable)
-        ui->service_live_info->setText(liveReadoutText());
+        ui->service_live_info->setText(CustomCleaningRunning::liveInfoText());
 }
 
 void SpeedClean::on_pushButton_2_clicked()

@@ -2,6 +2,7 @@
 #include "ui_treecleaning.h"
 
 #include "commandqueue.h"
+#include "customcleaningrunning.h"
 #include "detachedscreens.h"
 #include "protocolconversion.h"
 #include "utils.h"
@@ -200,7 +201,7 @@ void TreeCleaning::workingStateCheck()
         automaticStep();
     }
     if (serviceEnable)
-        ui->service_live_info->setText(liveReadoutText());
+        ui->service_live_info->setText(CustomCleaningRunning::liveInfoText());
 }
 
 void TreeCleaning::manualStep()
