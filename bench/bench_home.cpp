@@ -1,11 +1,13 @@
-// Home window at rest beside the controller simulator: CPU time over 60 s of
-// idling, peak resident memory against a bare Qt Widgets window of the same
-// size, and the time from process start to the home window on screen minus the
-// fixed waits of the start-up (the 3 s mains wait and the 3 s splash).
+// The program at rest on its home window beside the controller simulator, on
+// the offscreen platform and under an Xvfb of its own: CPU time over the idle
+// span (whole process and each thread), peak resident memory against a bare
+// 480 x 272 Qt Widgets window on the same platform, the program file's size,
+// and (under Xvfb) the time from process start to the home window on screen
+// minus the fixed waits of the start-up (the 3 s mains wait and the 3 s splash).
 //
-// Runs an Xvfb of its own when one is installed (the window is then found with
-// xwininfo), otherwise the offscreen platform without the start-up time.
-// Usage: bench_home [seconds]   (default 60)
+// The home window is seen on screen when the X server maps it: the bench
+// listens to the root window's map events (no polling).
+// Usage: bench_home [seconds]   (idle span, default 60)
 
 #include "targetroot.h"
 #include "usersettings.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -25,9 +28,22 @@
 #include <cstdio>
 #include <unistd.h>
 
+#ifdef BENCH_HAS_XCB
+#include <cstdlib>
+#include <poll.h>
+#include <xcb/xcb.h>
+#endif
+
 namespace {
 
 const QString bin = QStringLiteral(PANEL_BINARY_DIR);
+const qint64 FIXED_WAITS_MS = 3000 + 3000; // mains wait, splash
+
+double ticksToSeconds(const QList<QByteArray> &fields)
+{
+    // utime and stime: fields 14 and 15 of the line, 12 and 13 after the name
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
 
 double cpuSeconds(qint64 pid)
 {
@@ -35,13 +51,10 @@ double cpuSeconds(qint64 pid)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray s = f.readAll();
-    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks / double(sysconf(_SC_CLK_TCK));
+    return ticksToSeconds(s.mid(s.lastIndexOf(')') + 2).split(' '));
 }
 
-// CPU seconds of each thread of the process, by thread id.
+// CPU seconds of each thread of the process, by thread id and name.
 QMap<QString, double> threadSeconds(qint64 pid)
 {
     QMap<QString, double> out;
@@ -52,31 +65,86 @@ QMap<QString, double> threadSeconds(qint64 pid)
             continue;
         const QByteArray s = f.readAll();
         const QByteArray name = s.mid(s.indexOf('(') + 1, s.lastIndexOf(')') - s.indexOf('(') - 1);
-        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        out[tid + " " + QString::fromLatin1(name)] =
-            (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+        const QString role = tid == QString::number(pid) ? QStringLiteral("GUI") : QString::fromLatin1(name);
+        out[tid + " " + role] = ticksToSeconds(s.mid(s.lastIndexOf(')') + 2).split(' '));
     }
     return out;
 }
 
-long peakKb(qint64 pid)
+long statusKb(qint64 pid, const char *key)
 {
     QFile f(QString("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(key))
+            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
-bool windowShown(const QString &title)
+#ifdef BENCH_HAS_XCB
+// Waits until the X server maps a top-level window with this title; the time
+// of the map in ms of `clock`, or -1.
+class MapWatch
 {
-    QProcess p;
-    p.start("xwininfo", {"-root", "-tree"});
-    p.waitForFinished(2000);
-    return p.readAllStandardOutput().contains("\"" + title.toUtf8() + "\"");
-}
+public:
+    explicit MapWatch(const QByteArray &display)
+    {
+        connection = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(connection))
+            return;
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+    ~MapWatch() { xcb_disconnect(connection); }
+
+    qint64 waitFor(const QByteArray &title, const QElapsedTimer &clock, int timeoutMs, const QProcess &process)
+    {
+        if (xcb_connection_has_error(connection))
+            return -1;
+        pollfd pfd{xcb_get_file_descriptor(connection), POLLIN, 0};
+        while (clock.elapsed() < timeoutMs && process.state() == QProcess::Running) {
+            while (xcb_generic_event_t *e = xcb_poll_for_event(connection)) {
+                const bool mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY;
+                const qint64 at = clock.elapsed();
+                const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t *>(e)->window;
+                free(e);
+                if (mapped && name(window) == title)
+                    return at;
+            }
+            ::poll(&pfd, 1, 100);
+        }
+        return -1;
+    }
+
+private:
+    QByteArray name(xcb_window_t window)
+    {
+        xcb_get_property_reply_t *r = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            nullptr);
+        if (!r)
+            return QByteArray();
+        const QByteArray n(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        free(r);
+        return n;
+    }
+
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = 0;
+};
+#endif
+
+struct Figures {
+    QString platform;
+    double cpu = 0;
+    QMap<QString, double> threads;
+    long panelPeakKb = 0;
+    long barePeakKb = 0;
+    qint64 startupMs = -1;
+};
 
 int bareWindow()
 {
@@ -86,6 +154,70 @@ int bareWindow()
     w.show();
     QTimer::singleShot(3000, qApp, &QApplication::quit);
     return qApp->exec();
+}
+
+Figures measure(const QProcessEnvironment &env, const QString &root, int idleSeconds, bool x11)
+{
+    Figures out;
+    out.platform = x11 ? "xcb (Xvfb)" : "offscreen";
+
+    QProcess sim;
+    sim.setProcessEnvironment(env);
+    sim.setStandardOutputFile(QProcess::nullDevice());
+    QFile::remove(root + "/dev/ttymxc1");
+    sim.start(bin + "/controller-sim", {"--root", root});
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFile::exists(root + "/dev/ttymxc1") && wait.elapsed() < 5000)
+        QThread::msleep(20);
+
+    QProcess panel;
+    panel.setProcessEnvironment(env);
+    panel.setStandardErrorFile(root + "/tmp/panel.log");
+    panel.setStandardOutputFile(QProcess::nullDevice());
+#ifdef BENCH_HAS_XCB
+    std::unique_ptr<MapWatch> watch;
+    if (x11)
+        watch.reset(new MapWatch(env.value("DISPLAY").toLocal8Bit()));
+#endif
+    QElapsedTimer started;
+    started.start();
+    panel.start(bin + "/operator-panel", QStringList());
+    panel.waitForStarted();
+    qint64 shownMs = -1;
+#ifdef BENCH_HAS_XCB
+    if (watch)
+        shownMs = watch->waitFor("MainWindow", started, 30000, panel);
+#endif
+    if (shownMs >= 0) {
+        out.startupMs = shownMs - FIXED_WAITS_MS;
+        QThread::msleep(2000); // let the first polls and paints pass
+    } else {
+        QThread::msleep(FIXED_WAITS_MS + 3000);
+    }
+
+    const qint64 pid = panel.processId();
+    const double cpu0 = cpuSeconds(pid);
+    const QMap<QString, double> threads0 = threadSeconds(pid);
+    QThread::sleep(unsigned(idleSeconds));
+    out.cpu = cpuSeconds(pid) - cpu0;
+    const QMap<QString, double> threads1 = threadSeconds(pid);
+    for (auto it = threads1.begin(); it != threads1.end(); ++it)
+        out.threads[it.key()] = it.value() - threads0.value(it.key());
+    out.panelPeakKb = statusKb(pid, "VmHWM:");
+    panel.kill();
+    panel.waitForFinished();
+    sim.terminate();
+    sim.waitForFinished();
+
+    QProcess bare;
+    bare.setProcessEnvironment(env);
+    bare.start(QCoreApplication::applicationFilePath(), {"--bare"});
+    bare.waitForStarted();
+    QThread::msleep(2500);
+    out.barePeakKb = statusKb(bare.processId(), "VmHWM:");
+    bare.waitForFinished(5000);
+    return out;
 }
 
 } // namespace
@@ -109,91 +241,48 @@ int main(int argc, char *argv[])
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TARGET_ROOT", root.path());
-    QProcess xvfb;
-    const bool useX = !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
-                      !QStandardPaths::findExecutable("xwininfo").isEmpty();
-    if (useX) {
-        xvfb.start("Xvfb", {":93", "-screen", "0", "480x272x24", "-nolisten", "tcp"});
-        QThread::msleep(700);
-        env.insert("DISPLAY", ":93");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", ":93");
-    } else {
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    }
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("DISPLAY");
+    QList<Figures> results;
+    results << measure(env, root.path(), idleSeconds, false);
 
-    QProcess sim;
-    sim.setProcessEnvironment(env);
-    sim.start(bin + "/controller-sim", {"--root", root.path()});
-    QElapsedTimer wait;
-    wait.start();
-    while (!QFile::exists(root.path() + "/dev/ttymxc1") && wait.elapsed() < 5000)
-        QThread::msleep(20);
-
-    QProcess panel;
-    panel.setProcessEnvironment(env);
-    panel.setStandardErrorFile(root.path() + "/tmp/panel.log");
-    panel.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer started;
-    started.start();
-    panel.start(bin + "/operator-panel", QStringList());
-    panel.waitForStarted();
-    qint64 shownMs = -1;
-    if (useX) {
-        while (started.elapsed() < 30000 && panel.state() == QProcess::Running) {
-            if (windowShown("MainWindow")) {
-                shownMs = started.elapsed();
-                break;
-            }
+    const bool haveX = !QStandardPaths::findExecutable("Xvfb").isEmpty();
+    if (haveX) {
+        // A display number of our own: the first one without a lock file.
+        int display = 90;
+        while (QFile::exists(QString("/tmp/.X%1-lock").arg(display)))
+            ++display;
+        const QString name = QString(":%1").arg(display);
+        QProcess xvfb;
+        xvfb.start("Xvfb", {name, "-screen", "0", "480x272x24", "-nolisten", "tcp"});
+        QElapsedTimer up;
+        up.start();
+        while (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)) && up.elapsed() < 5000)
             QThread::msleep(20);
-        }
-    } else {
-        QThread::msleep(8000);
-    }
-    QFile logFile(root.path() + "/tmp/panel.log");
-    logFile.open(QIODevice::ReadOnly);
-    const QByteArray startupLog = logFile.readAll();
-    // The fixed waits present in this start-up: the splash always, the mains
-    // wait when start-up queues the mains command.
-    const qint64 fixedMs = 3000 + (startupLog.contains("LETTURA   Fw   VERSIONE") ? 3000 : 0);
-
-    const qint64 pid = panel.processId();
-    const double cpu0 = cpuSeconds(pid);
-    const QMap<QString, double> threads0 = threadSeconds(pid);
-    QThread::sleep(unsigned(idleSeconds));
-    const double cpu1 = cpuSeconds(pid);
-    const QMap<QString, double> threads1 = threadSeconds(pid);
-    const long panelPeak = peakKb(pid);
-    panel.kill();
-    panel.waitForFinished();
-
-    QProcess bare;
-    bare.setProcessEnvironment(env);
-    bare.start(QCoreApplication::applicationFilePath(), {"--bare"});
-    bare.waitForStarted();
-    QThread::msleep(2500);
-    const long barePeak = peakKb(bare.processId());
-    bare.waitForFinished(5000);
-
-    sim.kill();
-    sim.waitForFinished();
-    if (useX) {
-        xvfb.kill();
+        env.insert("DISPLAY", name);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        results << measure(env, root.path(), idleSeconds, true);
+        xvfb.terminate();
         xvfb.waitForFinished();
     }
 
-    const double cpu = cpu1 - cpu0;
-    printf("platform: %s\n", useX ? "xcb (Xvfb)" : "offscreen");
-    printf("idle CPU time over %d s: %.3f s (%.2f%% of one core)\n", idleSeconds, cpu, 100.0 * cpu / idleSeconds);
-    for (auto it = threads1.begin(); it != threads1.end(); ++it)
-        if (it.value() - threads0.value(it.key()) >= 0.005)
-            printf("  thread %s: %.3f s\n", qPrintable(it.key()), it.value() - threads0.value(it.key()));
-    printf("peak resident memory: panel %ld kB, bare Qt Widgets window %ld kB (+%ld kB)\n", panelPeak, barePeak,
-           panelPeak - barePeak);
-    if (shownMs >= 0)
-        printf("start to home window: %lld ms, minus %lld ms of fixed waits: %lld ms\n", shownMs, fixedMs,
-               shownMs - fixedMs);
-    else
-        printf("start to home window: not measured\n");
+    printf("program file: %.1f MB (build/operator-panel)\n",
+           double(QFileInfo(bin + "/operator-panel").size()) / 1048576.0);
+    for (const Figures &f : results) {
+        printf("platform: %s\n", qPrintable(f.platform));
+        printf("  idle CPU over %d s: %.3f s (%.3f%% of one core)\n", idleSeconds, f.cpu, 100.0 * f.cpu / idleSeconds);
+        for (auto it = f.threads.begin(); it != f.threads.end(); ++it)
+            if (it.value() > 0)
+                printf("    thread %s: %.3f s (%.3f%%)\n", qPrintable(it.key()), it.value(),
+                       100.0 * it.value() / idleSeconds);
+        printf("  peak resident memory: panel %.1f MB, bare Qt Widgets window %.1f MB: %.2f times\n",
+               double(f.panelPeakKb) / 1024.0, double(f.barePeakKb) / 1024.0,
+               double(f.panelPeakKb) / double(f.barePeakKb));
+        if (f.startupMs >= -FIXED_WAITS_MS && f.platform.startsWith("xcb"))
+            printf("  start to home window on screen, minus %lld ms of fixed waits: %lld ms\n", FIXED_WAITS_MS,
+                   f.startupMs);
+        else if (f.platform.startsWith("xcb"))
+            printf("  start to home window: not measured\n");
+    }
     return 0;
 }

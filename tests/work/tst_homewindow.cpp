@@ -110,6 +110,7 @@ private slots:
     void firstStartRunsChooserThenMains();
     void firstStartChooserRunsOnceWhenSettingsCannotBeSaved();
     void languageChangeKeepsOverlays();
+    void overlaysBuiltAfterALanguageChangeSpeakIt();
     void screenshotUnderXvfb();
     void xvfbChildScreenshot();
 
@@ -304,6 +305,9 @@ void TestHomeWindow::settingsAndCleanTilesLeaveHomeInCharge()
 void TestHomeWindow::overlaysFollowMachineState()
 {
     makeHome();
+    tick();
+    // Built, and their pictures decoded, only when first shown.
+    QCOMPARE(windowsOf("ManualHandling") + windowsOf("WaitResponseCmd") + windowsOf("ScreenSaver"), 0);
     machineReady = false;
     glassPresence = false;
     tick();
@@ -768,6 +772,23 @@ void TestHomeWindow::languageChangeKeepsOverlays()
     QVERIFY(wait->isVisible());
     // its own text again after the overlay re-translated itself
     QCOMPARE(windowsShowing(QCoreApplication::translate("MainWindow", "Wait Reset.")), 1);
+    home->loadLanguage("inglese_en");
+}
+
+void TestHomeWindow::overlaysBuiltAfterALanguageChangeSpeakIt()
+{
+    QVERIFY(compileTranslation(QStringLiteral(PANEL_SOURCE_DIR "/resources/translations/italiano_it.ts"),
+                               root.path("/home/root/languages/italiano_it.qm")));
+    makeHome();
+    home->loadLanguage("italiano_it");
+    QTest::qWait(50);
+    const QString text = QCoreApplication::translate("MainWindow", "Wait Reset.");
+    QVERIFY(text != "Wait Reset.");
+    machineReady = false;
+    glassPresence = true;
+    tick();
+    QVERIFY(visibleWindow<WaitResponseCmd>());
+    QCOMPARE(windowsShowing(text), 1);
     home->loadLanguage("inglese_en");
 }
 
