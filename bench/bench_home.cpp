@@ -1,9 +1,11 @@
 // The program at rest on its home window beside the controller simulator, on
 // the offscreen platform and under an Xvfb of its own: CPU time over the idle
-// span (whole process and each thread), peak resident memory against a bare
-// 480 x 272 Qt Widgets window on the same platform, the program file's size,
-// and (under Xvfb) the time from process start to the home window on screen
-// minus the fixed waits of the start-up (the 3 s mains wait and the 3 s splash).
+// span, whole process and each thread (the scheduler's nanosecond counts), with
+// each thread's wake-ups a second and what one wake-up costs on this machine;
+// peak resident memory against a bare 480 x 272 Qt Widgets window on the same
+// platform; the program file's size; and (under Xvfb, over three starts) the
+// time from process start to the home window on screen minus the fixed waits
+// of the start-up (the 3 s mains wait and the 3 s splash).
 //
 // The home window is seen on screen when the X server maps it: the bench
 // listens to the root window's map events (no polling).
@@ -25,7 +27,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 #ifdef BENCH_HAS_XCB
@@ -39,47 +43,81 @@ namespace {
 const QString bin = QStringLiteral(PANEL_BINARY_DIR);
 const qint64 FIXED_WAITS_MS = 3000 + 3000; // mains wait, splash
 
-double ticksToSeconds(const QList<QByteArray> &fields)
+// CPU seconds of one thread: the scheduler's own count in nanoseconds
+// (schedstat), or the clock ticks of stat where the kernel has no schedstat.
+double taskSeconds(const QString &taskDir)
 {
+    QFile sched(taskDir + "/schedstat");
+    if (sched.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const double ns = sched.readAll().split(' ').value(0).toDouble(&ok);
+        if (ok)
+            return ns / 1e9;
+    }
+    QFile f(taskDir + "/stat");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray s = f.readAll();
+    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
     // utime and stime: fields 14 and 15 of the line, 12 and 13 after the name
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-double cpuSeconds(qint64 pid)
-{
-    QFile f(QString("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray s = f.readAll();
-    return ticksToSeconds(s.mid(s.lastIndexOf(')') + 2).split(' '));
-}
+long statusKb(const QString &statusFile, const char *key);
 
-// CPU seconds of each thread of the process, by thread id and name.
-QMap<QString, double> threadSeconds(qint64 pid)
+// CPU time and wake-ups (context switches) of one thread.
+struct ThreadSample {
+    double cpu = 0;
+    long wakes = 0;
+};
+
+// Each thread of the process, by thread id and name.
+QMap<QString, ThreadSample> threadSamples(qint64 pid)
 {
-    QMap<QString, double> out;
+    QMap<QString, ThreadSample> out;
     const QDir tasks(QString("/proc/%1/task").arg(pid));
     for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(tasks.filePath(tid) + "/stat");
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray s = f.readAll();
-        const QByteArray name = s.mid(s.indexOf('(') + 1, s.lastIndexOf(')') - s.indexOf('(') - 1);
-        const QString role = tid == QString::number(pid) ? QStringLiteral("GUI") : QString::fromLatin1(name);
-        out[tid + " " + role] = ticksToSeconds(s.mid(s.lastIndexOf(')') + 2).split(' '));
+        QFile comm(tasks.filePath(tid) + "/comm");
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLatin1(comm.readAll().trimmed()) : QString();
+        const QString role = tid == QString::number(pid) ? QStringLiteral("GUI") : name;
+        const QString status = tasks.filePath(tid) + "/status";
+        out[tid + " " + role] =
+            ThreadSample{taskSeconds(tasks.filePath(tid)), statusKb(status, "voluntary_ctxt_switches:") +
+                                                               statusKb(status, "nonvoluntary_ctxt_switches:")};
     }
     return out;
 }
 
-long statusKb(qint64 pid, const char *key)
+// What one wake-up of a sleeping thread costs on this machine, in CPU
+// microseconds: a thread that only sleeps 10 ms at a time, 300 times.
+double wakeUpCostUs()
 {
-    QFile f(QString("/proc/%1/status").arg(pid));
+    double cpu = 0;
+    std::thread sleeper([&cpu] {
+        for (int i = 0; i < 300; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        cpu = double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+    });
+    sleeper.join();
+    return cpu / 300;
+}
+
+long statusKb(const QString &statusFile, const char *key)
+{
+    QFile f(statusFile);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith(key))
             return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+long statusKb(qint64 pid, const char *key)
+{
+    return statusKb(QString("/proc/%1/status").arg(pid), key);
 }
 
 #ifdef BENCH_HAS_XCB
@@ -140,10 +178,10 @@ private:
 struct Figures {
     QString platform;
     double cpu = 0;
-    QMap<QString, double> threads;
+    QMap<QString, ThreadSample> threads;
     long panelPeakKb = 0;
     long barePeakKb = 0;
-    qint64 startupMs = -1;
+    QList<qint64> startupMs;
 };
 
 int bareWindow()
@@ -171,39 +209,50 @@ Figures measure(const QProcessEnvironment &env, const QString &root, int idleSec
     while (!QFile::exists(root + "/dev/ttymxc1") && wait.elapsed() < 5000)
         QThread::msleep(20);
 
+    // Under X the program is started `launches` times for the start-up time;
+    // the last run stays for the idle span. The file systems are synced
+    // first, so the start-up's own sync() calls find only what it wrote.
+    const int launches = x11 ? 3 : 1;
     QProcess panel;
     panel.setProcessEnvironment(env);
     panel.setStandardErrorFile(root + "/tmp/panel.log");
     panel.setStandardOutputFile(QProcess::nullDevice());
+    for (int launch = 0; launch < launches; ++launch) {
+        if (launch > 0) {
+            panel.kill();
+            panel.waitForFinished();
+        }
+        ::sync();
 #ifdef BENCH_HAS_XCB
-    std::unique_ptr<MapWatch> watch;
-    if (x11)
-        watch.reset(new MapWatch(env.value("DISPLAY").toLocal8Bit()));
+        std::unique_ptr<MapWatch> watch;
+        if (x11)
+            watch.reset(new MapWatch(env.value("DISPLAY").toLocal8Bit()));
 #endif
-    QElapsedTimer started;
-    started.start();
-    panel.start(bin + "/operator-panel", QStringList());
-    panel.waitForStarted();
-    qint64 shownMs = -1;
+        QElapsedTimer started;
+        started.start();
+        panel.start(bin + "/operator-panel", QStringList());
+        panel.waitForStarted();
+        qint64 shownMs = -1;
 #ifdef BENCH_HAS_XCB
-    if (watch)
-        shownMs = watch->waitFor("MainWindow", started, 30000, panel);
+        if (watch)
+            shownMs = watch->waitFor("MainWindow", started, 30000, panel);
 #endif
-    if (shownMs >= 0) {
-        out.startupMs = shownMs - FIXED_WAITS_MS;
-        QThread::msleep(2000); // let the first polls and paints pass
-    } else {
-        QThread::msleep(FIXED_WAITS_MS + 3000);
+        if (shownMs >= 0)
+            out.startupMs << shownMs - FIXED_WAITS_MS;
+        else
+            QThread::msleep(FIXED_WAITS_MS + 1000);
     }
+    QThread::msleep(2000); // let the first polls and paints pass
 
     const qint64 pid = panel.processId();
-    const double cpu0 = cpuSeconds(pid);
-    const QMap<QString, double> threads0 = threadSeconds(pid);
+    const QMap<QString, ThreadSample> threads0 = threadSamples(pid);
     QThread::sleep(unsigned(idleSeconds));
-    out.cpu = cpuSeconds(pid) - cpu0;
-    const QMap<QString, double> threads1 = threadSeconds(pid);
-    for (auto it = threads1.begin(); it != threads1.end(); ++it)
-        out.threads[it.key()] = it.value() - threads0.value(it.key());
+    const QMap<QString, ThreadSample> threads1 = threadSamples(pid);
+    for (auto it = threads1.begin(); it != threads1.end(); ++it) {
+        const ThreadSample before = threads0.value(it.key());
+        out.threads[it.key()] = ThreadSample{it.value().cpu - before.cpu, it.value().wakes - before.wakes};
+        out.cpu += it.value().cpu - before.cpu;
+    }
     out.panelPeakKb = statusKb(pid, "VmHWM:");
     panel.kill();
     panel.waitForFinished();
@@ -230,6 +279,8 @@ int main(int argc, char *argv[])
     }
     QCoreApplication app(argc, argv);
     const int idleSeconds = argc > 1 ? atoi(argv[1]) : 60;
+
+    const double wakeUs = wakeUpCostUs();
 
     QTemporaryDir root;
     setTargetRoot(root.path());
@@ -266,23 +317,32 @@ int main(int argc, char *argv[])
         xvfb.waitForFinished();
     }
 
+    printf("this machine: one wake-up of a sleeping thread costs %.0f us of CPU time\n", wakeUs);
     printf("program file: %.1f MB (build/operator-panel)\n",
            double(QFileInfo(bin + "/operator-panel").size()) / 1048576.0);
     for (const Figures &f : results) {
         printf("platform: %s\n", qPrintable(f.platform));
         printf("  idle CPU over %d s: %.3f s (%.3f%% of one core)\n", idleSeconds, f.cpu, 100.0 * f.cpu / idleSeconds);
         for (auto it = f.threads.begin(); it != f.threads.end(); ++it)
-            if (it.value() > 0)
-                printf("    thread %s: %.3f s (%.3f%%)\n", qPrintable(it.key()), it.value(),
-                       100.0 * it.value() / idleSeconds);
+            if (it.value().cpu > 0 || it.value().wakes > 0)
+                printf("    thread %s: %.3f s (%.3f%%), %.1f wake-ups a second\n", qPrintable(it.key()), it.value().cpu,
+                       100.0 * it.value().cpu / idleSeconds, double(it.value().wakes) / idleSeconds);
         printf("  peak resident memory: panel %.1f MB, bare Qt Widgets window %.1f MB: %.2f times\n",
                double(f.panelPeakKb) / 1024.0, double(f.barePeakKb) / 1024.0,
                double(f.panelPeakKb) / double(f.barePeakKb));
-        if (f.startupMs >= -FIXED_WAITS_MS && f.platform.startsWith("xcb"))
-            printf("  start to home window on screen, minus %lld ms of fixed waits: %lld ms\n", FIXED_WAITS_MS,
-                   f.startupMs);
-        else if (f.platform.startsWith("xcb"))
+        if (!f.platform.startsWith("xcb"))
+            continue;
+        if (f.startupMs.isEmpty()) {
             printf("  start to home window: not measured\n");
+            continue;
+        }
+        QList<qint64> sorted = f.startupMs;
+        std::sort(sorted.begin(), sorted.end());
+        QStringList each;
+        for (qint64 ms : f.startupMs)
+            each << QString::number(ms);
+        printf("  start to home window on screen, minus %lld ms of fixed waits: median %lld ms (%s)\n", FIXED_WAITS_MS,
+               sorted.at(sorted.size() / 2), qPrintable(each.join(", ")));
     }
     return 0;
 }
