@@ -5,7 +5,8 @@
 // peak resident memory against a bare 480 x 272 Qt Widgets window on the same
 // platform; the program file's size; and (under Xvfb, over three starts) the
 // time from process start to the home window on screen minus the fixed waits
-// of the start-up (the 3 s mains wait and the 3 s splash).
+// of the start-up: the 3 s mains wait and the splash, as long as it was on
+// screen (its 3 s timer is a coarse one).
 //
 // The home window is seen on screen when the X server maps it: the bench
 // listens to the root window's map events (no polling).
@@ -41,7 +42,7 @@
 namespace {
 
 const QString bin = QStringLiteral(PANEL_BINARY_DIR);
-const qint64 FIXED_WAITS_MS = 3000 + 3000; // mains wait, splash
+const qint64 FIXED_WAITS_MS = 3000 + 3000; // the mains wait and the splash
 
 // CPU seconds of one thread: the scheduler's own count in nanoseconds
 // (schedstat), or the clock ticks of stat where the kernel has no schedstat.
@@ -138,6 +139,8 @@ public:
     }
     ~MapWatch() { xcb_disconnect(connection); }
 
+    // Waits until the X server maps a top-level window with this title; the
+    // time of the map in ms of `clock`, or -1.
     qint64 waitFor(const QByteArray &title, const QElapsedTimer &clock, int timeoutMs, const QProcess &process)
     {
         if (xcb_connection_has_error(connection))
@@ -145,8 +148,8 @@ public:
         pollfd pfd{xcb_get_file_descriptor(connection), POLLIN, 0};
         while (clock.elapsed() < timeoutMs && process.state() == QProcess::Running) {
             while (xcb_generic_event_t *e = xcb_poll_for_event(connection)) {
-                const bool mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY;
                 const qint64 at = clock.elapsed();
+                const bool mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY;
                 const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t *>(e)->window;
                 free(e);
                 if (mapped && name(window) == title)
@@ -181,8 +184,43 @@ struct Figures {
     QMap<QString, ThreadSample> threads;
     long panelPeakKb = 0;
     long barePeakKb = 0;
+    long rasterPeakKb = 0; // the bare window with raster-only windows, as the panel has them
     QList<qint64> startupMs;
+    QList<qint64> bareStartupMs;
 };
+
+// Starts a program and, under X, waits for its window with this title: the
+// time from the start to the window on screen in ms, or -1.
+qint64 startAndWatch(QProcess *process, const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                     const QByteArray &title, bool x11)
+{
+    process->setProcessEnvironment(env);
+#ifdef BENCH_HAS_XCB
+    std::unique_ptr<MapWatch> watch;
+    if (x11)
+        watch.reset(new MapWatch(env.value("DISPLAY").toLocal8Bit()));
+#endif
+    QElapsedTimer started;
+    started.start();
+    process->start(program, args);
+    process->waitForStarted();
+#ifdef BENCH_HAS_XCB
+    if (watch)
+        return watch->waitFor(title, started, 30000, *process);
+#endif
+    Q_UNUSED(title);
+    Q_UNUSED(x11);
+    return -1;
+}
+
+QString medianText(QList<qint64> values)
+{
+    QStringList each;
+    for (qint64 v : values)
+        each << QString::number(v);
+    std::sort(values.begin(), values.end());
+    return QString("median %1 ms (%2)").arg(values.at(values.size() / 2)).arg(each.join(", "));
+}
 
 int bareWindow()
 {
@@ -223,20 +261,7 @@ Figures measure(const QProcessEnvironment &env, const QString &root, int idleSec
             panel.waitForFinished();
         }
         ::sync();
-#ifdef BENCH_HAS_XCB
-        std::unique_ptr<MapWatch> watch;
-        if (x11)
-            watch.reset(new MapWatch(env.value("DISPLAY").toLocal8Bit()));
-#endif
-        QElapsedTimer started;
-        started.start();
-        panel.start(bin + "/operator-panel", QStringList());
-        panel.waitForStarted();
-        qint64 shownMs = -1;
-#ifdef BENCH_HAS_XCB
-        if (watch)
-            shownMs = watch->waitFor("MainWindow", started, 30000, panel);
-#endif
+        const qint64 shownMs = startAndWatch(&panel, bin + "/operator-panel", {}, env, "MainWindow", x11);
         if (shownMs >= 0)
             out.startupMs << shownMs - FIXED_WAITS_MS;
         else
@@ -259,13 +284,26 @@ Figures measure(const QProcessEnvironment &env, const QString &root, int idleSec
     sim.terminate();
     sim.waitForFinished();
 
-    QProcess bare;
-    bare.setProcessEnvironment(env);
-    bare.start(QCoreApplication::applicationFilePath(), {"--bare"});
-    bare.waitForStarted();
+    // The bare window, started the same way (three times under X, for the
+    // time to its window on screen).
+    for (int launch = 0; launch < launches; ++launch) {
+        QProcess bare;
+        bare.setProcessEnvironment(env);
+        const qint64 shownMs =
+            startAndWatch(&bare, QCoreApplication::applicationFilePath(), {"--bare"}, env, "bare", x11);
+        if (shownMs >= 0)
+            out.bareStartupMs << shownMs;
+        QThread::msleep(shownMs >= 0 ? 1500 : 2500);
+        out.barePeakKb = statusKb(bare.processId(), "VmHWM:");
+        bare.waitForFinished(5000);
+    }
+    QProcess raster;
+    raster.setProcessEnvironment(env);
+    raster.start(QCoreApplication::applicationFilePath(), {"--bare-raster"});
+    raster.waitForStarted();
     QThread::msleep(2500);
-    out.barePeakKb = statusKb(bare.processId(), "VmHWM:");
-    bare.waitForFinished(5000);
+    out.rasterPeakKb = statusKb(raster.processId(), "VmHWM:");
+    raster.waitForFinished(5000);
     return out;
 }
 
@@ -273,7 +311,9 @@ Figures measure(const QProcessEnvironment &env, const QString &root, int idleSec
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--bare") {
+    if (argc > 1 && QByteArray(argv[1]).startsWith("--bare")) {
+        if (QByteArray(argv[1]) == "--bare-raster")
+            QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets); // as the panel sets it
         QApplication a(argc, argv);
         return bareWindow();
     }
@@ -330,19 +370,18 @@ int main(int argc, char *argv[])
         printf("  peak resident memory: panel %.1f MB, bare Qt Widgets window %.1f MB: %.2f times\n",
                double(f.panelPeakKb) / 1024.0, double(f.barePeakKb) / 1024.0,
                double(f.panelPeakKb) / double(f.barePeakKb));
+        printf("  (the bare window with raster-only windows, as the panel has them: %.1f MB: %.2f times)\n",
+               double(f.rasterPeakKb) / 1024.0, double(f.panelPeakKb) / double(f.rasterPeakKb));
         if (!f.platform.startsWith("xcb"))
             continue;
         if (f.startupMs.isEmpty()) {
             printf("  start to home window: not measured\n");
             continue;
         }
-        QList<qint64> sorted = f.startupMs;
-        std::sort(sorted.begin(), sorted.end());
-        QStringList each;
-        for (qint64 ms : f.startupMs)
-            each << QString::number(ms);
-        printf("  start to home window on screen, minus %lld ms of fixed waits: median %lld ms (%s)\n", FIXED_WAITS_MS,
-               sorted.at(sorted.size() / 2), qPrintable(each.join(", ")));
+        printf("  start to home window on screen, minus %lld ms of fixed waits: %s\n", FIXED_WAITS_MS,
+               qPrintable(medianText(f.startupMs)));
+        if (!f.bareStartupMs.isEmpty())
+            printf("  start to the bare window on screen: %s\n", qPrintable(medianText(f.bareStartupMs)));
     }
     return 0;
 }

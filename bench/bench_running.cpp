@@ -8,8 +8,8 @@
 //   build/bench/bench_running [seconds]   (default 20; QT_QPA_PLATFORM as you like)
 
 #include "glasselement.h"
+#include "jobstart.h"
 #include "linkrig.h"
-#include "protocolconversion.h"
 #include "running.h"
 #include "serialthreadcomunication.h"
 #include "testroot.h"
@@ -17,6 +17,7 @@
 #include "worksettings.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
@@ -81,22 +82,13 @@ int main(int argc, char **argv)
                       seconds(linkClock)};
     };
 
-    auto frames = ProtocolConversion::BuildSequenceMsg(*actual);
-    pthread_mutex_lock(&serialFifoMutex);
-    for (; !frames.empty(); frames.pop())
-        serialFifo.push_back(frames.front());
-    waitStateVar(1);
-    waitStateVar(2);
-    waitStateVar(3);
-    pthread_mutex_unlock(&serialFifoMutex);
-    if (!waitUntil([] { return checkWaitStateVar(); }, 5000) || startRunningFlag != 1) {
+    // The job starts as the set-up screens start it (their wait overlay closes
+    // itself at its next look at the flags).
+    if (!queueJob(*actual) || !waitUntil([] { return checkWaitStateVar(); }, 10000) || !jobStartAccepted()) {
         fprintf(stderr, "the job was not acknowledged\n");
         return 1;
     }
-    actual->glassDimension = 80;
-    auto *screen = new running(nullptr);
-    screen->setGlassDimension(80);
-    screen->show();
+    QPointer<running> screen = openWorkCycle(80);
 
     Sample first, last;
     bool jobEnded = false;
@@ -123,6 +115,6 @@ int main(int argc, char **argv)
                 1000.0 * (last.process - first.process) / wall);
     std::printf("  GUI thread:    %.3f%% of one core\n", share(last.gui - first.gui));
     std::printf("  link thread:   %.3f%% of one core\n", share(last.link - first.link));
-    delete screen;
+    delete screen.data();
     return 0;
 }

@@ -55,13 +55,7 @@ void PacedLine::send(const std::vector<uint8_t> &bytes)
         write(bytes);
         return;
     }
-    qint64 at = std::max(now(), outgoingFree);
-    for (uint8_t b : bytes) {
-        at += byteNs;
-        outgoing.push_back({at, b});
-    }
-    outgoingFree = at;
-    schedule();
+    enqueue(&outgoing, &outgoingFree, bytes);
 }
 
 void PacedLine::readable()
@@ -84,12 +78,19 @@ void PacedLine::readable()
         received(bytes);
         return;
     }
-    qint64 at = std::max(now(), incomingFree);
+    enqueue(&incoming, &incomingFree, bytes);
+}
+
+void PacedLine::enqueue(std::deque<Timed> *queue, qint64 *lineFree, const std::vector<uint8_t> &bytes)
+{
+    // A byte is through 11 bit times after the one before it, or after now
+    // when the line is idle.
+    qint64 at = std::max(now(), *lineFree);
     for (uint8_t b : bytes) {
         at += byteNs;
-        incoming.push_back({at, b});
+        queue->push_back({at, b});
     }
-    incomingFree = at;
+    *lineFree = at;
     schedule();
 }
 
@@ -100,21 +101,23 @@ void PacedLine::due()
         // nothing to take: the timer was set again meanwhile
     }
     const qint64 t = now();
-    std::vector<uint8_t> out;
-    while (!outgoing.empty() && outgoing.front().at <= t) {
-        out.push_back(outgoing.front().byte);
-        outgoing.pop_front();
-    }
-    std::vector<uint8_t> in;
-    while (!incoming.empty() && incoming.front().at <= t) {
-        in.push_back(incoming.front().byte);
-        incoming.pop_front();
-    }
+    const std::vector<uint8_t> out = takeDue(&outgoing, t);
+    const std::vector<uint8_t> in = takeDue(&incoming, t);
     if (!out.empty())
         write(out);
     if (!in.empty())
         received(in); // may send: schedule() comes after
     schedule();
+}
+
+std::vector<uint8_t> PacedLine::takeDue(std::deque<Timed> *queue, qint64 t)
+{
+    std::vector<uint8_t> bytes;
+    while (!queue->empty() && queue->front().at <= t) {
+        bytes.push_back(queue->front().byte);
+        queue->pop_front();
+    }
+    return bytes;
 }
 
 void PacedLine::schedule()

@@ -41,7 +41,9 @@ private:
     };
 
     void readable();
+    void enqueue(std::deque<Timed> *queue, qint64 *lineFree, const std::vector<uint8_t> &bytes);
     void due();
+    static std::vector<uint8_t> takeDue(std::deque<Timed> *queue, qint64 t);
     void schedule();
     void write(const std::vector<uint8_t> &bytes);
     static qint64 now();
