@@ -24,7 +24,9 @@ int main(int argc, char *argv[])
     initTargetRootFromEnvironment();
     prepareBacklight();
 
-    // 1. application object
+    // 1. application object. The screens are plain widgets: their windows are
+    // raster surfaces, so no OpenGL is loaded for them.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     Application a(argc, argv);
 
     // 2. banner

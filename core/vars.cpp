@@ -80,7 +80,7 @@ ErrorManager *errorSystem = new ErrorManager();
 QStringList ErrorDescription;
 QString customColor = "rgba(126, 191, 255, 255)";
 QString exit_file_name_lang_global;
-std::deque<std::vector<uint8_t>> serialFifo;
+FrameQueue serialFifo;
 std::string keyboardReturn;
 std::vector<std::string> promptListKeyboard;
 

@@ -1,12 +1,12 @@
 #include "controllersim.h"
 
 #include "cleaningtimetable.h"
+#include "pacedline.h"
 #include "protocolconversion.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdlib>
@@ -99,6 +99,11 @@ ControllerSim::~ControllerSim()
         ::close(masterFd);
 }
 
+void ControllerSim::setLineRate(int baud)
+{
+    lineRate = baud > 0 ? baud : 0;
+}
+
 bool ControllerSim::open(const QString &linkPath, QString *error)
 {
     masterFd = posix_openpt(O_RDWR | O_NOCTTY);
@@ -130,8 +135,8 @@ bool ControllerSim::open(const QString &linkPath, QString *error)
         return false;
     }
     link = linkPath;
-    notifier = new QSocketNotifier(masterFd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &ControllerSim::readLine);
+    line = new PacedLine(
+        masterFd, lineRate, [this](const std::vector<uint8_t> &bytes) { receive(bytes); }, this);
     return true;
 }
 
@@ -153,19 +158,9 @@ void ControllerSim::logLine(const char *kind, const QString &text)
 
 // ---------------------------------------------------------------- the line
 
-void ControllerSim::readLine()
+void ControllerSim::receive(const std::vector<uint8_t> &bytes)
 {
-    uint8_t buf[512];
-    for (;;) {
-        const ssize_t n = ::read(masterFd, buf, sizeof buf);
-        if (n > 0) {
-            input.insert(input.end(), buf, buf + n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        break;
-    }
+    input.insert(input.end(), bytes.begin(), bytes.end());
     handleInput();
 }
 
@@ -458,14 +453,7 @@ void ControllerSim::writeBytes(const std::vector<uint8_t> &bytesIn)
         if (part.empty())
             return;
         logLine("TX", hex(part));
-        size_t done = 0;
-        while (done < part.size()) {
-            const ssize_t n = ::write(masterFd, part.data() + done, part.size() - done);
-            if (n > 0)
-                done += size_t(n);
-            else if (n < 0 && errno != EINTR)
-                break;
-        }
+        line->send(part);
     };
     if (delay == 0) {
         send(head);

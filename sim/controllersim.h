@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-class QSocketNotifier;
+class PacedLine;
 
 class ControllerSim : public QObject
 {
@@ -24,6 +24,9 @@ public:
     explicit ControllerSim(QObject *parent = nullptr);
     ~ControllerSim() override;
 
+    // The line's speed in baud (default 9600; 0 passes bytes at once), set
+    // before open().
+    void setLineRate(int baud);
     // Opens the pseudo-terminal and links its device at linkPath.
     bool open(const QString &linkPath, QString *error);
     bool openLog(const QString &path);
@@ -34,7 +37,6 @@ signals:
     void quitRequested();
 
 private slots:
-    void readLine();
     void jobTick();
     void cleaningTick();
     void shaftTick();
@@ -53,6 +55,7 @@ private:
     };
     enum class Greeting { Ok, NoMarker, Silent };
 
+    void receive(const std::vector<uint8_t> &bytes);
     void handleInput();
     void handleFrame(const std::vector<uint8_t> &frame);
     void handleRecord(const std::vector<uint8_t> &packet);
@@ -76,7 +79,8 @@ private:
     int masterFd = -1;
     int slaveFd = -1;
     QString link;
-    QSocketNotifier *notifier = nullptr;
+    int lineRate = 9600;
+    PacedLine *line = nullptr;
     std::vector<uint8_t> input;
     uint8_t lastRequest = 0;
     QFile log;

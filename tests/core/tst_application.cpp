@@ -124,7 +124,7 @@ void TestApplication::splashClosesItself()
     QTest::qWait(2700);
     QVERIFY(!plain.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(plain.isNull(), 1500);
-    QVERIFY(clock.elapsed() >= 2850); // coarse timers: within 5 % of 3000 ms
+    QVERIFY(clock.elapsed() >= 3000); // never early: the start-up counts on its 3 s
     QTest::qWait(300);
     QVERIFY(!held.isNull());
     held->ext_close();

@@ -4,6 +4,7 @@
 #include "simprocess.h"
 #include "testroot.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -26,6 +27,9 @@ private slots:
     void severalValuesInOneLine();
     void bladeReleaseModel();
     void bootloaderTakesRecords();
+    void lineTakesTheWireTimeOfEveryByte();
+    void lineRateIsChecked_data();
+    void lineRateIsChecked();
     void stopRemovesTheLink();
 
 private:
@@ -34,6 +38,8 @@ private:
     // The time of the first event line containing `text`, waited for; -1 if none came.
     qint64 eventAt(const QString &text, int timeoutMs = 10000);
     QString exchange(const Bytes &frame, unsigned char terminator = 0xFC);
+    // A simulator with these arguments in place of the test's, the port opened again.
+    bool restartSim(const QStringList &args);
     Bytes status();
     TestRoot *root = nullptr;
     SimProcess *sim = nullptr;
@@ -54,6 +60,18 @@ void TestControllerSim::cleanup()
     delete port;
     delete sim;
     delete root;
+}
+
+bool TestControllerSim::restartSim(const QStringList &args)
+{
+    delete port;
+    port = nullptr;
+    delete sim;
+    sim = new SimProcess(*root, args);
+    if (!sim->start())
+        return false;
+    port = new SerialCom("/dev/ttymxc1", 9600, 10, 5, 200, 200);
+    return port->init();
 }
 
 QString TestControllerSim::exchange(const Bytes &frame, unsigned char terminator)
@@ -410,6 +428,57 @@ void TestControllerSim::bootloaderTakesRecords()
     for (const SimProcess::LogLine &l : sim->log())
         records += l.kind == "BL";
     QCOMPARE(records, 4);
+}
+
+// At 1200 baud a byte takes 11 bit times, 9.17 ms: the status request (4 bytes)
+// counts as arrived only after its 37 ms, and the reply (7 bytes) leaves at the
+// same pace. Load can only make the exchange slower, never faster.
+void TestControllerSim::lineTakesTheWireTimeOfEveryByte()
+{
+    QVERIFY(restartSim({"--line-rate", "1200"}));
+    sim->clearLog();
+    const double byteMs = 11 * 1000.0 / 1200;
+    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString("f3700b680013fc"));
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    QVERIFY2(ms >= 11 * byteMs, qPrintable(QString::number(ms)));
+    qint64 arrivedAt = 0;
+    for (const SimProcess::LogLine &l : sim->log())
+        if (l.kind == "RX" && l.text == "f37070fc")
+            arrivedAt = l.ms;
+    QVERIFY(arrivedAt > 0);
+    QVERIFY2(arrivedAt - sentAt >= qint64(4 * byteMs), qPrintable(QString::number(arrivedAt - sentAt)));
+}
+
+void TestControllerSim::lineRateIsChecked_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("no pacing") << "0" << true;
+    QTest::newRow("the machine's line") << "9600" << true;
+    QTest::newRow("negative") << "-9600" << false;
+    QTest::newRow("not a number") << "fast" << false;
+}
+
+void TestControllerSim::lineRateIsChecked()
+{
+    QFETCH(QString, rate);
+    QFETCH(bool, accepted);
+    if (accepted) {
+        QVERIFY(restartSim({"--line-rate", rate}));
+        QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString("f3700b680013fc"));
+        return;
+    }
+    QProcess refused;
+    refused.setProcessChannelMode(QProcess::MergedChannels);
+    refused.start(SimProcess::binary(), {"--root", root->root(), "--line-rate", rate});
+    QVERIFY(refused.waitForFinished(30000));
+    QVERIFY(refused.exitCode() != 0);
+    // It left the line and the control socket of the running simulator alone.
+    QVERIFY(sim->ok("ping"));
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString("f3700b680013fc"));
 }
 
 void TestControllerSim::stopRemovesTheLink()

@@ -112,6 +112,7 @@ private slots:
     void firstStartRunsChooserThenMains();
     void firstStartChooserRunsOnceWhenSettingsCannotBeSaved();
     void languageChangeKeepsOverlays();
+    void overlaysBuiltAfterALanguageChangeSpeakIt();
     void screenshotUnderXvfb();
     void xvfbChildScreenshot();
 
@@ -325,6 +326,9 @@ void TestHomeWindow::menuTilesOpenTheirMenuOverHome()
 void TestHomeWindow::overlaysFollowMachineState()
 {
     makeHome();
+    tick();
+    // Built, and their pictures decoded, only when first shown.
+    QCOMPARE(windowsOf("ManualHandling") + windowsOf("WaitResponseCmd") + windowsOf("ScreenSaver"), 0);
     machineReady = false;
     glassPresence = false;
     tick();
@@ -779,6 +783,23 @@ void TestHomeWindow::languageChangeKeepsOverlays()
     QVERIFY(wait->isVisible());
     // its own text again after the overlay re-translated itself
     QCOMPARE(windowsShowing(QCoreApplication::translate("MainWindow", "Wait Reset.")), 1);
+    home->loadLanguage("inglese_en");
+}
+
+void TestHomeWindow::overlaysBuiltAfterALanguageChangeSpeakIt()
+{
+    QVERIFY(compileTranslation(QStringLiteral(PANEL_SOURCE_DIR "/resources/translations/italiano_it.ts"),
+                               root.path("/home/root/languages/italiano_it.qm")));
+    makeHome();
+    home->loadLanguage("italiano_it");
+    QTest::qWait(50);
+    const QString text = QCoreApplication::translate("MainWindow", "Wait Reset.");
+    QVERIFY(text != "Wait Reset.");
+    machineReady = false;
+    glassPresence = true;
+    tick();
+    QVERIFY(visibleWindow<WaitResponseCmd>());
+    QCOMPARE(windowsShowing(text), 1);
     home->loadLanguage("inglese_en");
 }
 

@@ -70,7 +70,6 @@ date reminderNow()
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
-    waitResetPerform = new WaitResponseCmd(nullptr, false);
     ui->setupUi(this);
     canStartRemoteRecipe = true;
     loadLanguage(settings->getLanguage());
@@ -102,12 +101,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     changeColor(ui->settings_button);
 
     setErrorTable();
-
-    waitResetPerform->setAttribute(Qt::WA_DeleteOnClose);
-    waitResetPerform->setDisplayText(tr("Wait Reset."));
-    manualMouve = new ManualHandling(nullptr);
-    screenSaver = new ScreenSaver(nullptr);
-    manualMouve->setAttribute(Qt::WA_DeleteOnClose);
 
     wifiCheck = new WifiCheck(this);
     connect(wifiCheck, &WifiCheck::finished, this, [this] { wifiCheckTime = now() + deltaWifiCheck; });
@@ -154,12 +147,18 @@ void MainWindow::setErrorTable()
     errorSystem->buildErrorTable();
 }
 
+// The labels are written only when a preset's cut speed changed (or after the
+// form set its own texts again), so the supervising tick does no work for them
+// while nothing changes.
 void MainWindow::updateSpeedLabels()
 {
     WorkSettings *presets[3] = {dodavadida_soft, dodavadida_medium, dodavadida_hard};
     QLabel *labels[3] = {ui->p1_label, ui->p2_label, ui->p3_label};
     for (int i = 0; i < 3; ++i) {
-        const unsigned cut = uint16_t(presets[i]->getMillingSteps(0)) & 0xFF;
+        const int cut = uint16_t(presets[i]->getMillingSteps(0)) & 0xFF;
+        if (cut == shownCut[i])
+            continue;
+        shownCut[i] = cut;
         labels[i]->setText(cut <= 19 ? QString::number(rpmSpeedTable[cut]) + "rpm" : QStringLiteral("--rpm"));
     }
 }
@@ -384,6 +383,7 @@ void MainWindow::changeEvent(QEvent *e)
         addRollingObject(ui->clean_title, 8);
         addRollingObject(ui->whip_title, 8);
         addRollingObject(ui->cut_title, 8);
+        shownCut[0] = shownCut[1] = shownCut[2] = -1; // the form wrote its own texts
         updateSpeedLabels();
     }
     QMainWindow::changeEvent(e);
@@ -529,6 +529,37 @@ void MainWindow::reminders()
     }
 }
 
+// The two overlays and the screen saver are built the first time they are to
+// be shown, so their pictures are decoded only then. An overlay that closed
+// itself (both delete themselves on close) is not built again.
+WaitResponseCmd *MainWindow::waitResetOverlay()
+{
+    if (!waitResetBuilt) {
+        waitResetBuilt = true;
+        waitResetPerform = new WaitResponseCmd(nullptr, false);
+        waitResetPerform->setAttribute(Qt::WA_DeleteOnClose);
+        waitResetPerform->setDisplayText(tr("Wait Reset."));
+    }
+    return waitResetPerform;
+}
+
+ManualHandling *MainWindow::manualOverlay()
+{
+    if (!manualBuilt) {
+        manualBuilt = true;
+        manualMouve = new ManualHandling(nullptr);
+        manualMouve->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return manualMouve;
+}
+
+ScreenSaver *MainWindow::screenSaverWindow()
+{
+    if (!screenSaver)
+        screenSaver = new ScreenSaver(nullptr);
+    return screenSaver;
+}
+
 void MainWindow::hideOverlays()
 {
     if (waitResetPerform && waitResetPerform->isVisible()) {
@@ -549,17 +580,21 @@ void MainWindow::machineState()
     }
     if (!machineReady) {
         if (!glassPresence) {
-            if (manualMouve && !manualMouve->isVisible()) {
+            ManualHandling *manual = manualOverlay();
+            if (manual && !manual->isVisible()) {
                 if (waitResetPerform)
                     waitResetPerform->hide();
-                manualMouve->show();
-                manualMouve->raise();
+                manual->show();
+                manual->raise();
             }
-        } else if (waitResetPerform && !waitResetPerform->isVisible()) {
-            waitResetPerform->show();
-            waitResetPerform->raise();
-            if (manualMouve)
-                manualMouve->hide();
+        } else {
+            WaitResponseCmd *wait = waitResetOverlay();
+            if (wait && !wait->isVisible()) {
+                wait->show();
+                wait->raise();
+                if (manualMouve)
+                    manualMouve->hide();
+            }
         }
         return;
     }
@@ -638,9 +673,10 @@ void MainWindow::screenSaverDue()
 {
     if (!settings->isScreenSaverEnabled() || !enableScreenSaver || now() <= lastUserEventOccurred)
         return;
-    if (screenSaver && !screenSaver->isVisible()) {
-        screenSaver->show();
-        screenSaver->raise();
+    ScreenSaver *saver = screenSaverWindow();
+    if (!saver->isVisible()) {
+        saver->show();
+        saver->raise();
     }
 }
 

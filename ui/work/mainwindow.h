@@ -80,6 +80,9 @@ private:
     void scrollTexts();
     void hideOverlays();
     void retranslateOverlays();
+    WaitResponseCmd *waitResetOverlay();
+    ManualHandling *manualOverlay();
+    ScreenSaver *screenSaverWindow();
 
     Ui::MainWindow *ui;
     QWidget *w = nullptr; // the milling quick start last opened by P1, P2 or P3
@@ -88,6 +91,9 @@ private:
     QPointer<ScreenSaver> screenSaver;
     QPointer<WaitResponseCmd> waitResetPerform;
     QPointer<ManualHandling> manualMouve;
+    bool waitResetBuilt = false;
+    bool manualBuilt = false;
+    int shownCut[3] = {-1, -1, -1}; // the cut speed index each speed label shows
     uint16_t timeUpdateIdx = 400;
     bool viewNeedRevision = true;
     bool filterNotifciation = false;
