@@ -393,6 +393,8 @@ void TestTreeCleaning::simulatorPlaysTheShaftCleaning()
     QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("1"), 5000);
     push(CMD_TREE_CLEAN);
     QVERIFY(waitUntil([&] { return refusedBusy(); }, 5000));
+    // The refusal empties the queue: the stop goes after it.
+    QTRY_COMPARE_WITH_TIMEOUT(LinkRig::queued(), size_t(0), 5000);
     QCOMPARE(sim.value("shaftPlay"), QString("off"));
     push(CMD_STOP_RELEASE);
     QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("0"), 5000);
@@ -402,6 +404,7 @@ void TestTreeCleaning::simulatorPlaysTheShaftCleaning()
     sim.clearLog();
     push(CMD_TREE_CLEAN);
     QVERIFY(waitUntil([&] { return refusedBusy(); }, 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(LinkRig::queued(), size_t(0), 5000);
     QVERIFY(sim.ok("release off"));
     QVERIFY(sim.ok("set glassPresence 0"));
     QVERIFY(sim.ok("set stepMs 500"));
