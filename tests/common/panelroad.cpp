@@ -20,11 +20,8 @@ PanelRoad::~PanelRoad() = default;
 int PanelRoad::exec(int argc, char *argv[], const std::function<QObject *()> &makeTest)
 {
     VirtualDisplay x;
-    if (x.start()) {
+    if (x.useForThisProcess())
         display = x.name();
-        qputenv("DISPLAY", display.toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
     QApplication app(argc, argv);
     std::unique_ptr<QObject> test(makeTest());
     return QTest::qExec(test.get(), argc, argv);
@@ -47,6 +44,13 @@ void PanelRoad::cleanup()
     if (QTest::currentTestFailed() && panel) {
         saveScreen(QString("%1-failed").arg(QTest::currentTestFunction()));
         qWarning().noquote() << "program output (tail):\n" << panel->output().right(4000);
+        if (sim) {
+            QStringList events; // beyond the bytes sent and the status polls
+            for (const SimProcess::LogLine &l : sim->log())
+                if (l.kind != "TX" && !l.text.startsWith("f37"))
+                    events << QString("%1 %2 %3").arg(l.ms).arg(l.kind, l.text);
+            qWarning().noquote() << "simulator log (tail):\n" << events.mid(events.size() - 60).join('\n');
+        }
     }
     panel.reset();
     sim.reset();

@@ -6,26 +6,16 @@
 // touches and all, with the simulator playing the machine's side. It checks from
 // the outside what reached the controller and what the life counters file holds.
 
-#include "panelprocess.h"
-#include "simprocess.h"
-#include "testroot.h"
-#include "translator.h"
+#include "panelroad.h"
 #include "usersettings.h"
 #include "vars.h"
-#include "virtualdisplay.h"
 #include "workingtimer.h"
 
-#include <QApplication>
 #include <QDataStream>
-#include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QtTest>
-#include <memory>
 
 namespace
 {
-
-QString display;
 
 const QColor GREEN(88, 186, 72);
 
@@ -59,56 +49,22 @@ bool releaseTakesTouches()
 
 } // namespace
 
-class TestCleaningRoad : public QObject
+class TestCleaningRoad : public PanelRoad
 {
     Q_OBJECT
+public:
+    TestCleaningRoad() : PanelRoad("cleaningroad") {}
+
 private slots:
-    void initTestCase();
-    void cleanup();
     void automaticCleaningThenAirCircuit();
     void bladeReleaseFromTheCleaningMenu();
 
 private:
     // Seeds the root, starts the simulator and the program; returns the home screen.
     QImage startMachine(const QStringList &simArgs);
-    void touch(const char *form, const char *widget);
     // A large share of a widget's area, as its form places it, in one colour.
     bool shows(const char *form, const char *widget, QColor colour);
-
-    std::unique_ptr<TestRoot> root;
-    std::unique_ptr<SimProcess> sim;
-    std::unique_ptr<PanelProcess> panel;
 };
-
-void TestCleaningRoad::initTestCase()
-{
-    QVERIFY2(!display.isEmpty(), "no X server (Xvfb) for the program");
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing: run scripts/install-deps.sh");
-    transLanguage->LoadAllFontDataBase();
-}
-
-void TestCleaningRoad::cleanup()
-{
-    if (QTest::currentTestFailed() && panel) {
-        saveScreen(QString("cleaningroad-%1-failed").arg(QTest::currentTestFunction()));
-        qWarning().noquote() << "program output (tail):\n" << panel->output().right(4000);
-        QStringList events;
-        for (const SimProcess::LogLine &l : sim->log())
-            if (l.kind != "TX" && !l.text.startsWith("f37"))
-                events << QString("%1 %2 %3").arg(l.ms).arg(l.kind, l.text);
-        qWarning().noquote() << "simulator log (tail):\n" << events.mid(events.size() - 60).join('\n');
-    }
-    panel.reset();
-    sim.reset();
-    root.reset();
-}
-
-void TestCleaningRoad::touch(const char *form, const char *widget)
-{
-    QVERIFY2(panel->touch(form, widget), qPrintable(QString("%1 of %2").arg(widget, form)));
-    QTest::qWait(300);
-    settledScreen();
-}
 
 bool TestCleaningRoad::shows(const char *form, const char *widget, QColor colour)
 {
@@ -118,19 +74,12 @@ bool TestCleaningRoad::shows(const char *form, const char *widget, QColor colour
 
 QImage TestCleaningRoad::startMachine(const QStringList &simArgs)
 {
-    root.reset(new TestRoot);
     settings->startPage = 0;
     settings->save();
     machineLife->load();
     machineLife->save();
-    sim.reset(new SimProcess(*root, simArgs));
-    if (!sim->start())
-        return QImage();
-    panel.reset(new PanelProcess(*root, display));
-    if (!panel->start() || !sim->waitForReceivedId(0x70, 3, 15000))
-        return QImage();
-    QTest::qWait(4000); // the splash goes
-    return settledScreen();
+    startPanel(simArgs);
+    return home;
 }
 
 void TestCleaningRoad::automaticCleaningThenAirCircuit()
@@ -142,9 +91,9 @@ void TestCleaningRoad::automaticCleaningThenAirCircuit()
     // ---- automatic cleaning ----
     touch("mainwindow", "clean_button");
     QVERIFY2(shows("cleaning", "c3_button", Qt::white), "no cleaning menu");
-    saveScreen("cleaningroad-menu");
+    saveScreen("menu");
     touch("cleaning", "c3_button");
-    saveScreen("cleaningroad-glass-message");
+    saveScreen("glass-message");
     touch("errormessage", "pushButton_4");
     QVERIFY2(shows("customcleaning", "start_work", GREEN), "no set-up screen");
     touch("customcleaning", "start_work");
@@ -156,7 +105,7 @@ void TestCleaningRoad::automaticCleaningThenAirCircuit()
                  },
                  20000),
              "no summary");
-    saveScreen("cleaningroad-summary");
+    saveScreen("summary");
     QCOMPARE(storedCleanings(*root), cleanings + 1);
     touch("cleaningsummary", "home_button");
     QVERIFY2(shows("customcleaning", "start_work", GREEN), "not back on the set-up screen");
@@ -168,7 +117,7 @@ void TestCleaningRoad::automaticCleaningThenAirCircuit()
     touch("cleaning", "c2_button");
     QVERIFY2(sim->waitForReceived("f3157f6afc"), "no purge");
     QCOMPARE(sim->value("purge"), QString("1"));
-    saveScreen("cleaningroad-air-message");
+    saveScreen("air-message");
     touch("errormessage", "pushButton_4");
     QVERIFY2(sim->waitForReceived("f3150015fc"), "the purge was not switched off");
     QVERIFY(shows("cleaning", "c2_button", Qt::white));
@@ -204,7 +153,7 @@ void TestCleaningRoad::bladeReleaseFromTheCleaningMenu()
 
     touch("mainwindow", "clean_button");
     touch("cleaning", "c1_button");
-    saveScreen("cleaningroad-release-start");
+    saveScreen("release-start");
     QVERIFY2(shows("releaseblade", "pushButton_6", Qt::white), "no blade release screen");
     const int before = commandFrames(*sim, true).size();
 
@@ -212,13 +161,13 @@ void TestCleaningRoad::bladeReleaseFromTheCleaningMenu()
     touch("releaseblade", "pushButton_3");
     QVERIFY2(phase("lowering"), "the first touch did not reach the controller");
     QVERIFY2(waitFor(releaseTakesTouches, 10000), "the screen stays greyed out");
-    saveScreen("cleaningroad-release-lowering");
+    saveScreen("release-lowering");
     holdScreenUntil("hub", true);
     // The blade comes off ("Remove blade." and its pause), then single taps: the
     // new blade goes on and the screen is back at step 2.
     QVERIFY(phase("off"));
     QVERIFY2(waitFor(releaseTakesTouches, 10000), "the screen stays greyed out after the pause");
-    saveScreen("cleaningroad-release-blade-off");
+    saveScreen("release-blade-off");
     for (int tap = 0; tap < 4; ++tap)
         touch("releaseblade", "pushButton_3");
     touch("releaseblade", "pushButton_3"); // at step 2: up from the hub
@@ -227,7 +176,7 @@ void TestCleaningRoad::bladeReleaseFromTheCleaningMenu()
     holdScreenUntil("check", false);
     QVERIFY2(waitFor([&] { return sim->received(0x74).size() == 1 && releaseTakesTouches(); }, 10000),
              "no mount question");
-    saveScreen("cleaningroad-release-mounted");
+    saveScreen("release-mounted");
     // Held to lock the blade and to the end: the screen closes by itself.
     holdScreenUntil("idle", false);
     QVERIFY2(waitFor([&] { return shows("cleaning", "c1_button", Qt::white); }, 10000),
@@ -250,13 +199,7 @@ void TestCleaningRoad::bladeReleaseFromTheCleaningMenu()
 
 int main(int argc, char *argv[])
 {
-    // The program and this test share an X server of their own.
-    VirtualDisplay x;
-    if (x.useForThisProcess())
-        display = x.name();
-    QApplication app(argc, argv);
-    TestCleaningRoad test;
-    return QTest::qExec(&test, argc, argv);
+    return PanelRoad::exec(argc, argv, [] { return new TestCleaningRoad; });
 }
 
 #include "tst_cleaningroad.moc"
