@@ -147,7 +147,6 @@ void TestCustomCleaningAdvancedSettings::panelButtons_data()
     QTest::addColumn<Step>("after");
     QTest::addColumn<QStringList>("labels"); // cut rpm, pause, immersion, pressure
 
-    const Step on = {10, 6, 5, 127, 3};
     QTest::newRow("cut + stops at the highest speed")
         << Step{10, 7, 5, 0, 0} << "step_2_cut_speed" << QStringList{"7", "7", "7"} << Step{10, 8, 5, 0, 0}
         << QStringList{"3500", "1", "5", "-"};
@@ -187,7 +186,6 @@ void TestCustomCleaningAdvancedSettings::panelButtons_data()
     QTest::newRow("air - stops at none") << Step{10, 6, 5, 127, 2} << "step_2_pression"
                                          << QStringList{"14", "14", "14", "14"} << Step{10, 6, 5, 0, 0}
                                          << QStringList{"2500", "1", "5", "-"};
-    Q_UNUSED(on);
 }
 
 void TestCustomCleaningAdvancedSettings::panelButtons()

@@ -2,7 +2,6 @@
 #include "ui_customcleaningadvancedsettings.h"
 
 #include "detachedscreens.h"
-#include "dialogmessage.h"
 #include "emulsionadvancedsettings.h"
 #include "targetroot.h"
 #include "utils.h"
@@ -64,16 +63,8 @@ CustomCleaningAdvancedSettings::CustomCleaningAdvancedSettings(QWidget *parent)
             w->move(w->x(), w->y() - 10);
     }
 
-    aff_speed_animation = new QMovie(":/icon/affspeed.gif");
-    cut_speed_animation = new QMovie(":/icon/cutspeed.gif");
-    aff_speed_animation->setScaledSize(ui->label_30->size());
-    cut_speed_animation->setScaledSize(ui->label_31->size());
-    ui->label_30->setMovie(aff_speed_animation);
-    ui->label_31->setMovie(cut_speed_animation);
-    for (QMovie *m : {aff_speed_animation, cut_speed_animation}) {
-        m->start();
-        m->stop();
-    }
+    aff_speed_animation = stillMovie(":/icon/affspeed.gif", ui->label_30);
+    cut_speed_animation = stillMovie(":/icon/cutspeed.gif", ui->label_31);
     changeFont();
 }
 
@@ -420,10 +411,7 @@ void CustomCleaningAdvancedSettings::copyToUsb()
 
 void CustomCleaningAdvancedSettings::on_pushButton_2_clicked()
 {
-    DialogMessage *dialog = new DialogMessage(nullptr, false);
-    dialog->setDisplayMessage(actual->path.isEmpty() ? tr("Reload default configuration?") : tr("Reload recipe?"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->exec();
+    DisplayDialogMsg(actual->path.isEmpty() ? tr("Reload default configuration?") : tr("Reload recipe?"));
     needLoad();
 }
 

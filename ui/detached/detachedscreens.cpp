@@ -5,6 +5,8 @@
 #include "worksettings.h"
 
 #include <QDebug>
+#include <QLabel>
+#include <QMovie>
 
 void applyAppFont(std::initializer_list<QWidget *> widgets, int pointSize)
 {
@@ -42,6 +44,16 @@ void withdrawTreePosition(bool requested)
 {
     if (requested)
         requestTreePosition = false;
+}
+
+QMovie *stillMovie(const QString &file, QLabel *label)
+{
+    auto *movie = new QMovie(file);
+    movie->setScaledSize(label->size());
+    label->setMovie(movie);
+    movie->start();
+    movie->stop();
+    return movie;
 }
 
 int pressionCounterOf(const _emulsionStep &step, int current)

@@ -10,6 +10,8 @@
 #include <functional>
 #include <initializer_list>
 
+class QLabel;
+class QMovie;
 struct _emulsionStep;
 
 // Shows a screen as a top-level window that deletes itself when it is closed.
@@ -35,6 +37,10 @@ void retranslateScreen(const char *screen, const std::function<void()> &retransl
 bool setUpServiceBox(QWidget *box);
 // Withdraws the shaft position request of a screen that made it.
 void withdrawTreePosition(bool requested);
+
+// A movie of `file` in `label`, scaled to the label and standing at its first
+// frame until it is started; owned by the caller.
+QMovie *stillMovie(const QString &file, QLabel *label);
 
 // The pressure counter of the step editors for a step's pressure: intensity + 10
 // for air flow, the intensity for inflate, minus it for vacuum, 0 for none;

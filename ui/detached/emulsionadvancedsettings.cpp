@@ -3,7 +3,6 @@
 
 #include "clickablelabel.h"
 #include "detachedscreens.h"
-#include "dialogmessage.h"
 #include "running.h"
 #include "speedadvancedsettings.h"
 #include "utils.h"
@@ -102,16 +101,8 @@ emulsionadvancedsettings::emulsionadvancedsettings(QWidget *parent)
     showHeader();
 
     // 9. the animations show their first frame
-    aff_speed_animation = new QMovie(":/icon/affspeed.gif");
-    cut_speed_animation = new QMovie(":/icon/cutspeed.gif");
-    aff_speed_animation->setScaledSize(ui->label_30->size());
-    cut_speed_animation->setScaledSize(ui->label_31->size());
-    ui->label_30->setMovie(aff_speed_animation);
-    ui->label_31->setMovie(cut_speed_animation);
-    cut_speed_animation->start();
-    cut_speed_animation->stop();
-    aff_speed_animation->start();
-    aff_speed_animation->stop();
+    aff_speed_animation = stillMovie(":/icon/affspeed.gif", ui->label_30);
+    cut_speed_animation = stillMovie(":/icon/cutspeed.gif", ui->label_31);
 
     // 10.
     ui->label_34->hide();
@@ -503,10 +494,7 @@ void emulsionadvancedsettings::on_pushButton_14_clicked()
 
 void emulsionadvancedsettings::on_pushButton_2_clicked()
 {
-    auto *question = new DialogMessage(nullptr, false);
-    question->setDisplayMessage(actual->path.isEmpty() ? tr("Reload default configuration?") : tr("Reload recipe?"));
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->exec();
+    DisplayDialogMsg(actual->path.isEmpty() ? tr("Reload default configuration?") : tr("Reload recipe?"));
     needLoad();
 }
 

@@ -27,13 +27,10 @@ SpeedClean::SpeedClean(QWidget *parent) : QWidget(parent), ui(new Ui::SpeedClean
 {
     ui->setupUi(this);
 
-    cut_speed_animation = new QMovie(":/icon/cutclean.gif", QByteArray(), this);
-    cut_speed_animation->setScaledSize(ui->label_2->size());
-    ui->label_2->setMovie(cut_speed_animation);
-    ui->pushButton_2->hide();
-    cut_speed_animation->start();
+    cut_speed_animation = stillMovie(":/icon/cutclean.gif", ui->label_2);
+    cut_speed_animation->setParent(this);
     cut_speed_animation->setSpeed(180);
-    cut_speed_animation->stop();
+    ui->pushButton_2->hide();
 
     timer = new QTimer(this);
     timer->setSingleShot(true);
