@@ -133,8 +133,7 @@ void translator::LoadAllFontDataBase()
     // reading touched go back; drawing brings in only those of its glyphs.
     QFontDatabase database;
     Q_UNUSED(database);
-    for (const ResourceFont &font : kResourceFonts)
-        releaseResourcePages(QString::fromLatin1(font.path));
+    releaseResourcePages(QStringLiteral(":/font"));
 }
 
 void translator::LoadInfoLang()
