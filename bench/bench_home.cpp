@@ -6,7 +6,9 @@
 // platform; the program file's size; and (under Xvfb, over three starts) the
 // time from process start to the home window on screen minus the fixed waits
 // of the start-up: the 3 s mains wait and the splash, as long as it was on
-// screen (its 3 s timer is a coarse one).
+// screen (its 3 s timer is a coarse one). Beside the program over the same
+// idle span runs a bare window whose 300 ms timer does nothing: what the home
+// window's 300 ms tick costs at the least on this machine.
 //
 // The home window is seen on screen when the X server maps it: the bench
 // listens to the root window's map events (no polling).
@@ -187,6 +189,8 @@ struct Figures {
     long rasterPeakKb = 0; // the bare window with raster-only windows, as the panel has them
     QList<qint64> startupMs;
     QList<qint64> bareStartupMs;
+    double tickCpu = 0; // the bare window with an empty 300 ms timer, same span
+    double tickWakes = 0;
 };
 
 // Starts a program and, under X, waits for its window with this title: the
@@ -213,6 +217,12 @@ qint64 startAndWatch(QProcess *process, const QString &program, const QStringLis
     return -1;
 }
 
+qint64 medianOf(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 QString medianText(QList<qint64> values)
 {
     QStringList each;
@@ -230,6 +240,29 @@ int bareWindow()
     w.show();
     QTimer::singleShot(3000, qApp, &QApplication::quit);
     return qApp->exec();
+}
+
+// A bare window whose 300 ms timer does nothing, until it is killed.
+int tickingWindow()
+{
+    QWidget w;
+    w.setWindowTitle("tick");
+    w.resize(480, 272);
+    w.show();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [] {});
+    tick.start(300);
+    return qApp->exec();
+}
+
+ThreadSample processSample(qint64 pid)
+{
+    ThreadSample sum;
+    for (const ThreadSample &t : threadSamples(pid)) {
+        sum.cpu += t.cpu;
+        sum.wakes += t.wakes;
+    }
+    return sum;
 }
 
 Figures measure(const QProcessEnvironment &env, const QString &root, int idleSeconds, bool x11)
@@ -267,12 +300,22 @@ Figures measure(const QProcessEnvironment &env, const QString &root, int idleSec
         else
             QThread::msleep(FIXED_WAITS_MS + 1000);
     }
+    QProcess ticking;
+    ticking.setProcessEnvironment(env);
+    ticking.start(QCoreApplication::applicationFilePath(), {"--bare-tick"});
+    ticking.waitForStarted();
     QThread::msleep(2000); // let the first polls and paints pass
 
     const qint64 pid = panel.processId();
     const QMap<QString, ThreadSample> threads0 = threadSamples(pid);
+    const ThreadSample tick0 = processSample(ticking.processId());
     QThread::sleep(unsigned(idleSeconds));
     const QMap<QString, ThreadSample> threads1 = threadSamples(pid);
+    const ThreadSample tick1 = processSample(ticking.processId());
+    out.tickCpu = tick1.cpu - tick0.cpu;
+    out.tickWakes = double(tick1.wakes - tick0.wakes);
+    ticking.kill();
+    ticking.waitForFinished();
     for (auto it = threads1.begin(); it != threads1.end(); ++it) {
         const ThreadSample before = threads0.value(it.key());
         out.threads[it.key()] = ThreadSample{it.value().cpu - before.cpu, it.value().wakes - before.wakes};
@@ -312,10 +355,10 @@ Figures measure(const QProcessEnvironment &env, const QString &root, int idleSec
 int main(int argc, char *argv[])
 {
     if (argc > 1 && QByteArray(argv[1]).startsWith("--bare")) {
-        if (QByteArray(argv[1]) == "--bare-raster")
+        if (QByteArray(argv[1]) != "--bare")
             QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets); // as the panel sets it
         QApplication a(argc, argv);
-        return bareWindow();
+        return QByteArray(argv[1]) == "--bare-tick" ? tickingWindow() : bareWindow();
     }
     QCoreApplication app(argc, argv);
     const int idleSeconds = argc > 1 ? atoi(argv[1]) : 60;
@@ -367,6 +410,9 @@ int main(int argc, char *argv[])
             if (it.value().cpu > 0 || it.value().wakes > 0)
                 printf("    thread %s: %.3f s (%.3f%%), %.1f wake-ups a second\n", qPrintable(it.key()), it.value().cpu,
                        100.0 * it.value().cpu / idleSeconds, double(it.value().wakes) / idleSeconds);
+        printf("  a bare window with an empty 300 ms timer over the same span: %.3f%% of one core, %.1f wake-ups a "
+               "second; the panel's idle CPU above it: %.3f%%\n",
+               100.0 * f.tickCpu / idleSeconds, f.tickWakes / idleSeconds, 100.0 * (f.cpu - f.tickCpu) / idleSeconds);
         printf("  peak resident memory: panel %.1f MB, bare Qt Widgets window %.1f MB: %.2f times\n",
                double(f.panelPeakKb) / 1024.0, double(f.barePeakKb) / 1024.0,
                double(f.panelPeakKb) / double(f.barePeakKb));
@@ -380,8 +426,11 @@ int main(int argc, char *argv[])
         }
         printf("  start to home window on screen, minus %lld ms of fixed waits: %s\n", FIXED_WAITS_MS,
                qPrintable(medianText(f.startupMs)));
-        if (!f.bareStartupMs.isEmpty())
+        if (!f.bareStartupMs.isEmpty()) {
             printf("  start to the bare window on screen: %s\n", qPrintable(medianText(f.bareStartupMs)));
+            printf("  the program's own start-up time, its median less the bare window's: %lld ms\n",
+                   medianOf(f.startupMs) - medianOf(f.bareStartupMs));
+        }
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "glasselementslist.h"
 #include "mainwindow.h"
 #include "recipeelementlist.h"
+#include "resourcepages.h"
 #include "serialthreadcomunication.h"
 #include "startup.h"
 #include "targetroot.h"
@@ -113,6 +114,9 @@ int main(int argc, char *argv[])
 
     // 26. home window
     MainWindow w(nullptr);
+    // Its pictures are decoded: their compiled-in bytes need not stay resident.
+    releaseResourcePages(QStringLiteral(":/icon"));
+    releaseResourcePages(QStringLiteral(":/image"));
     w.setStyleSheet("background-color:#ffffff;");
     w.show();
     return a.exec();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 // The thread is not created here: a derived object is not whole yet while the
 // base constructor runs, and its loop reads the derived fields. The owner's
@@ -14,14 +16,18 @@ Manager::Manager(void *(*start_routine)(void *), int usec_sleep)
 {
     _status = FirstWait;
     _error.clear();
+    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 // The loops leave on Exit within one cycle; a loop blocked in a system call is
 // cancelled so that the object never outlives its thread.
 Manager::~Manager()
 {
-    if (!threadCreated || pthread_equal(_runThread, pthread_self()))
+    if (!threadCreated || pthread_equal(_runThread, pthread_self())) {
+        if (wakeFd >= 0)
+            close(wakeFd);
         return;
+    }
     kill();
     timespec deadline;
     clock_gettime(CLOCK_REALTIME, &deadline);
@@ -30,6 +36,8 @@ Manager::~Manager()
         pthread_cancel(_runThread);
         pthread_join(_runThread, nullptr);
     }
+    if (wakeFd >= 0)
+        close(wakeFd);
 }
 
 void Manager::start()
@@ -46,20 +54,20 @@ void Manager::start()
     Status s = _status;
     if (s == FirstWait || s == Idle)
         _status.compare_exchange_strong(s, Init);
-    statusChanged();
+    notifyStatus();
 }
 
 void Manager::stop()
 {
     Status s = Working;
     _status.compare_exchange_strong(s, Idle);
-    statusChanged();
+    notifyStatus();
 }
 
 void Manager::kill()
 {
     _status = Exit;
-    statusChanged();
+    notifyStatus();
 }
 
 void Manager::cancel()
@@ -99,8 +107,23 @@ bool Manager::resumeThread(void *(*start_routine)(void *))
     }
     _runThread = thread;
     threadCreated = true;
-    statusChanged();
+    notifyStatus();
     return true;
+}
+
+void Manager::notifyStatus()
+{
+    const uint64_t one = 1;
+    if (wakeFd >= 0 && write(wakeFd, &one, sizeof one) < 0)
+        perror("Manager: status wake-up");
+    statusChanged();
+}
+
+void Manager::drainStatusWake()
+{
+    uint64_t count;
+    while (wakeFd >= 0 && read(wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
 }
 
 void Manager::stampCycle()

@@ -36,6 +36,12 @@ public:
     // Loops call this once per pass so the watchdog sees them alive.
     void stampCycle();
 
+    // Readable once start(), stop(), kill() or resumeThread() changed the
+    // status: a loop that waits in poll() puts it beside its own descriptors,
+    // so it sleeps until it has work, and drains it before it reads the status.
+    int statusWakeFd() const { return wakeFd; }
+    void drainStatusWake();
+
     int _usec_sleep;
     std::string _error;
     bool _connectionStart = false;
@@ -49,8 +55,11 @@ protected:
     virtual void statusChanged() {}
 
 private:
+    void notifyStatus();
+
     void *(*startRoutine)(void *);
     bool threadCreated = false;
+    int wakeFd = -1;
 };
 
 #endif // MANAGER_H

@@ -37,6 +37,24 @@ std::vector<unsigned char> ProtocolConversion::BuildCommand(unsigned char id)
     return BuildCommand(id, std::vector<unsigned char>());
 }
 
+int ProtocolConversion::ReplyLength(unsigned char id)
+{
+    int dataBytes = 0; // the acknowledgement F3 7F 7F FC
+    switch (id) {
+    case CMD_GET_STATUS:
+    case CMD_GET_FW_VERSION: dataBytes = 3; break;
+    case CMD_GET_TEMPERATURE:
+    case CMD_GET_ABSORPTION:
+    case CMD_GET_ERROR:
+    case CMD_GET_BLADE_MOUNT_STATE: dataBytes = 1; break;
+    case CMD_GET_RESIDUAL_STEP:
+    case CMD_GET_SENSOR_STATE:
+    case CMD_GET_TREE_POSITION: dataBytes = 2; break;
+    default: break;
+    }
+    return dataBytes + 4;
+}
+
 unsigned char ProtocolConversion::CalcCheckSum(std::vector<unsigned char> bytes)
 {
     unsigned char cs = 0;

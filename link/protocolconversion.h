@@ -61,6 +61,11 @@ public:
     // rework (only while reworkSet), start.
     static std::queue<std::vector<unsigned char>> BuildSequenceMsg(WorkSettings ws);
 
+    // Size of the whole reply frame the controller gives to a frame with this
+    // id when it takes it: the data reply of a request, the acknowledgement of
+    // a command.
+    static int ReplyLength(unsigned char id);
+
     static unsigned char CalcCheckSum(std::vector<unsigned char> bytes);
     // The bytes strictly between the markers of the first complete frame.
     static std::vector<unsigned char> GetPacket(std::vector<unsigned char> received);

@@ -2,16 +2,18 @@
 
 #include "targetroot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 SerialCom::SerialCom(std::string port, int baud, int inactivityTimeOut, int responseTime, int inBufferSize,
     int outBufferSize)
-    : baud(valueToBaud(baud)), port(std::move(port)), inactivityTimeOut(inactivityTimeOut),
+    : bitsPerSecond(baud), baud(valueToBaud(baud)), port(std::move(port)), inactivityTimeOut(inactivityTimeOut),
       responseTime(responseTime), inBufferSize(inBufferSize), outBufferSize(outBufferSize)
 {
 }
@@ -76,6 +78,7 @@ bool SerialCom::applyLineSettings(int vtime, bool setSpeed)
         perror("error tcsetattr:");
         return false;
     }
+    waitDs = tty.c_cc[VTIME];
     return true;
 }
 
@@ -106,6 +109,8 @@ bool SerialCom::send_data(unsigned char *bytes, int length)
             return false;
         }
     }
+    sentAt = std::chrono::steady_clock::now();
+    sentBytes = length;
     return true;
 }
 
@@ -122,6 +127,61 @@ bool SerialCom::send_data(std::string bytes)
 int SerialCom::receive(int maxLength, std::vector<unsigned char> *out, unsigned char terminator)
 {
     return receiveUntil(maxLength, out, terminator);
+}
+
+std::chrono::nanoseconds SerialCom::byteTime() const
+{
+    const int rate = bitsPerSecond > 0 ? bitsPerSecond : 9600;
+    return std::chrono::nanoseconds(11 * 1000000000LL / rate);
+}
+
+int SerialCom::receive(int maxLength, std::vector<unsigned char> *out, unsigned char terminator, int expectedBytes)
+{
+    using Clock = std::chrono::steady_clock;
+    out->clear();
+    if (serialFD < 0 || expectedBytes <= 0)
+        return receiveUntil(maxLength, out, terminator);
+    if (maxLength > inBufferSize)
+        maxLength = inBufferSize;
+    const std::chrono::milliseconds silence(100 * waitDs);
+    const std::chrono::nanoseconds byte = byteTime();
+    // Half a byte more than the bare wire time, so the last byte is in when
+    // the thread looks.
+    auto bytesFrom = [byte](Clock::time_point t, int bytes) { return t + byte * bytes + byte / 2; };
+    Clock::time_point silentAt = Clock::now() + silence;
+    Clock::time_point readAt = bytesFrom(sentAt, sentBytes + expectedBytes);
+    std::vector<unsigned char> buffer(size_t(maxLength > 0 ? maxLength : 1));
+    int total = 0;
+    while (total < maxLength) {
+        std::this_thread::sleep_until(std::min(readAt, silentAt));
+        const ssize_t n = ::read(serialFD, buffer.data(), size_t(maxLength - total));
+        if (n > 0) {
+            out->insert(out->end(), buffer.begin(), buffer.begin() + n);
+            total += int(n);
+            if (std::find(buffer.begin(), buffer.begin() + n, terminator) != buffer.begin() + n)
+                break;
+            silentAt = Clock::now() + silence;
+            if (total < expectedBytes) {
+                readAt = bytesFrom(Clock::now(), expectedBytes - total);
+                continue;
+            }
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            break;
+        }
+        // Nothing more to take for now: wait for the next byte within the silence limit.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(silentAt - Clock::now()).count();
+        if (left <= 0)
+            break;
+        struct pollfd p = {serialFD, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left) + 1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        // The first byte is in: the rest of the reply follows at the line's pace.
+        readAt = total == 0 && expectedBytes > 1 ? bytesFrom(Clock::now(), expectedBytes - 1) : Clock::now();
+    }
+    return total;
 }
 
 int SerialCom::receive(int maxLength, std::vector<unsigned char> *out)

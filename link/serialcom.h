@@ -4,6 +4,7 @@
 // The serial line to the controller board: a raw terminal, 8 data bits, no
 // parity, 2 stop bits, reads bounded by the terminal's inter-byte time (VTIME).
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ public:
     // Reads one reply up to the terminator or until the line stays silent for
     // one VTIME period; returns the number of bytes read.
     int receive(int maxLength, std::vector<unsigned char> *out, unsigned char terminator);
+    // The same for a reply of about `expectedBytes` bytes to the frame sent
+    // last: the line cannot bring it whole before that frame has left and the
+    // reply's own bytes have come, so the thread sleeps through their wire
+    // time and takes the reply in one read rather than byte by byte. Shorter
+    // and longer replies and the silence limits are as for receive().
+    int receive(int maxLength, std::vector<unsigned char> *out, unsigned char terminator, int expectedBytes);
+    // The wire time of one byte: start bit, 8 data bits, 2 stop bits.
+    std::chrono::nanoseconds byteTime() const;
     int receive(int maxLength, std::vector<unsigned char> *out);
     // Drops whatever is pending on the line in both directions.
     void flush();
@@ -36,7 +45,12 @@ private:
     bool applyLineSettings(int vtime, bool setSpeed);
     int receiveUntil(int maxLength, std::vector<unsigned char> *out, int terminator);
 
+    int bitsPerSecond;
     int baud;
+    int waitDs = 0; // the VTIME in force
+    // When the last frame was handed to the line, and its size.
+    std::chrono::steady_clock::time_point sentAt;
+    int sentBytes = 0;
     std::string port;
     int inactivityTimeOut;
     int responseTime;

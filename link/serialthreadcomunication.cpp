@@ -184,9 +184,9 @@ void SerialThreadComunication::endPass(int *countdown, Status status)
     }
 }
 
-int SerialThreadComunication::readReply(SerialCom &port, std::vector<unsigned char> *reply)
+int SerialThreadComunication::readReply(SerialCom &port, unsigned char id, std::vector<unsigned char> *reply)
 {
-    int n = port.receive(REPLY_BUFFER, reply, FRAME_END);
+    int n = port.receive(REPLY_BUFFER, reply, FRAME_END, ProtocolConversion::ReplyLength(id));
     // An end marker in line noise before the frame: keep reading until a whole
     // frame has come or the line falls silent.
     while (n > 0 && n < REPLY_BUFFER) {
@@ -251,7 +251,7 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
     port.send_data(frame);
     qDebug().noquote() << ">> " << QString::number(time(nullptr)) << " - " << hexText(frame);
     std::vector<unsigned char> reply;
-    const int n = readReply(port, &reply);
+    const int n = readReply(port, id, &reply);
     if (n > 0)
         qDebug().noquote() << "<< " << hexText(reply);
 
@@ -352,7 +352,7 @@ std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsig
     port.send_data(frame);
     qDebug().noquote() << ">> " << hexText(frame);
     std::vector<unsigned char> reply;
-    readReply(port, &reply);
+    readReply(port, id, &reply);
     qDebug().noquote() << "<< " << hexText(reply);
     return reply;
 }

@@ -54,7 +54,7 @@ private:
     void exchangeStep(SerialCom &port);
     void pollTick(SerialCom &port);
     void retryRule();
-    int readReply(SerialCom &port, std::vector<unsigned char> *reply);
+    int readReply(SerialCom &port, unsigned char id, std::vector<unsigned char> *reply);
     std::vector<unsigned char> poll(SerialCom &port, unsigned char id);
     void decodeDataReply(unsigned char id, const std::vector<unsigned char> &data);
     void readTreePosition(SerialCom &port);

@@ -3,12 +3,18 @@
 
 #include "manager.h"
 
-// Sleeps up to `ms` milliseconds while the thread keeps the status `status`, in
-// short steps, so that a change (Exit above all) is seen at once. False when
-// the status changed.
-bool sleepInStatus(const Manager &thread, Manager::Status status, int ms);
+// Sleeps up to `ms` milliseconds while the thread keeps the status `status`;
+// a status change (Exit above all) ends the sleep at once. False when the
+// status changed.
+bool sleepInStatus(Manager &thread, Manager::Status status, int ms);
 
-// Longest single wait of the remote threads.
-const int REMOTE_WAIT_SLICE_MS = 200;
+// Waits up to `ms` milliseconds (-1: no limit) until `fd` has `events` or the
+// thread's status changes: true when `fd` is ready.
+bool waitFdOrStatus(const Manager &thread, int fd, short events, int ms);
+
+// Longest single wait of the remote threads while nothing happens: each wait
+// also ends at once on a status change, so this only keeps the watchdog's
+// stamp of the loop fresh.
+const int REMOTE_WAIT_SLICE_MS = 60000;
 
 #endif // REMOTEWAIT_H

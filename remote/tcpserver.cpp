@@ -58,8 +58,7 @@ int TCPServer::waitIncomingConn(int waitMs)
         clientClose();
     if (socket_desc < 0)
         return 1;
-    pollfd p{socket_desc, POLLIN, 0};
-    if (poll(&p, 1, waitMs) <= 0)
+    if (!waitFor(socket_desc, POLLIN, waitMs))
         return 1;
     socklen_t length = sizeof client;
     client_sock = accept4(socket_desc, reinterpret_cast<sockaddr *>(&client), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -83,6 +82,12 @@ int TCPServer::remainingIdleMs() const
     return int(std::max<long long>(0, IDLE_CLOSE_MS - idle));
 }
 
+bool TCPServer::waitFor(int fd, short events, int waitMs) const
+{
+    pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+    return poll(p, wakeFd >= 0 ? 2 : 1, waitMs) > 0 && p[0].revents != 0;
+}
+
 std::vector<unsigned char> TCPServer::getMessage(int waitMs)
 {
     std::vector<unsigned char> frame;
@@ -96,9 +101,7 @@ std::vector<unsigned char> TCPServer::getMessage(int waitMs)
         clientClose();
         return frame;
     }
-    pollfd p{client_sock, POLLIN, 0};
-    const int ready = poll(&p, 1, std::min(waitMs, idleLeft));
-    if (ready <= 0)
+    if (!waitFor(client_sock, POLLIN, std::min(waitMs, idleLeft)))
         return frame;
     unsigned char buffer[READ_CHUNK];
     const ssize_t n = recv(client_sock, buffer, sizeof buffer, MSG_DONTWAIT);

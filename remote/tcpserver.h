@@ -3,8 +3,10 @@
 
 // The listener of the remote command server and its one client connection.
 //
-// Everything waits with poll() for at most the time the caller gives, so the
-// thread that owns the server looks at its status several times a second.
+// Everything waits with poll() for at most the time the caller gives, and ends
+// at once when the owner's wake-up descriptor (setWakeFd) becomes readable, so
+// the thread that owns the server sleeps until a client, a request or a status
+// change comes.
 // Requests are gathered into whole frames (TCPFrameReader); a client is closed
 // when it stays silent for IDLE_CLOSE_MS after its accept or its last reply,
 // when it sends an over-long frame, or when it does not take a reply within
@@ -46,10 +48,15 @@ public:
     bool clientAllreadyConnect() const { return clientConnected; }
     // Asked while a reply waits for the client: false gives the reply up.
     void setKeepGoing(std::function<bool()> check) { keepGoing = std::move(check); }
+    // A descriptor whose readiness ends the waits of waitIncomingConn() and
+    // getMessage() early (-1 for none).
+    void setWakeFd(int fd) { wakeFd = fd; }
 
 private:
     using Clock = std::chrono::steady_clock;
     int remainingIdleMs() const;
+    // Waits for `events` on `fd` or the wake-up descriptor: true when `fd` is ready.
+    bool waitFor(int fd, short events, int waitMs) const;
 
     int selectedPort;
     int socket_desc;
@@ -60,6 +67,7 @@ private:
     TCPFrameReader frames;
     Clock::time_point lastActivity;
     std::function<bool()> keepGoing;
+    int wakeFd = -1;
 };
 
 #endif // TCPSERVER_H

@@ -20,8 +20,10 @@ void *TCPThreadCommunication::run(void *arg)
     const int port = self->comPort;
     TCPServer server(port, self->createdSocket);
     server.setKeepGoing([self] { return self->getStatus() == Working; });
+    server.setWakeFd(self->statusWakeFd());
     for (;;) {
         self->stampCycle();
+        self->drainStatusWake();
         const Status status = self->getStatus();
         if (status == Exit) {
             server.clientClose();
@@ -44,7 +46,7 @@ void *TCPThreadCommunication::run(void *arg)
             continue;
         }
         if (status != Working) {
-            usleep(useconds_t(self->_usec_sleep));
+            waitFdOrStatus(*self, -1, 0, REMOTE_WAIT_SLICE_MS);
             continue;
         }
         if (!server.clientAllreadyConnect()) {

@@ -6,8 +6,9 @@
 // about once a second) and moves to Working, where it serves one client at a
 // time: every whole request frame is answered by ProtocolTCP::InterpretCommand
 // as soon as it is in. Once open, the listener stays open. Exit closes the
-// client and the listener and ends the thread; every wait is short enough that
-// a status change takes effect within about a second.
+// client and the listener and ends the thread; the thread sleeps until a
+// client, a request or a status change comes (the link's state is looked at
+// about once a second in Init), so Exit takes effect at once.
 
 #include "manager.h"
 

@@ -29,6 +29,7 @@ void *UDPThreadCommunication::run(void *arg)
 
     for (;;) {
         self->stampCycle();
+        self->drainStatusWake();
         const Status status = self->getStatus();
         if (status == Exit) {
             if (sock >= 0)
@@ -62,11 +63,10 @@ void *UDPThreadCommunication::run(void *arg)
             continue;
         }
         if (status != Working) {
-            usleep(useconds_t(self->_usec_sleep));
+            waitFdOrStatus(*self, -1, 0, REMOTE_WAIT_SLICE_MS);
             continue;
         }
-        pollfd p{sock, POLLIN, 0};
-        if (poll(&p, 1, REMOTE_WAIT_SLICE_MS) <= 0)
+        if (!waitFdOrStatus(*self, sock, POLLIN, REMOTE_WAIT_SLICE_MS))
             continue;
         sockaddr_in sender{};
         socklen_t length = sizeof sender;

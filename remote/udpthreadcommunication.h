@@ -4,8 +4,8 @@
 // The discovery responder's thread. In Init it waits until the wireless link is
 // up (wifiConnect), then binds a datagram socket to its port (tried again about
 // once a second) and moves to Working, where it answers every datagram with
-// the four bytes "VORN" sent back to the sender. Exit closes the socket and
-// ends the thread within about a second.
+// the four bytes "VORN" sent back to the sender. It sleeps until a datagram or
+// a status change comes; Exit closes the socket and ends the thread at once.
 
 #include "manager.h"
 

@@ -52,7 +52,9 @@ class TestSerialCom : public QObject
 private slots:
     void speedTable();
     void lineSettings();
+    void replyInTwoPieces_data();
     void replyInTwoPieces();
+    void silenceEndsAfterOneWaitTime_data();
     void silenceEndsAfterOneWaitTime();
     void bytesAfterTheTerminatorAreKept();
     void sendWritesEveryByte();
@@ -96,25 +98,56 @@ void TestSerialCom::lineSettings()
     // The descriptor stays non-blocking between calls.
 }
 
+// A reply read with the size the link expects (0: none) is whole whatever its
+// real size and however it comes: the sleep through its wire time never cuts
+// it short nor takes bytes of the next one.
+void TestSerialCom::replyInTwoPieces_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second"); // 150 ms later, when not empty
+    QTest::addColumn<int>("expected");
+    QTest::newRow("no size expected") << QByteArray("f37f") << QByteArray("7ffc") << 0;
+    QTest::newRow("acknowledgement as expected") << QByteArray("f37f7ffc") << QByteArray() << 4;
+    QTest::newRow("refusal shorter than the data reply") << QByteArray("f37070fc") << QByteArray() << 7;
+    QTest::newRow("status reply longer than expected") << QByteArray("f3700b680013fc") << QByteArray() << 4;
+    QTest::newRow("expected reply in two pieces") << QByteArray("f370") << QByteArray("0b680013fc") << 7;
+    QTest::newRow("pause after the expected size") << QByteArray("f3700b6800") << QByteArray("13fc") << 5;
+}
+
 void TestSerialCom::replyInTwoPieces()
 {
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(int, expected);
     TestRoot root;
     FarEnd far(root);
     SerialCom port("/dev/ttymxc1", 9600, 10, 10, 200, 200);
     QVERIFY(port.init());
-    std::thread peer([&far]() {
-        far.write("f37f");
-        QThread::msleep(150);
-        far.write("7ffc");
+    QVERIFY(port.send_data(std::vector<unsigned char>{0xF3, 0x70, 0x70, 0xFC}));
+    std::thread peer([&]() {
+        far.write(first);
+        if (!second.isEmpty()) {
+            QThread::msleep(150);
+            far.write(second);
+        }
     });
     std::vector<unsigned char> out;
-    QCOMPARE(port.receive(200, &out, 0xFC), 4);
+    const int n = expected > 0 ? port.receive(200, &out, 0xFC, expected) : port.receive(200, &out, 0xFC);
     peer.join();
-    QCOMPARE(frameHex(out), QString("f37f7ffc"));
+    QCOMPARE(frameHex(out), QString(first + second));
+    QCOMPARE(n, (first.size() + second.size()) / 2);
+}
+
+void TestSerialCom::silenceEndsAfterOneWaitTime_data()
+{
+    QTest::addColumn<int>("expected");
+    QTest::newRow("no size expected") << 0;
+    QTest::newRow("status reply expected") << 7;
 }
 
 void TestSerialCom::silenceEndsAfterOneWaitTime()
 {
+    QFETCH(int, expected);
     TestRoot root;
     FarEnd far(root);
     SerialCom port("/dev/ttymxc1", 9600, 10, 3, 200, 200);
@@ -122,7 +155,7 @@ void TestSerialCom::silenceEndsAfterOneWaitTime()
     std::vector<unsigned char> out{1, 2};
     QElapsedTimer t;
     t.start();
-    QCOMPARE(port.receive(200, &out, 0xFC), 0);
+    QCOMPARE(expected > 0 ? port.receive(200, &out, 0xFC, expected) : port.receive(200, &out, 0xFC), 0);
     QVERIFY(out.empty());
     QVERIFY2(t.elapsed() >= 250 && t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
 }

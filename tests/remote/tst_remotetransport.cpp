@@ -62,6 +62,7 @@ private slots:
     void vanishedClientDoesNotEndTheProcess();
     void clientThatDoesNotReadIsClosed();
     void listenerOpensOnceTheLinkIsUpAndStaysOpen();
+    void exitEndsTheThreadWithItsClient_data();
     void exitEndsTheThreadWithItsClient();
 
     void discoveryAnswersEveryDatagram_data();
@@ -257,20 +258,34 @@ void TestRemoteTransport::listenerOpensOnceTheLinkIsUpAndStaysOpen()
     QCOMPARE(c.request(hex("01")), hex("01 7F"));
 }
 
+void TestRemoteTransport::exitEndsTheThreadWithItsClient_data()
+{
+    QTest::addColumn<bool>("withClient");
+    QTest::newRow("serving a client") << true;
+    QTest::newRow("waiting for a client") << false;
+}
+
+// The thread sleeps until a client, a request or a status change comes: Exit
+// wakes it, and the thread itself (not the object's teardown) closes the
+// sockets.
 void TestRemoteTransport::exitEndsTheThreadWithItsClient()
 {
+    QFETCH(bool, withClient);
     for (int round = 0; round < 4; ++round) {
         const uint16_t port = freeLocalPort(SOCK_STREAM);
         auto server = std::make_unique<TCPThreadCommunication>(port, -1);
         server->start();
         QTRY_VERIFY_WITH_TIMEOUT(server->getStatus() == Manager::Working, 10000);
         RemoteClient c;
-        QVERIFY(c.connectTo(port));
-        QCOMPARE(c.request(hex("01")), hex("01 7F"));
+        if (withClient) {
+            QVERIFY(c.connectTo(port));
+            QCOMPARE(c.request(hex("01")), hex("01 7F"));
+        }
         QElapsedTimer t;
         t.start();
         server->kill();
-        QVERIFY(c.waitClosed(10000));
+        if (withClient)
+            QVERIFY(c.waitClosed(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!tcpPortOpen(port), 10000);
         server.reset();
         qInfo() << "round" << round << "thread ended" << t.elapsed() << "ms after Exit";

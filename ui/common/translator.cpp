@@ -1,5 +1,6 @@
 #include "translator.h"
 
+#include "resourcepages.h"
 #include "targetroot.h"
 
 #include <QApplication>
@@ -125,6 +126,14 @@ void translator::LoadAllFontDataBase()
             qDebug().noquote() << font.label << families.size() << " --> " << families.first();
     }
     insertFontSubstitutions();
+
+    // Every registration above emptied the font database, which reads all the
+    // fonts again at its next use: that use is now, while start-up reads the
+    // fonts anyway, rather than on the first screen. Then the pages the
+    // reading touched go back; drawing brings in only those of its glyphs.
+    QFontDatabase database;
+    Q_UNUSED(database);
+    releaseResourcePages(QStringLiteral(":/font"));
 }
 
 void translator::LoadInfoLang()
