@@ -103,17 +103,17 @@ void UserSettings::load()
     fileFound = true;
 }
 
-void UserSettings::save()
+bool UserSettings::save()
 {
     QMutexLocker lock(&mutex);
-    saveLocked();
+    return saveLocked();
 }
 
-void UserSettings::saveLocked()
+bool UserSettings::saveLocked()
 {
     if (costructorEnable) {
         fileFound = true;
-        return;
+        return true;
     }
     QByteArray data;
     {
@@ -129,8 +129,10 @@ void UserSettings::saveLocked()
         out << qint32(startPage) << qint32(p1_aff_speed) << qint32(p2_aff_speed) << qint32(p3_aff_speed) << p1_modify
             << p2_modify << p3_modify;
     }
-    if (writeFileReplacing(QString::fromLatin1(settingsPath), data))
-        fileFound = true;
+    if (!writeFileReplacing(QString::fromLatin1(settingsPath), data))
+        return false;
+    fileFound = true;
+    return true;
 }
 
 QString UserSettings::getLanguage()

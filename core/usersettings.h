@@ -16,7 +16,8 @@ public:
     UserSettings();
 
     void load();
-    void save();
+    // Writes user_settings; false when the file could not be written.
+    bool save();
 
     QString getLanguage();
     void setLanguage(QString name);
@@ -75,7 +76,7 @@ public:
     bool fileFound = false;
 
 private:
-    void saveLocked();
+    bool saveLocked();
     QRecursiveMutex mutex;
 };
 

@@ -4,14 +4,12 @@
 #include "firmwareupdate.h"
 #include "protocolconversion.h"
 #include "serialcom.h"
-#include "targetroot.h"
 #include "usersettings.h"
 #include "utils.h"
 #include "vars.h"
 #include "worksettings.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QTime>
 #include <chrono>
 #include <ctime>
@@ -43,16 +41,9 @@ std::string versionText(unsigned v)
 
 void writeVersionFile()
 {
-    QFile f(targetPath(QStringLiteral("/home/root/version")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "Scrittura /home/root/version fallita:" << f.errorString();
-        return;
-    }
     const std::string line = "SW: " + getSwVersion() + " - FW: " + getFwVersion() + " - " + getFwFrequency();
-    f.write(line.data(), qint64(line.size()));
-    f.flush();
-    fsync(f.handle());
-    f.close();
+    if (!writeFileReplacing(QStringLiteral("/home/root/version"), QByteArray::fromStdString(line)))
+        qDebug() << "Scrittura /home/root/version fallita";
 }
 } // namespace
 

@@ -280,11 +280,19 @@ bool GlassElement::Save(QString user)
         return false;
     }
     if (glassList) {
-        if (glassList->contains(glassCode))
-            glassList->updateElement(glassCode, user);
-        else
+        const bool created = !glassList->contains(glassCode);
+        if (created)
             glassList->insertNewElement(glassCode, user);
-        glassList->Save();
+        else
+            glassList->updateElement(glassCode, user);
+        if (!glassList->Save()) {
+            // The index could not keep a new glass: its file goes with it.
+            if (created) {
+                glassList->removeElement(glassCode, user);
+                QFile::remove(targetPath(filePath()));
+            }
+            return false;
+        }
     }
     return true;
 }
@@ -306,7 +314,10 @@ bool GlassElement::Delete(QString user)
         return false;
     if (glassList) {
         glassList->removeElement(glassCode, user);
-        glassList->Save();
+        if (!glassList->Save()) {
+            reset();
+            return false;
+        }
     }
     reset();
     ::sync();

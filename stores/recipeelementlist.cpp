@@ -2,6 +2,7 @@
 
 #include "targetroot.h"
 #include "saveerror.h"
+#include "utils.h"
 #include "vars.h"
 
 #include <QDataStream>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <ctime>
 #include <unistd.h>
 
@@ -398,14 +398,7 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
 
 bool RecipeElementList::saveHalf(const Half &half, const QString &file)
 {
-    QSaveFile f(targetPath(file));
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = halfToBytes(half);
-        ok = f.write(bytes) == bytes.size() && f.flush() && fsync(f.handle()) == 0 && f.commit();
-        if (!ok)
-            f.cancelWriting();
-    }
+    const bool ok = writeFileReplacing(file, halfToBytes(half));
     if (!ok) {
         qDebug() << "RecipeElementList: scrittura fallita" << file;
         showSaveError(QObject::tr("Recipe Saving Error."));

@@ -352,7 +352,7 @@ void WorkingTimer::load()
     WorkingTimerLoaded = true;
 }
 
-void WorkingTimer::save()
+bool WorkingTimer::save()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     const QString path = QString(workingFile);
@@ -370,8 +370,9 @@ void WorkingTimer::save()
     }
     dump(" WorkingTimer Class - Save Working Timer ", " min");
     if (!writeFileReplacing(path, data))
-        return;
+        return false;
     runSyncCommand();
+    return true;
 }
 
 std::vector<std::string> WorkingTimer::getListInfo()

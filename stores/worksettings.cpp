@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
-#include <QSaveFile>
 #include <ctime>
 #include <mutex>
 #include <unistd.h>
@@ -76,18 +75,6 @@ std::string decimalComma(double v)
     return QString::number(v, 'f', 6).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
 }
 
-// Writes `bytes` as the whole new content of the machine file `file`.
-bool replaceFile(const QString &file, const QByteArray &bytes)
-{
-    QSaveFile f(targetPath(file));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size() || !f.flush() || fsync(f.handle()) != 0) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
 } // namespace
 
 WorkSettings::WorkSettings()
@@ -528,16 +515,8 @@ bool WorkSettings::fromFileBytes(const QByteArray &bytes)
 
 bool WorkSettings::writeRecordFile(const QString &file)
 {
-    QSaveFile f(targetPath(file));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     foldRework();
-    const QByteArray bytes = toFileBytes();
-    if (f.write(bytes) != bytes.size() || !f.flush() || fsync(f.handle()) != 0) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeFileReplacing(file, toFileBytes());
 }
 
 void WorkSettings::foldRework()
@@ -586,8 +565,14 @@ bool WorkSettings::Save(QString user)
         showSaveError(QObject::tr("Recipe Saving Error."));
         return false;
     }
-    if (index)
-        index->Save();
+    if (index && !index->Save()) {
+        // The index could not keep a new recipe: its file goes with it.
+        if (created) {
+            index->removeElement(getRecipeCode(), user);
+            QFile::remove(targetPath(file));
+        }
+        return false;
+    }
     return true;
 }
 
@@ -618,7 +603,7 @@ bool WorkSettings::Update(QString name, QString user)
     }
     if (index) {
         index->updateElement(name, user, getRecipeCode());
-        index->Save();
+        return index->Save();
     }
     return true;
 }
@@ -645,14 +630,14 @@ bool WorkSettings::SaveExtention(QString user)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_6);
     out << ingredientList << qtyList;
-    if (file.isEmpty() || !replaceFile(file, bytes)) {
+    if (file.isEmpty() || !writeFileReplacing(file, bytes)) {
         qDebug() << "WorkSettings: salvataggio ingredienti fallito" << (file.isEmpty() ? filename : file);
         showSaveError(QObject::tr("Recipe Dettails Saving Error."));
         return false;
     }
     if (index) {
         index->updateElement(getRecipeName(), user, getRecipeCode());
-        index->Save();
+        return index->Save();
     }
     return true;
 }
@@ -738,11 +723,10 @@ bool WorkSettings::Delete(QString user)
         std::lock_guard<std::recursive_mutex> hold(index->lock());
         if (defaultRecipe) {
             index->removeElementDefault(getRecipeCode(), user);
-            index->SaveDefault();
-        } else {
-            index->removeElement(getRecipeCode(), user);
-            index->Save();
+            return index->SaveDefault();
         }
+        index->removeElement(getRecipeCode(), user);
+        return index->Save();
     }
     return true;
 }

@@ -1,3 +1,4 @@
+#include "faultyfiles.h"
 #include "recipeelementlist.h"
 #include "testroot.h"
 #include "vars.h"
@@ -33,7 +34,7 @@ private slots:
     void lookupsNeverInsert();
     void nameInBothHalves();
     void factoryCounterStopsAt9999();
-    void saveIntoMissingDirectoryFails();
+    void saveIntoRefusingDiskFails();
     void damagedFilesLeaveTheIndex_data();
     void damagedFilesLeaveTheIndex();
     void concurrentSavesGetDistinctIds();
@@ -244,10 +245,11 @@ void TestRecipeElementList::factoryCounterStopsAt9999()
     QCOMPARE(l.generateId(QString("user"), false, QString("u")), QString("10000"));
 }
 
-void TestRecipeElementList::saveIntoMissingDirectoryFails()
+void TestRecipeElementList::saveIntoRefusingDiskFails()
 {
     RecipeElementList l("whipping");
     l.insertNewElement("A", "u");
+    FaultyFiles refused(FaultyFiles::Open);
     QVERIFY(!l.Save());
     QVERIFY(!l.SaveDefault());
     QVERIFY(l.contains(10000u));

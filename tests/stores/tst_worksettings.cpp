@@ -1,4 +1,5 @@
 #include "defaultsettings.h"
+#include "faultyfiles.h"
 #include "recipeelementlist.h"
 #include "testroot.h"
 #include "vars.h"
@@ -787,9 +788,9 @@ void TestWorkSettings::saveFailureKeepsExistingIds()
     QVERIFY(r.Save("op"));
     QCOMPARE(r.filename, QString("10000"));
 
-    // The milling directory disappears: saving the known name again fails but
-    // keeps the recipe's id; a new name's id is dropped again.
-    QVERIFY(QDir(root->path("/home/root/recipes/milling")).removeRecursively());
+    // The disk refuses new files: saving the known name again fails but keeps
+    // the recipe's id; a new name's id is dropped again.
+    FaultyFiles refused(FaultyFiles::Open);
     WorkSettings again;
     again.path = "milling";
     again.filename = "Pesto";
