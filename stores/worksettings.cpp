@@ -364,45 +364,59 @@ bool WorkSettings::enoughtPortion() const
 
 // ---- ingredients ----
 
+namespace {
+// Saves the ingredient file after a change of the lists; a failed save puts the
+// lists back as they were, so the record stays as its file holds it.
+bool keepIngredientChange(WorkSettings *w, const QList<QString> &names, const QList<QString> &quantities,
+                          const QString &user)
+{
+    if (w->SaveExtention(user))
+        return true;
+    w->ingredientList = names;
+    w->qtyList = quantities;
+    return false;
+}
+} // namespace
+
 bool WorkSettings::addIngredient(QString ingredient, QString quantity, QString user)
 {
     if (ingredientList.size() >= MAX_INGREDIENTS)
         return false;
+    const QList<QString> names = ingredientList, quantities = qtyList;
     ingredientList.append(ingredient);
     qtyList.append(quantity);
-    SaveExtention(user);
-    return true;
+    return keepIngredientChange(this, names, quantities, user);
 }
 
 bool WorkSettings::updateIngredient(QString ingredient, QString quantity, uint8_t i, QString user)
 {
     if (i >= ingredientList.size())
         return false;
+    const QList<QString> names = ingredientList, quantities = qtyList;
     ingredientList[i] = ingredient;
     while (qtyList.size() <= i)
         qtyList.append(QString());
     qtyList[i] = quantity;
-    SaveExtention(user);
-    return true;
+    return keepIngredientChange(this, names, quantities, user);
 }
 
 bool WorkSettings::deleteIngredient(uint8_t i, QString user)
 {
     if (i >= ingredientList.size())
         return false;
+    const QList<QString> names = ingredientList, quantities = qtyList;
     ingredientList.removeAt(i);
     if (i < qtyList.size())
         qtyList.removeAt(i);
-    SaveExtention(user);
-    return true;
+    return keepIngredientChange(this, names, quantities, user);
 }
 
 bool WorkSettings::deleteAllIngredient(QString user)
 {
+    const QList<QString> names = ingredientList, quantities = qtyList;
     ingredientList.clear();
     qtyList.clear();
-    SaveExtention(user);
-    return true;
+    return keepIngredientChange(this, names, quantities, user);
 }
 
 std::string WorkSettings::getIngredient(uint8_t i) const

@@ -95,6 +95,8 @@ public:
     uint32_t getUpdate() const;
     bool enoughtPortion() const;
 
+    // Each change saves the ingredient file; false (the lists as they were) when
+    // the change is refused or the file could not be written.
     bool addIngredient(QString ingredient, QString quantity, QString user);
     bool updateIngredient(QString ingredient, QString quantity, uint8_t i, QString user);
     bool deleteIngredient(uint8_t i, QString user);

@@ -1,6 +1,7 @@
 // The sensor-state screen: the sensor word drawn as CLOSED/OPEN, its CSV export,
 // and the polling and screen-saver holds it takes while open.
 
+#include "faultyfiles.h"
 #include "modalwatch.h"
 #include "sensorstate.h"
 #include "testroot.h"
@@ -42,6 +43,7 @@ private slots:
     void lostLinkMarksValuesStale();
     void exportWritesTheSnapshot();
     void exportWithoutStickWritesNothing();
+    void failedExportKeepsTheDaysFile();
     void pollingAndScreenSaverHeldUntilTheLastScreenCloses();
     void screenshot();
 
@@ -170,6 +172,25 @@ void TestSensorState::exportWithoutStickWritesNothing()
     QMetaObject::invokeMethod(s, "on_info_save_clicked");
     QVERIFY(shown.contains("Restart Machine With Usb Device Mounted."));
     QVERIFY(!root->exists(exportPath()));
+}
+
+void TestSensorState::failedExportKeepsTheDaysFile()
+{
+    QVERIFY(root->write(exportPath(), "earlier export\n"));
+    SensorState *s = open();
+    QString shown;
+    ModalWatch message("ErrorMessage", [&](QWidget *d) {
+        for (QLabel *l : d->findChildren<QLabel *>())
+            shown += l->text();
+        clickChild(d, "pushButton_4");
+    });
+    {
+        FaultyFiles full(FaultyFiles::FullDisk);
+        QMetaObject::invokeMethod(s, "on_info_save_clicked");
+    }
+    QVERIFY2(shown.contains("File not saved on Usb Device."), qPrintable(shown));
+    QCOMPARE(root->read(exportPath()), QByteArray("earlier export\n"));
+    QCOMPARE(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files).size(), 1);
 }
 
 void TestSensorState::pollingAndScreenSaverHeldUntilTheLastScreenCloses()
