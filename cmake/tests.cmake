@@ -20,3 +20,8 @@ foreach(src ${TEST_SOURCES})
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 300)
 endforeach()
+
+# Helper processes that tests start.
+add_executable(store-saver ${CMAKE_SOURCE_DIR}/tests/helpers/storesaver.cpp)
+target_compile_options(store-saver PRIVATE -Wall -Wextra)
+target_link_libraries(store-saver PRIVATE testcommon)
