@@ -378,7 +378,7 @@ bool WorkingTimer::save()
 std::vector<std::string> WorkingTimer::getListInfo()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    const double temperatureNow = actual ? actual->temperatureActual : 0.0;
+    const double temperatureNow = actual ? actual->temperature.values().actual : 0.0;
     std::vector<std::string> list;
     const auto row = [&list](const char *text, const std::string &value) {
         list.push_back(label(text));

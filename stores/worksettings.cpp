@@ -78,10 +78,8 @@ std::string decimalComma(double v)
 } // namespace
 
 WorkSettings::WorkSettings()
-    : defaultRecipe(false), startWork(0), endWork(0), startMilling(0), userStop(false), absorptionActual(0.0),
-      temperatureActual(0.0), numOfStepMilling(0), numOfStepEmulsion(0), toMuchMaterial(false), glassDimension(80),
-      minStockQty(0), referenceGlass(0), absorptionMin(0.0), absorptionMax(0.0), absorptionMid(0.0),
-      absorptionCount(0), temperatureCount(0), temperatureMin(0.0), temperatureMax(0.0), temperatureMid(0.0),
+    : defaultRecipe(false), startWork(0), endWork(0), startMilling(0), userStop(false), numOfStepMilling(0),
+      numOfStepEmulsion(0), toMuchMaterial(false), glassDimension(80), minStockQty(0), referenceGlass(0),
       extraEmulsionStep(0), reworkAddStep(0)
 {
     resetSettings();
@@ -107,12 +105,10 @@ void WorkSettings::resetWorkingData()
     endWork = 0;
     startMilling = 0;
     userStop = false;
-    absorptionCount = 0;
-    temperatureCount = 0;
     numOfStepMilling = 0;
     toMuchMaterial = false;
-    absorptionActual = absorptionMin = absorptionMax = absorptionMid = 0.0;
-    temperatureActual = temperatureMin = temperatureMax = temperatureMid = 0.0;
+    absorption.reset();
+    temperature.reset();
 }
 
 // ---- milling steps ----
@@ -888,32 +884,14 @@ bool WorkSettings::fromByteAsGuest(std::vector<unsigned char> bytes, uint32_t *p
 
 // ---- job statistics ----
 
-namespace {
-void addSample(double v, double *min, double *max, double *mid, uint32_t *count)
-{
-    if (*count == 0) {
-        *min = *max = *mid = v;
-        *count = 1;
-        return;
-    }
-    if (v > *max)
-        *max = v;
-    if (v < *min)
-        *min = v;
-    *mid = (v + *count * *mid) / (*count + 1);
-    ++*count;
-}
-} // namespace
-
 void WorkSettings::registerNewTemperature(uint8_t raw)
 {
     if (raw & 0x80)
         return;
     const double v = convertTemperature(raw);
-    temperatureActual = v;
     machineLife->addMaxTemperature(v);
     qDebug() << "WorkSettings: temperatura" << v;
-    addSample(v, &temperatureMin, &temperatureMax, &temperatureMid, &temperatureCount);
+    temperature.add(v);
 }
 
 void WorkSettings::registerNewAbsobtion(uint8_t raw)
@@ -921,10 +899,9 @@ void WorkSettings::registerNewAbsobtion(uint8_t raw)
     if (raw & 0x80)
         return;
     const double v = absorptionConversionTable[raw];
-    absorptionActual = v;
     machineLife->addMaxAbsorption(v);
     qDebug() << "WorkSettings: assorbimento" << v;
-    addSample(v, &absorptionMin, &absorptionMax, &absorptionMid, &absorptionCount);
+    absorption.add(v);
 }
 
 // ---- time estimates ----
@@ -1020,10 +997,12 @@ std::string WorkSettings::toString() const
             cell(s.PressionIntensity);
         }
     }
+    const JobSamples::Values t = temperature.values();
+    const JobSamples::Values a = absorption.values();
     r += "\n;;Min;Medio;Max;Numero Campioni;\n";
-    r += ";Temperature:;" + decimalComma(temperatureMin) + ";" + decimalComma(temperatureMid) + ";"
-         + decimalComma(temperatureMax) + ";" + std::to_string(temperatureCount) + ";\n";
-    r += ";Assorbimento:;" + decimalComma(absorptionMin) + ";" + decimalComma(absorptionMid) + ";"
-         + decimalComma(absorptionMax) + ";" + std::to_string(absorptionCount) + ";\n\n";
+    r += ";Temperature:;" + decimalComma(t.min) + ";" + decimalComma(t.mid) + ";" + decimalComma(t.max) + ";"
+         + std::to_string(t.count) + ";\n";
+    r += ";Assorbimento:;" + decimalComma(a.min) + ";" + decimalComma(a.mid) + ";" + decimalComma(a.max) + ";"
+         + std::to_string(a.count) + ";\n\n";
     return r;
 }

@@ -1,6 +1,8 @@
 #ifndef WORKSETTINGS_H
 #define WORKSETTINGS_H
 
+#include "jobsamples.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -154,8 +156,6 @@ public:
     uint32_t endWork;
     uint32_t startMilling;
     bool userStop;
-    double absorptionActual;
-    double temperatureActual;
     uint16_t numOfStepMilling;
     uint8_t numOfStepEmulsion;
     bool toMuchMaterial;
@@ -169,10 +169,9 @@ public:
     uint8_t _millingPressionIntensity;
     _millingStep _millingSteps[MILLING_STEPS];
     _emulsionStep _emulsionSteps[EMULSION_STEPS];
-    double absorptionMin, absorptionMax, absorptionMid;
-    uint32_t absorptionCount;
-    uint32_t temperatureCount;
-    double temperatureMin, temperatureMax, temperatureMid;
+    // Written by the link thread during a job, read by the screens.
+    JobSamples absorption;
+    JobSamples temperature;
     uint8_t extraEmulsionStep;
     uint8_t reworkAddStep;
     QList<QString> ingredientList;
