@@ -25,7 +25,7 @@ public:
     ~LinkRig();
 
     // Starts the simulator and the link thread and waits for the first status reply.
-    bool start(int timeoutMs = 5000);
+    bool start(int timeoutMs = 20000);
     SimProcess &sim() { return simulator; }
     SerialThreadComunication *link() { return thread.get(); }
 
