@@ -17,6 +17,7 @@ public:
     std::atomic<bool> initMayFinish{true};
     std::atomic<int> inits{0};
     std::atomic<int> passes{0};
+    std::atomic<int> idlePasses{0};
     std::atomic<bool> left{false};
 
     static void *run(void *arg)
@@ -25,7 +26,9 @@ public:
         for (;;) {
             switch (self->getStatus()) {
             case FirstWait:
+                break;
             case Idle:
+                self->idlePasses++;
                 break;
             case Init:
                 if (self->initMayFinish) {
@@ -74,9 +77,11 @@ void TestManager::statusTransitions()
 
     t.stop();
     QCOMPARE(t.getStatus(), Manager::Idle);
-    QTest::qWait(10);
+    // Once the loop has seen Idle it does no work, however long it runs.
+    QTRY_VERIFY(t.idlePasses > 0);
     const int frozen = t.passes;
-    QTest::qWait(20);
+    const int idle = t.idlePasses;
+    QTRY_VERIFY(t.idlePasses >= idle + 3);
     QCOMPARE(t.passes.load(), frozen);
 
     t.start(); // Idle -> Init -> Working again

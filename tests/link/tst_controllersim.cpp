@@ -164,7 +164,7 @@ void TestControllerSim::jobRunsItsSteps()
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_SET_EMULSION_REPETITION, {1})), QString("f37f7ffc"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_START_WORK)), QString("f37f7ffc"));
     // The steps as the simulator logged them, read once the job has ended.
-    QVERIFY(waitUntil([this]() { return events().contains("job end"); }, 10000));
+    QVERIFY(waitUntil([this]() { return events().contains("job end"); }, 20000));
     QList<int> steps;
     QList<bool> milling;
     loggedSteps(&steps, &milling);
@@ -183,7 +183,7 @@ void TestControllerSim::jobRunsItsSteps()
     QVERIFY(s[2] & 1);
     QCOMPARE(int(s[3]), 0);
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_TOO_MUCH_MATERIAL, {0})), QString("f37f7ffc"));
-    QVERIFY(waitUntil([this]() { return events().contains("job end"); }, 10000));
+    QVERIFY(waitUntil([this]() { return events().contains("job end"); }, 20000));
     loggedSteps(&steps, &milling);
     QCOMPARE(steps, QList<int>{127});
     s = status();

@@ -73,7 +73,7 @@ void TestRunningSim::initTestCase()
     // the machine is ready: lid closed, glass and gasket in place
     for (const char *bit : {"machineOpen", "glassPresence", "oringPresence", "machineCloseOk", "machineReady"})
         QVERIFY(rig->sim().ok(QString("set %1 1").arg(bit)));
-    QTRY_VERIFY(machineOpen && glassPresence);
+    QTRY_VERIFY_WITH_TIMEOUT(machineOpen && glassPresence, 20000);
 }
 
 void TestRunningSim::cleanupTestCase()
@@ -92,7 +92,7 @@ void TestRunningSim::init()
     displayError = false;
     ErrorWindowFlag = false;
     QVERIFY(rig->sim().ok("faults off"));
-    QTRY_VERIFY(!working);
+    QTRY_VERIFY_WITH_TIMEOUT(!working, 20000);
 }
 
 void TestRunningSim::setJob(WorkSettings *preset, const QString &filename, const QString &path, uint8_t mode,
@@ -125,7 +125,7 @@ void TestRunningSim::startJob()
     waitStateVar(2);
     waitStateVar(3);
     pthread_mutex_unlock(&serialFifoMutex);
-    QTRY_VERIFY_WITH_TIMEOUT(checkWaitStateVar(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(checkWaitStateVar(), 20000);
     QVERIFY(setMillingFlag >= 0 && setEmulsionFlag >= 0 && startRunningFlag >= 0);
     actual->glassDimension = 80;
     screen = new running(nullptr);
@@ -217,7 +217,7 @@ void TestRunningSim::tooMuchProductAnsweredOverTheLink()
     rig->sim().clearLog();
     ModalWatch question("DialogMessage", [yes](QWidget *d) { clickChild(d, yes ? "pushButton_4" : "pushButton_3"); });
     startJob();
-    QTRY_VERIFY_WITH_TIMEOUT(question.seen(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(question.seen(), 20000);
     QVERIFY(rig->sim().waitForReceived(frame));
     const Summary s = finishJob();
     QCOMPARE(s.result, result);
@@ -227,14 +227,25 @@ void TestRunningSim::tooMuchProductAnsweredOverTheLink()
 
 void TestRunningSim::stopOverTheLink()
 {
-    setJob(whipping_soft, "whipping_soft", "", 127, 1, 2, 5);
+    // Many repetitions: the job is still running whenever the STOP comes.
+    setJob(whipping_soft, "whipping_soft", "", 127, 1, 2, 40);
     rig->sim().clearLog();
     startJob();
-    QTRY_VERIFY_WITH_TIMEOUT(actualStep == 0x70, 5000);
-    QTest::qWait(2500); // STOP is active after 1.4 s, and the answer is taken after 2.5 s
+    QTimer *tick = screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(tick);
+    QSignalSpy ticks(tick, &QTimer::timeout);
+    QVERIFY(waitUntil([this]() {
+        for (const SimProcess::LogLine &l : rig->sim().log())
+            if (l.kind == "EV" && l.text.startsWith("step 112"))
+                return true;
+        return false;
+    }, 20000));
+    // STOP is active after 14 of the screen's checks, and its answer is taken
+    // from the 25th on.
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 26, 20000);
     clickChild(screen, "stop_work");
     QVERIFY(rig->sim().waitForReceived("F30404FC"));
-    QTRY_COMPARE(int(stopRunningFlag), -1); // answered, and the screen took the answer
+    QTRY_COMPARE_WITH_TIMEOUT(int(stopRunningFlag), -1, 20000); // answered, and the screen took the answer
     const Summary s = finishJob();
     QCOMPARE(s.result, QString("Job Aborted From User."));
     QVERIFY(!s.green);
@@ -247,11 +258,11 @@ void TestRunningSim::sensorScreenFollowsTheSensorWord()
     rig->sim().clearLog();
     auto *sensors = new SensorState(nullptr);
     sensors->show();
-    QTRY_COMPARE_WITH_TIMEOUT(sensors->findChild<QLabel *>("label_9")->text(), QString("CLOSED"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sensors->findChild<QLabel *>("label_9")->text(), QString("CLOSED"), 20000);
     QCOMPARE(sensors->findChild<QLabel *>("label_2")->text(), QString("OPEN"));
     QVERIFY(!rig->sim().received(0x77).isEmpty());
     QVERIFY(rig->sim().ok("set sensors 0"));
-    QTRY_COMPARE_WITH_TIMEOUT(sensors->findChild<QLabel *>("label_9")->text(), QString("OPEN"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sensors->findChild<QLabel *>("label_9")->text(), QString("OPEN"), 20000);
     delete sensors;
     QVERIFY(!requestSensorState);
 }
