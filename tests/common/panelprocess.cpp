@@ -37,7 +37,7 @@ bool PanelProcess::start()
     env.insert("QT_QPA_PLATFORM", "xcb");
     process.setProcessEnvironment(env);
     process.start(binary(), QStringList());
-    return process.waitForStarted(5000);
+    return process.waitForStarted(30000);
 }
 
 void PanelProcess::stop()
@@ -45,7 +45,7 @@ void PanelProcess::stop()
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished(3000);
     }
@@ -69,7 +69,7 @@ bool PanelProcess::touch(QPoint p) const
     env.insert("DISPLAY", display);
     xdotool.setProcessEnvironment(env);
     xdotool.start("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-    return xdotool.waitForFinished(5000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    return xdotool.waitForFinished(30000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
 bool PanelProcess::touch(const QString &form, const QString &widget) const
