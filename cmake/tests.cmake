@@ -19,7 +19,17 @@ foreach(src ${TEST_SOURCES})
   set_tests_properties(${area}.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 300)
+  # Tests of worker threads, and of the screens and stores beside them, also
+  # run under ThreadSanitizer in CI (scripts/sanitize.sh tsan -L threaded).
+  file(READ ${src} test_text)
+  if(area MATCHES "^(link|work|e2e|remote)$" OR test_text MATCHES "std::thread|pthread_create|: public Manager")
+    set_property(TEST ${area}.${name} APPEND PROPERTY LABELS threaded)
+  endif()
 endforeach()
+# The power-cut test kills a helper 600 times: slow under the sanitizers.
+if(TEST stores.tst_powercut)
+  set_tests_properties(stores.tst_powercut PROPERTIES TIMEOUT 900)
+endif()
 
 # Helper processes that tests start.
 add_executable(store-saver ${CMAKE_SOURCE_DIR}/tests/helpers/storesaver.cpp)

@@ -12,7 +12,15 @@ class ToyThread : public Manager
 {
 public:
     ToyThread() : Manager(&ToyThread::run, 1000) {}
-    ~ToyThread() override { kill(); }
+    // The loop reads this object's members: it leaves before they go (the
+    // base then joins the thread).
+    ~ToyThread() override
+    {
+        kill();
+        if (checkThreadAlive())
+            while (!left)
+                usleep(1000);
+    }
 
     std::atomic<bool> initMayFinish{true};
     std::atomic<int> inits{0};

@@ -56,6 +56,7 @@ class TestMessageDialogs : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void questionAnswers_data();
     void questionAnswers();
@@ -77,6 +78,12 @@ private:
     QString still;
     TestRoot *root = nullptr;
 };
+
+void TestMessageDialogs::cleanupTestCase()
+{
+    delete root;
+    root = nullptr;
+}
 
 void TestMessageDialogs::initTestCase()
 {

@@ -276,6 +276,9 @@ private slots:
 private:
     TestRoot *root = nullptr;
     FakeSync *sync = nullptr;
+    // The process-wide stores, put back after each test.
+    WorkingTimer *programLife = nullptr;
+    ErrorManager *programErrors = nullptr;
 };
 
 void TestStoreFaults::init()
@@ -289,6 +292,8 @@ void TestStoreFaults::init()
     costructorEnable = false;
     glassList = new GlassElementsList;
     recipesMillingList = new RecipeElementList("milling");
+    programLife = machineLife;
+    programErrors = errorSystem;
     machineLife = new WorkingTimer;
     machineLife->load();
     errorSystem = new ErrorManager;
@@ -303,9 +308,9 @@ void TestStoreFaults::cleanup()
 {
     takeMessages();
     delete errorSystem;
-    errorSystem = nullptr;
+    errorSystem = programErrors;
     delete machineLife;
-    machineLife = nullptr;
+    machineLife = programLife;
     delete recipesMillingList;
     recipesMillingList = nullptr;
     delete glassList;

@@ -44,6 +44,7 @@ class TestWorkSettings : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanupTestCase();
     void constructorAndResets();
     void millingStepsStayInTable_data();
     void millingStepsStayInTable();
@@ -79,6 +80,12 @@ private slots:
 private:
     TestRoot *root = nullptr;
 };
+
+void TestWorkSettings::cleanupTestCase()
+{
+    delete root;
+    root = nullptr;
+}
 
 void TestWorkSettings::init()
 {
