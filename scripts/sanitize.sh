@@ -49,7 +49,7 @@ case "$KIND" in
     # that made an allocation (scripts/lsan.supp says which and why).
     export ASAN_OPTIONS="log_path=$REPORTS/asan:detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1"
     export LSAN_OPTIONS="suppressions=$SRC/scripts/lsan.supp:print_suppressions=0"
-    export UBSAN_OPTIONS="log_path=$REPORTS/ubsan:print_stacktrace=1:halt_on_error=1"
+    export UBSAN_OPTIONS="log_path=$REPORTS/asan:print_stacktrace=1:halt_on_error=1"
     ;;
   tsan)
     # Qt comes from Debian, not built with ThreadSanitizer: its own accesses are
