@@ -56,7 +56,7 @@ SerialThreadComunication::~SerialThreadComunication()
 {
     // Leave the loop before this object's members go; the base joins the thread.
     kill();
-    for (int i = 0; i < 3000 && !loopEnded; ++i)
+    for (int i = 0; i < 3000 && !loopEnded && checkThreadAlive(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -287,7 +287,7 @@ void SerialThreadComunication::decodeDataReply(unsigned char id, const std::vect
             mains += (data[1] >> 4) == 5 ? "50Hz" : "60Hz";
             setFwFrequency(mains);
             if (settings)
-                settings->set_rete_setting(settings->hz, settings->voltage);
+                settings->set_rete_setting(QString(), QString()); // stores its own hz under its lock
             writeVersionFile();
         }
         qDebug().noquote() << "FW Version: " << QString::fromStdString(getFwVersion());
