@@ -6,7 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 FileCalls realCalls;
 std::atomic<FileCalls *> current{&realCalls};
 } // namespace

@@ -609,7 +609,8 @@ unsigned int getLastUpdateDB()
 
 // ---------------------------------------------------------------- store files
 
-namespace {
+namespace
+{
 // Writes all of `data`; false on an error, or when the disk takes no more
 // (a write that makes no progress counts as a full disk).
 bool writeAll(FileCalls &io, int fd, const QByteArray &data)

@@ -8,15 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-void put(const char *path, const QByteArray &bytes)
-{
-    QFile f(targetPath(QString(path)));
-    fuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "input not written");
-    f.write(bytes);
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzSetUp();
@@ -29,12 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const char *f : files)
         QFile::remove(targetPath(QString(f)));
     if (!bytes.isEmpty())
-        put(files[uint8_t(bytes[0]) % 3], bytes.mid(1));
+        fuzzPutFile(files[uint8_t(bytes[0]) % 3], bytes.mid(1));
 
     ErrorManager errors;
     errors.buildErrorTable();
-    fuzzCheck(errors.getErrorOccunrnce().size() == 14 && errors.getActualError().size() == 14,
-              "table of a wrong size");
+    fuzzCheck(errors.getErrorOccunrnce().size() == 14 && errors.getActualError().size() == 14, "table of a wrong size");
     errors.loadListError();
     fuzzCheck(errors.detailCount() <= size_t(size) / 9, "more details than records");
     for (unsigned char code = 0; code < 16; ++code)

@@ -2,18 +2,12 @@
 // may be sent.
 #include "firmwareupdate.h"
 #include "fuzzcommon.h"
-#include "targetroot.h"
 #include "utils.h"
-
-#include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzSetUp();
-    QFile f(targetPath(QString("/home/root/vorn_fw")));
-    fuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "image not written");
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
+    fuzzPutFile("/home/root/vorn_fw", fuzzBytes(data, size));
 
     const FirmwareUpdate::Image image = FirmwareUpdate::loadImage("/home/root/vorn_fw");
     if (!image.error.isEmpty()) {

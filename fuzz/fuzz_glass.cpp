@@ -2,20 +2,11 @@
 // remote byte form is built.
 #include "fuzzcommon.h"
 #include "glasselement.h"
-#include "targetroot.h"
-
-#include <QDir>
-#include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzSetUp();
-    static const bool folder = QDir().mkpath(targetPath(QString("/home/root/glasses")));
-    fuzzCheck(folder, "no glass folder");
-    QFile f(targetPath(QString("/home/root/glasses/AB.123456.cont")));
-    fuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "input not written");
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
+    fuzzPutFile("/home/root/glasses/AB.123456.cont", fuzzBytes(data, size));
 
     GlassElement read;
     read.setGlassCode(QString("AB.123456"));
@@ -29,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     GlassElement again;
     again.setGlassCode(QString("AB.123456"));
     fuzzCheck(again.Load(), "written glass not readable");
-    fuzzCheck(again.getGlassType() == read.getGlassType() && again.getCreationDate() == read.getCreationDate()
-                  && again.getDeadLineDate() == read.getDeadLineDate()
-                  && again.getResidualContent() == read.getResidualContent()
-                  && again.getRecipeCode() == read.getRecipeCode() && again.getRecipeType() == read.getRecipeType(),
+    fuzzCheck(again.getGlassType() == read.getGlassType() && again.getCreationDate() == read.getCreationDate() &&
+                  again.getDeadLineDate() == read.getDeadLineDate() &&
+                  again.getResidualContent() == read.getResidualContent() &&
+                  again.getRecipeCode() == read.getRecipeCode() && again.getRecipeType() == read.getRecipeType(),
               "glass changed on a round trip");
     return 0;
 }

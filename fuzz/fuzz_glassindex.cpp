@@ -2,20 +2,11 @@
 // same, and the journal queries the remote server makes run over it.
 #include "fuzzcommon.h"
 #include "glasselementslist.h"
-#include "targetroot.h"
-
-#include <QDir>
-#include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzSetUp();
-    static const bool folder = QDir().mkpath(targetPath(QString("/home/root/glasses")));
-    fuzzCheck(folder, "no glass folder");
-    QFile f(targetPath(QString("/home/root/glasses/glass.list")));
-    fuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "input not written");
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
+    fuzzPutFile("/home/root/glasses/glass.list", fuzzBytes(data, size));
 
     GlassElementsList read;
     read.Load();
@@ -34,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzCheck(read.Save(), "index not written back");
     GlassElementsList again;
     again.Load();
-    fuzzCheck(again.getGlassCodeList() == read.getGlassCodeList()
-                  && again.getAllUpdateGlass(0) == read.getAllUpdateGlass(0)
-                  && again.getAllDeleteGlass(0) == read.getAllDeleteGlass(0)
-                  && again.getLastUpdate() == read.getLastUpdate(),
+    fuzzCheck(again.getGlassCodeList() == read.getGlassCodeList() &&
+                  again.getAllUpdateGlass(0) == read.getAllUpdateGlass(0) &&
+                  again.getAllDeleteGlass(0) == read.getAllDeleteGlass(0) &&
+                  again.getLastUpdate() == read.getLastUpdate(),
               "index changed on a round trip");
     return 0;
 }

@@ -15,12 +15,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const size_t MOST = 1024; // what one write to the line always takes whole
 
 struct Line {
-    int far = -1;     // the controller's end
-    int watch = -1;   // a second descriptor on the panel's end, to see what waits
+    int far = -1;   // the controller's end
+    int watch = -1; // a second descriptor on the panel's end, to see what waits
     SerialCom *port = nullptr;
 };
 
@@ -86,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (unsigned char b : answer)
             sevenBits = sevenBits && b < 0x80;
         if (sevenBits) {
-            const std::vector<unsigned char> again = ProtocolConversion::RequestResponse(
-                ProtocolConversion::BuildCommand(answer[0], std::vector<unsigned char>(answer.begin() + 1, answer.end())));
+            const std::vector<unsigned char> again =
+                ProtocolConversion::RequestResponse(ProtocolConversion::BuildCommand(
+                    answer[0], std::vector<unsigned char>(answer.begin() + 1, answer.end())));
             fuzzCheck(again == answer, "valid reply not rebuilt");
         }
     }

@@ -1,28 +1,19 @@
 // The user settings reader (user_settings) and the mains setting (rete_setting):
 // what is read writes back and reads the same.
 #include "fuzzcommon.h"
-#include "targetroot.h"
 #include "usersettings.h"
 
-#include <QFile>
-
-namespace {
-void put(const char *path, const QByteArray &bytes)
+namespace
 {
-    QFile f(targetPath(QString(path)));
-    fuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "input not written");
-    f.write(bytes);
-}
-
 bool sameSettings(UserSettings &a, UserSettings &b)
 {
-    return a.getLanguage() == b.getLanguage() && a.getScreenSaverTime() == b.getScreenSaverTime()
-        && a.getBrightness() == b.getBrightness() && a.millingDefaultChoise == b.millingDefaultChoise
-        && a.cuttingDefaultChoise == b.cuttingDefaultChoise && a.whippingDefaultChoise == b.whippingDefaultChoise
-        && a.getWifiEssid() == b.getWifiEssid() && a.getWifiAutentication() == b.getWifiAutentication()
-        && a.getWifiKey() == b.getWifiKey() && a.startPage == b.startPage && a.p1_aff_speed == b.p1_aff_speed
-        && a.p2_aff_speed == b.p2_aff_speed && a.p3_aff_speed == b.p3_aff_speed && a.p1_modify == b.p1_modify
-        && a.p2_modify == b.p2_modify && a.p3_modify == b.p3_modify;
+    return a.getLanguage() == b.getLanguage() && a.getScreenSaverTime() == b.getScreenSaverTime() &&
+           a.getBrightness() == b.getBrightness() && a.millingDefaultChoise == b.millingDefaultChoise &&
+           a.cuttingDefaultChoise == b.cuttingDefaultChoise && a.whippingDefaultChoise == b.whippingDefaultChoise &&
+           a.getWifiEssid() == b.getWifiEssid() && a.getWifiAutentication() == b.getWifiAutentication() &&
+           a.getWifiKey() == b.getWifiKey() && a.startPage == b.startPage && a.p1_aff_speed == b.p1_aff_speed &&
+           a.p2_aff_speed == b.p2_aff_speed && a.p3_aff_speed == b.p3_aff_speed && a.p1_modify == b.p1_modify &&
+           a.p2_modify == b.p2_modify && a.p3_modify == b.p3_modify;
 }
 
 QString chopped(QString s)
@@ -37,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzSetUp();
     const QByteArray bytes = fuzzBytes(data, size);
-    put("/home/root/user_settings", bytes);
+    fuzzPutFile("/home/root/user_settings", bytes);
     UserSettings read;
     read.load();
     if (read.isFileFound()) {
@@ -50,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     read.isWifiSet();
     read.isScreenSaverEnabled();
 
-    put("/home/root/rete_setting", bytes);
+    fuzzPutFile("/home/root/rete_setting", bytes);
     UserSettings mains;
     if (mains.read_rete_setting()) {
         const QString hz = mains.hz;

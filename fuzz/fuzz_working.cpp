@@ -6,7 +6,6 @@
 #include "workingtimer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -15,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool stick = QDir().mkpath(targetPath(QString("/mnt/usb-memory")));
     fuzzCheck(stick, "no stick folder");
     usbMount = true;
-    QFile f(targetPath(QString("/home/root/working")));
-    fuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "input not written");
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
+    fuzzPutFile("/home/root/working", fuzzBytes(data, size));
 
     WorkingTimer read;
     read.load();
@@ -36,13 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (uint8_t s = 0; s < 2; ++s)
         for (uint8_t fn = 0; fn < 3; ++fn)
             fuzzCheck(again.getGlassWorked(s, fn) == read.getGlassWorked(s, fn), "glass counter changed");
-    fuzzCheck(again.getAcMotor() == read.getAcMotor() && again.getStepperMotor() == read.getStepperMotor()
-                  && again.getPressionPump() == read.getPressionPump() && again.getVacuumPump() == read.getVacuumPump()
-                  && again.getSolenoidValve() == read.getSolenoidValve() && again.getMachine() == read.getMachine()
-                  && again.getFilter() == read.getFilter() && again.getTotalMillingPortion() == read.getTotalMillingPortion()
-                  && again.getTotalGlassClean() == read.getTotalGlassClean()
-                  && again.getRevisionPortion() == read.getRevisionPortion()
-                  && again.getRevisionDate() == read.getRevisionDate(),
+    fuzzCheck(again.getAcMotor() == read.getAcMotor() && again.getStepperMotor() == read.getStepperMotor() &&
+                  again.getPressionPump() == read.getPressionPump() && again.getVacuumPump() == read.getVacuumPump() &&
+                  again.getSolenoidValve() == read.getSolenoidValve() && again.getMachine() == read.getMachine() &&
+                  again.getFilter() == read.getFilter() &&
+                  again.getTotalMillingPortion() == read.getTotalMillingPortion() &&
+                  again.getTotalGlassClean() == read.getTotalGlassClean() &&
+                  again.getRevisionPortion() == read.getRevisionPortion() &&
+                  again.getRevisionDate() == read.getRevisionDate(),
               "counters changed on a round trip");
     // (NaN never equals itself: compared by their stored bits)
     const double t1 = read.getMaxTemperature(), t2 = again.getMaxTemperature();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstdio>
@@ -35,6 +36,15 @@ void fuzzSetUp()
         sync.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     qputenv("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+}
+
+void fuzzPutFile(const char *machinePath, const QByteArray &bytes)
+{
+    const QString path = targetPath(QString::fromLatin1(machinePath));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    fuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
+              "input not written");
 }
 
 void fuzzCheck(bool ok, const char *what)

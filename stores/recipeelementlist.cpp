@@ -1,7 +1,7 @@
 #include "recipeelementlist.h"
 
-#include "targetroot.h"
 #include "saveerror.h"
+#include "targetroot.h"
 #include "utils.h"
 #include "vars.h"
 

@@ -360,7 +360,8 @@ bool WorkSettings::enoughtPortion() const
 
 // ---- ingredients ----
 
-namespace {
+namespace
+{
 // Saves the ingredient file after a change of the lists; a failed save puts the
 // lists back as they were, so the record stays as its file holds it.
 bool keepIngredientChange(WorkSettings *w, const QList<QString> &names, const QList<QString> &quantities,
@@ -1000,9 +1001,9 @@ std::string WorkSettings::toString() const
     const JobSamples::Values t = temperature.values();
     const JobSamples::Values a = absorption.values();
     r += "\n;;Min;Medio;Max;Numero Campioni;\n";
-    r += ";Temperature:;" + decimalComma(t.min) + ";" + decimalComma(t.mid) + ";" + decimalComma(t.max) + ";"
-         + std::to_string(t.count) + ";\n";
-    r += ";Assorbimento:;" + decimalComma(a.min) + ";" + decimalComma(a.mid) + ";" + decimalComma(a.max) + ";"
-         + std::to_string(a.count) + ";\n\n";
+    r += ";Temperature:;" + decimalComma(t.min) + ";" + decimalComma(t.mid) + ";" + decimalComma(t.max) + ";" +
+         std::to_string(t.count) + ";\n";
+    r += ";Assorbimento:;" + decimalComma(a.min) + ";" + decimalComma(a.mid) + ";" + decimalComma(a.max) + ";" +
+         std::to_string(a.count) + ";\n\n";
     return r;
 }

@@ -18,13 +18,20 @@ QList<FaultyFiles::Fault> FaultyFiles::all()
 const char *FaultyFiles::name(Fault f)
 {
     switch (f) {
-    case Open: return "open";
-    case Write: return "first write";
-    case ShortWrite: return "short write";
-    case Fsync: return "fsync";
-    case Rename: return "rename";
-    case FolderSync: return "folder fsync";
-    case FullDisk: return "full disk";
+    case Open:
+        return "open";
+    case Write:
+        return "first write";
+    case ShortWrite:
+        return "short write";
+    case Fsync:
+        return "fsync";
+    case Rename:
+        return "rename";
+    case FolderSync:
+        return "folder fsync";
+    case FullDisk:
+        return "full disk";
     }
     return "?";
 }

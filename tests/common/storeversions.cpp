@@ -11,7 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 const char *const RECIPE_NAME = "Pesto";
 const char *const RECIPE_ID = "10000";
 
@@ -42,8 +43,8 @@ void putVersion(WorkSettings *r, int version)
 
 int versionOf(const WorkSettings &r)
 {
-    return r.getMillingSteps(0).CutSpeed | (r.getMillingSteps(0).ImmersionSpeed << 7)
-        | (r.getMillingSteps(1).CutSpeed << 14);
+    return r.getMillingSteps(0).CutSpeed | (r.getMillingSteps(0).ImmersionSpeed << 7) |
+           (r.getMillingSteps(1).CutSpeed << 14);
 }
 } // namespace
 

@@ -276,7 +276,8 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 1); // one job report
     touch("runningsummary", "home_button");
     touch("quickstart", "return_home");
-    QVERIFY2(waitFor([&] { return differingShare(settledScreen(), home) < 0.03; }, 20000), "not back on the home window");
+    QVERIFY2(waitFor([&] { return differingShare(settledScreen(), home) < 0.03; }, 20000),
+             "not back on the home window");
 
     // ---- whipping through the chooser ----
     touch("mainwindow", "whip_cut_button");
@@ -291,7 +292,8 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 2);
     touch("runningsummary", "home_button");
     touch("quickstartliquid", "return_home");
-    QVERIFY2(waitFor([&] { return differingShare(settledScreen(), home) < 0.03; }, 20000), "not back on the home window");
+    QVERIFY2(waitFor([&] { return differingShare(settledScreen(), home) < 0.03; }, 20000),
+             "not back on the home window");
 
     // The life counters grew with the two jobs, and the program goes on.
     const Counters after = storedCounters();

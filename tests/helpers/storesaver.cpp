@@ -15,7 +15,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 void say(const char *what, int version)
 {
     const std::string line = std::string(what) + " " + std::to_string(version) + "\n";

@@ -141,10 +141,12 @@ void TestControllerSim::faultsOnCommand()
     QVERIFY(t.elapsed() >= 450);
     // The late reply still comes: taken off the line before going on.
     Bytes late;
-    QVERIFY(waitUntil([&]() {
-        port->receive(200, &late, 0xFC);
-        return frameHex(late) == "f37f7ffc";
-    }, 10000));
+    QVERIFY(waitUntil(
+        [&]() {
+            port->receive(200, &late, 0xFC);
+            return frameHex(late) == "f37f7ffc";
+        },
+        10000));
     QVERIFY(sim->ok("silence on"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString());
     QVERIFY(sim->ok("silence off"));

@@ -37,11 +37,13 @@ void TestLinkStartup::mainsCommandThenStatusPolls()
 
     QVERIFY(sim.waitForReceived("f3160513fc", 1, 30000));
     // Five status polls after the mains command.
-    QVERIFY(waitUntil([&sim]() {
-        const QStringList frames = sim.received();
-        const int mains = frames.indexOf("f3160513fc");
-        return mains >= 0 && frames.mid(mains).count("f37070fc") >= 5;
-    }, 30000));
+    QVERIFY(waitUntil(
+        [&sim]() {
+            const QStringList frames = sim.received();
+            const int mains = frames.indexOf("f3160513fc");
+            return mains >= 0 && frames.mid(mains).count("f37070fc") >= 5;
+        },
+        30000));
     panel.terminate();
     if (!panel.waitForFinished(5000)) {
         panel.kill();

@@ -278,13 +278,15 @@ void TestLinkThread::producersNeverWaitForTheLine()
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
     QVERIFY(rig.sim().waitForReceivedId(CMD_STOP_WORK, 1, 20000));
     bool taken = false;
-    QVERIFY(waitUntil([&taken]() {
-        if (pthread_mutex_trylock(&serialFifoMutex) == 0) {
-            pthread_mutex_unlock(&serialFifoMutex);
-            taken = true;
-        }
-        return taken;
-    }, 20000));
+    QVERIFY(waitUntil(
+        [&taken]() {
+            if (pthread_mutex_trylock(&serialFifoMutex) == 0) {
+                pthread_mutex_unlock(&serialFifoMutex);
+                taken = true;
+            }
+            return taken;
+        },
+        20000));
     QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), 1);
 }
 

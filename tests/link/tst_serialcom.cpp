@@ -34,12 +34,14 @@ public:
     {
         QByteArray out;
         char buf[256];
-        waitUntil([&]() {
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n > 0)
-                out.append(buf, int(n));
-            return !out.isEmpty();
-        }, 20000);
+        waitUntil(
+            [&]() {
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0)
+                    out.append(buf, int(n));
+                return !out.isEmpty();
+            },
+            20000);
         return out.toHex();
     }
     // Waits until the port's side holds `count` bytes not read yet (the
@@ -49,10 +51,12 @@ public:
         const int fd = ::open(QFile::encodeName(line).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             return false;
-        const bool ok = waitUntil([fd, count]() {
-            int pending = 0;
-            return ioctl(fd, FIONREAD, &pending) == 0 && pending >= count;
-        }, 20000);
+        const bool ok = waitUntil(
+            [fd, count]() {
+                int pending = 0;
+                return ioctl(fd, FIONREAD, &pending) == 0 && pending >= count;
+            },
+            20000);
         ::close(fd);
         return ok;
     }

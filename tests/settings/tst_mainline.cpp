@@ -29,8 +29,7 @@ private slots:
 private:
     // Collects the queued frames with the time they were found (on `clock`),
     // until `until` is true.
-    std::vector<Sent> collect(const std::function<bool()> &until, const QElapsedTimer &clock,
-                              int timeoutMs = 30000);
+    std::vector<Sent> collect(const std::function<bool()> &until, const QElapsedTimer &clock, int timeoutMs = 30000);
     TestRoot root;
 };
 
@@ -39,8 +38,7 @@ void TestMainline::init()
     clearQueue();
 }
 
-std::vector<Sent> TestMainline::collect(const std::function<bool()> &until, const QElapsedTimer &clock,
-                                        int timeoutMs)
+std::vector<Sent> TestMainline::collect(const std::function<bool()> &until, const QElapsedTimer &clock, int timeoutMs)
 {
     std::vector<Sent> sent;
     QElapsedTimer t;

@@ -22,6 +22,16 @@ const QVector<QPair<QString, QString>> INPUTS = {{"label_1", "Fine Corsa SUP."},
     {"label_9", "Giri Lame"}, {"label_10", "Giri Stepper"}, {"label_11", "Posizione Lame"},
     {"label_12", "Fine Corsa BICCH."}};
 
+// Takes the texts of a message into `shown` and presses its OK.
+std::function<void(QWidget *)> readAndConfirm(QString *shown)
+{
+    return [shown](QWidget *d) {
+        for (QLabel *l : d->findChildren<QLabel *>())
+            *shown += l->text();
+        clickChild(d, "pushButton_4");
+    };
+}
+
 QString exportPath()
 {
     return "/mnt/usb-memory/sensor_state_" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
@@ -164,11 +174,7 @@ void TestSensorState::exportWithoutStickWritesNothing()
     usbMount = false;
     SensorState *s = open();
     QString shown;
-    ModalWatch message("ErrorMessage", [&](QWidget *d) {
-        for (QLabel *l : d->findChildren<QLabel *>())
-            shown += l->text();
-        clickChild(d, "pushButton_4");
-    });
+    ModalWatch message("ErrorMessage", readAndConfirm(&shown));
     QMetaObject::invokeMethod(s, "on_info_save_clicked");
     QVERIFY(shown.contains("Restart Machine With Usb Device Mounted."));
     QVERIFY(!root->exists(exportPath()));
@@ -179,11 +185,7 @@ void TestSensorState::failedExportKeepsTheDaysFile()
     QVERIFY(root->write(exportPath(), "earlier export\n"));
     SensorState *s = open();
     QString shown;
-    ModalWatch message("ErrorMessage", [&](QWidget *d) {
-        for (QLabel *l : d->findChildren<QLabel *>())
-            shown += l->text();
-        clickChild(d, "pushButton_4");
-    });
+    ModalWatch message("ErrorMessage", readAndConfirm(&shown));
     {
         FaultyFiles full(FaultyFiles::FullDisk);
         QMetaObject::invokeMethod(s, "on_info_save_clicked");

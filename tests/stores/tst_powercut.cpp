@@ -15,7 +15,8 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const int KILLS = 200;
 
 QString saver()
@@ -111,13 +112,22 @@ void TestPowerCut::killedSaverLeavesOldOrNew()
             QVERIFY2(v == old || (begun > done && v == begun),
                      qPrintable(QString("kill %1 (seed %2), file %3: version %4 found, the old one is %5, the one "
                                         "under way %6")
-                                    .arg(kill).arg(seed).arg(f).arg(v).arg(old).arg(begun)));
+                                    .arg(kill)
+                                    .arg(seed)
+                                    .arg(f)
+                                    .arg(v)
+                                    .arg(old)
+                                    .arg(begun)));
             ++(v == old ? olds : news);
         }
         previous = loaded;
     }
     qInfo().noquote() << QString("%1: %2 kills over %3 saves; files found old %4 times, new %5 times")
-                             .arg(store).arg(KILLS).arg(saves).arg(olds).arg(news);
+                             .arg(store)
+                             .arg(KILLS)
+                             .arg(saves)
+                             .arg(olds)
+                             .arg(news);
     setTargetRoot(QString());
 }
 

@@ -24,7 +24,8 @@
 #include <QtTest>
 #include <functional>
 
-namespace {
+namespace
+{
 const char *const GLASS = "AB.123456";
 const char *const WORK_LOG = "/mnt/usb-memory/recipe-work/recipe";
 
@@ -56,7 +57,8 @@ QList<Store> stores(const TestRoot &root)
         return [&root, machinePath]() { return QString::fromUtf8(root.read(machinePath).toHex()); };
     };
     return {
-        {"any file", [](int k) { return writeFileReplacing("/home/root/plain", QByteArray("content ") + char('0' + k)); },
+        {"any file",
+         [](int k) { return writeFileReplacing("/home/root/plain", QByteArray("content ") + char('0' + k)); },
          raw("/home/root/plain"), nullptr},
         {"user_settings",
          [](int k) {
@@ -83,7 +85,10 @@ QList<Store> stores(const TestRoot &root)
              return u.hz;
          },
          nullptr},
-        {"reminder", [](int k) { return write_warning_reminder({uint8_t(k), 3, 124, 8, 0}, WRNG_FILTRO); },
+        {"reminder",
+         [](int k) {
+             return write_warning_reminder({uint8_t(k), 3, 124, 8, 0}, WRNG_FILTRO);
+         },
          raw("/home/root/reminder"), nullptr},
         {"info", [](int k) { return saveSerialNumber("SN" + std::to_string(k)); },
          []() { return QString::fromStdString(loadSerialNumber()); }, nullptr},
@@ -173,8 +178,8 @@ QList<Store> stores(const TestRoot &root)
          [&root]() {
              RecipeElementList l("milling");
              l.Load();
-             return QStringList(l.getRecipesNameList()).join(',') + " | "
-                 + QDir(root.path("/home/root/recipes/milling")).entryList(QDir::Files).join(',');
+             return QStringList(l.getRecipesNameList()).join(',') + " | " +
+                    QDir(root.path("/home/root/recipes/milling")).entryList(QDir::Files).join(',');
          },
          "Recipe Saving Error."},
         {"ingredient file",

@@ -234,12 +234,14 @@ void TestRunningSim::stopOverTheLink()
     QTimer *tick = screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(tick);
     QSignalSpy ticks(tick, &QTimer::timeout);
-    QVERIFY(waitUntil([this]() {
-        for (const SimProcess::LogLine &l : rig->sim().log())
-            if (l.kind == "EV" && l.text.startsWith("step 112"))
-                return true;
-        return false;
-    }, 20000));
+    QVERIFY(waitUntil(
+        [this]() {
+            for (const SimProcess::LogLine &l : rig->sim().log())
+                if (l.kind == "EV" && l.text.startsWith("step 112"))
+                    return true;
+            return false;
+        },
+        20000));
     // STOP is active after 14 of the screen's checks, and its answer is taken
     // from the 25th on.
     QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 26, 20000);
