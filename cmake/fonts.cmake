@@ -2,6 +2,11 @@
 # font packages (see scripts/install-deps.sh), copied into the build tree and
 # compiled in under the resource paths the program uses (":/font/...").
 #
+# They are stored uncompressed, so the program registers them straight from its
+# mapped file (only the pages that drawing touches are read), and written into
+# an object file by rcc itself: compiling 11 MB of fonts as C++ source would
+# take longer than the rest of the program.
+#
 #   resource name       package                 file
 set(PANEL_FONTS
   "VeraIt.ttf|fonts-dejavu-extra|dejavu/DejaVuSans-Oblique.ttf"
@@ -38,4 +43,4 @@ endforeach()
 file(WRITE ${_font_out}/fonts.qrc.new
   "<RCC>\n  <qresource prefix=\"/\">\n${_font_qrc_body}  </qresource>\n</RCC>\n")
 configure_file(${_font_out}/fonts.qrc.new ${_font_out}/fonts.qrc COPYONLY)
-list(APPEND PANEL_GENERATED_QRC ${_font_out}/fonts.qrc)
+qt5_add_big_resources(PANEL_FONT_OBJECTS ${_font_out}/fonts.qrc OPTIONS -no-compress)

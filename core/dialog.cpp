@@ -13,6 +13,9 @@ Dialog::Dialog(QWidget *parent) : QDialog(parent), ui(new Ui::Dialog)
     ui->setupUi(this);
     ui->label_2->setPixmap(QPixmap(targetPath(QStringLiteral("/home/root/logo.png"))));
     connect(&workingTimer, &QTimer::timeout, this, &Dialog::autoclose);
+    // 3 s to the millisecond: a coarse timer may stretch the splash, and with it
+    // the start-up, by up to 150 ms.
+    workingTimer.setTimerType(Qt::PreciseTimer);
     workingTimer.start(3000);
     changeFont();
 }

@@ -9,19 +9,24 @@
 #include "serialthreadcomunication.h"
 #include "startup.h"
 #include "targetroot.h"
+#include "tcpthreadcommunication.h"
 #include "translator.h"
+#include "udpthreadcommunication.h"
 #include "usersettings.h"
 #include "vars.h"
 #include "wificheck.h"
 #include "workingtimer.h"
 
+#include <sys/socket.h>
 
 int main(int argc, char *argv[])
 {
     initTargetRootFromEnvironment();
     prepareBacklight();
 
-    // 1. application object
+    // 1. application object. The screens are plain widgets: their windows are
+    // raster surfaces, so no OpenGL is loaded for them.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     Application a(argc, argv);
 
     // 2. banner
@@ -82,7 +87,13 @@ int main(int argc, char *argv[])
     // 19. wireless probe
     WifiCheck::probeAtStartup(settings->isWifiSet() ? settings->getWifiEssid() : QString());
 
-    // 20. remote threads
+    // 20. remote threads: the command server and the discovery responder, each
+    // handed a socket of its kind that it replaces with its own once the
+    // wireless link is up
+    TCPThreadCommunication tcpThread(4444, socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    tcpThread.start();
+    UDPThreadCommunication udpThread(8888, socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    udpThread.start();
 
     // 21. speed table, colours, extra settings
     loadSmallConfiguration();

@@ -46,17 +46,20 @@ void Manager::start()
     Status s = _status;
     if (s == FirstWait || s == Idle)
         _status.compare_exchange_strong(s, Init);
+    statusChanged();
 }
 
 void Manager::stop()
 {
     Status s = Working;
     _status.compare_exchange_strong(s, Idle);
+    statusChanged();
 }
 
 void Manager::kill()
 {
     _status = Exit;
+    statusChanged();
 }
 
 void Manager::cancel()
@@ -96,6 +99,7 @@ bool Manager::resumeThread(void *(*start_routine)(void *))
     }
     _runThread = thread;
     threadCreated = true;
+    statusChanged();
     return true;
 }
 

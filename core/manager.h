@@ -43,6 +43,11 @@ public:
     pthread_t _runThread{};
     std::atomic<Status> _status{FirstWait};
 
+protected:
+    // Called after start(), stop(), kill() or resumeThread() changed the status,
+    // so that a loop sleeping until it has work looks at the status again.
+    virtual void statusChanged() {}
+
 private:
     void *(*startRoutine)(void *);
     bool threadCreated = false;

@@ -3,12 +3,12 @@
 #include "targetroot.h"
 #include "utils.h"
 #include "vars.h"
+#include "wlanrestart.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QProcess>
 
 namespace {
 const char *const settingsPath = "/home/root/user_settings";
@@ -311,12 +311,13 @@ bool UserSettings::set_rete_setting(QString, QString)
     return ok;
 }
 
+// The factory state in memory is set whether or not there was a file to remove:
+// in builder mode the file is never written, and a reset still resets.
 void UserSettings::deleteFile()
 {
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        if (!QFile::remove(targetPath(QString::fromLatin1(settingsPath))))
-            return;
+        QFile::remove(targetPath(QString::fromLatin1(settingsPath)));
         language = QStringLiteral("inglese_en");
         brightness = 50;
         millingDefaultChoise = whippingDefaultChoise = cuttingDefaultChoise = 1;
@@ -330,9 +331,48 @@ void UserSettings::deleteFile()
     exit_file_name_lang_global = QStringLiteral("inglese_en");
 }
 
-// The Wi-Fi manager rewrites the wireless configuration and restarts the adapter
-// here; until it is part of the program there is nothing to restore.
-void UserSettings::restorePreviousConfiguration()
+namespace {
+const char *const wifiConfigPath = "/home/root/wifi.conf";
+
+// Text that goes between the double quotes of a configuration line as it is.
+bool quotable(const QString &text)
 {
-    qDebug() << "restorePreviousConfiguration: configurazione wireless non gestita";
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+} // namespace
+
+bool UserSettings::createWifiConfig(QString essid, QString key, unsigned char type)
+{
+    if (essid.isEmpty()) {
+        QFile::remove(targetPath(QString::fromLatin1(wifiConfigPath)));
+        return false;
+    }
+    if (type > 2)
+        return false;
+    if (!quotable(essid) || (type != 0 && !quotable(key)) || (type == 2 && (key.size() < 8 || key.size() > 63))) {
+        qDebug() << "wifi.conf non scritto: nome o chiave non validi";
+        return false;
+    }
+    QByteArray block = "network={\n\tssid=\"" + essid.toUtf8() + "\"\n\t";
+    if (type == 0)
+        block += "key_mgmt=NONE\n}";
+    else if (type == 1)
+        block += "key_mgmt=NONE\n\twep_key0=\"" + key.toUtf8() + "\"\n\twep_tx_keyidx=0\n}";
+    else
+        block += "psk=\"" + key.toUtf8() + "\"\n}";
+    const bool written = writeFileReplacing(QString::fromLatin1(wifiConfigPath), block);
+    fileSystemSync();
+    return written;
+}
+
+bool UserSettings::restorePreviousConfiguration()
+{
+    const QString essid = getWifiEssid();
+    if (!createWifiConfig(essid, getWifiKey(), getWifiAutentication()))
+        return true;
+    WlanRestart::runBlocking(essid);
+    return true;
 }

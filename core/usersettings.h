@@ -54,8 +54,17 @@ public:
 
     void deleteFile();
 
-    // Wireless configuration, kept with the Wi-Fi manager.
-    void restorePreviousConfiguration();
+    // Wireless configuration "/home/root/wifi.conf": one network block for an
+    // open (type 0), WEP (1) or WPA2 passphrase (2) network, replacing the file
+    // whole. An empty name deletes the file. False when no block was written: empty
+    // name, unknown type (the file is left alone), a name or key the block cannot
+    // hold (double quote, backslash, control characters), a WPA2 key outside 8..63
+    // characters, or a file that could not be written.
+    bool createWifiConfig(QString essid, QString key, unsigned char type);
+    // Rewrites the configuration from the stored network and, when that wrote a
+    // block, restarts wlan0 and publishes `usbWifiDongleMounted` and `wifiConnect`.
+    // Blocks for as long as the wireless tools take (up to 30 s each). Always true.
+    bool restorePreviousConfiguration();
 
     bool reserved = false;
     int startPage = 0;

@@ -338,11 +338,16 @@ void setBrightness(int level)
     sync();
 }
 
+const char *defaultSerialNumber()
+{
+    return "FWYGXEZZBLP";
+}
+
 std::string loadSerialNumber()
 {
     serviceEnable = false;
     costructorEnable = false;
-    static const char *const fallback = "FWYGXEZZBLP";
+    const char *const fallback = defaultSerialNumber();
     QFile f(targetPath(QStringLiteral("/home/root/info")));
     if (!f.open(QIODevice::ReadOnly))
         return fallback;
@@ -356,8 +361,11 @@ std::string loadSerialNumber()
 
 bool saveSerialNumber(std::string text)
 {
+    // The number in use changes only with the file, so both always agree.
+    if (!writeFileReplacing(QStringLiteral("/home/root/info"), QByteArray::fromStdString(text)))
+        return false;
     setSerialNumber(text);
-    return writeFileReplacing(QStringLiteral("/home/root/info"), QByteArray::fromStdString(text));
+    return true;
 }
 
 // ---------------------------------------------------------------- reminder file

@@ -66,8 +66,11 @@ bool readToRtc(unsigned char *day, unsigned char *month, unsigned short *year, u
                unsigned char *minute);
 void setBrightness(int level);
 std::string loadSerialNumber();
-// Keeps the serial number and writes it to "/home/root/info"; false when the
-// file could not be written.
+// The serial-number text used when the serial-number file gives none.
+const char *defaultSerialNumber();
+// Writes "/home/root/info" and then makes the text the serial number in use;
+// false, with the number in use and the file as they were, when it cannot be
+// written.
 bool saveSerialNumber(std::string text);
 
 // ---- reminder file ----

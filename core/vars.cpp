@@ -80,7 +80,7 @@ ErrorManager *errorSystem = new ErrorManager();
 QStringList ErrorDescription;
 QString customColor = "rgba(126, 191, 255, 255)";
 QString exit_file_name_lang_global;
-std::deque<std::vector<uint8_t>> serialFifo;
+FrameQueue serialFifo;
 std::string keyboardReturn;
 std::vector<std::string> promptListKeyboard;
 
@@ -243,6 +243,11 @@ std::atomic<bool> machineCloseOk{false}, oringPresence{false}, hardContent{false
 std::atomic<bool> working{false}, cutRelease_flag_a{false}, cutRelease_flag_b{false}, glassPresence{false},
     machineOpen45{false}, machineOpen{false}, glassBigPresence{false};
 std::atomic<uint8_t> actualStep{0};
+
+bool lidClosed()
+{
+    return machineOpen;
+}
 std::atomic<bool> fwNotFound{false};
 std::atomic<bool> firstResponseHandshakeRecieved{false};
 std::atomic<uint32_t> serialComunicationError{0};

@@ -6,11 +6,12 @@
 // type allows; text globals shared across threads sit behind a small lock and
 // are read through copy-out getters.
 
+#include "framequeue.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <pthread.h>
 #include <string>
@@ -101,8 +102,8 @@ extern std::atomic<bool> forceFwUpdateSend;
 extern std::atomic<bool> fwUpdateStarted;
 
 // ---- command queue and locks ----
-// Each entry is one complete controller frame.
-extern std::deque<std::vector<uint8_t>> serialFifo;
+// Each entry is one complete controller frame; adding one wakes the link thread.
+extern FrameQueue serialFifo;
 extern pthread_mutex_t serialFifoMutex;
 extern pthread_mutex_t rollingObjectMutex;
 
@@ -162,6 +163,8 @@ extern std::atomic<bool> machineCloseOk, oringPresence, hardContent, machineRead
 extern std::atomic<bool> working, cutRelease_flag_a, cutRelease_flag_b, glassPresence, machineOpen45,
     machineOpen, glassBigPresence;
 extern std::atomic<uint8_t> actualStep;
+// The lid is closed: the controller's lid bit machineOpen is set (1 = closed).
+bool lidClosed();
 extern std::atomic<bool> fwNotFound;
 extern std::atomic<bool> firstResponseHandshakeRecieved;
 extern std::atomic<uint32_t> serialComunicationError;

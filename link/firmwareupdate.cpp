@@ -55,9 +55,14 @@ QString FirmwareUpdate::imagePath()
 {
     if (forceFwUpdateSend)
         return QStringLiteral("/home/root/vorn_fw");
+    return stickImagePath();
+}
+
+QString FirmwareUpdate::stickImagePath()
+{
     QDir stick(targetPath(QStringLiteral("/mnt/usb-memory/")));
-    const QStringList names =
-        stick.entryList(QStringList() << QStringLiteral("fw-*update.hex"), QDir::Files, QDir::Unsorted);
+    const QStringList names = stick.entryList(QStringList() << QStringLiteral("fw-*update.hex"), QDir::Files,
+                                              QDir::Name | QDir::IgnoreCase);
     if (names.isEmpty())
         return QString();
     return QStringLiteral("/mnt/usb-memory/") + names.first();

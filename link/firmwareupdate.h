@@ -25,9 +25,12 @@ public:
     // Checks every line: hex digits, byte count, checksum; a record at D000 and
     // an end record after it, nothing after the end record.
     static Image loadImage(const QString &path);
-    // "/home/root/vorn_fw" when forceFwUpdateSend, else the first "fw-*update.hex"
-    // of the USB stick; empty when there is none.
+    // "/home/root/vorn_fw" when forceFwUpdateSend, else stickImagePath().
     static QString imagePath();
+    // The image on the USB stick: the first plain file "fw-*update.hex" of
+    // "/mnt/usb-memory/" by name (case aside); empty when there is none. Whoever
+    // counts the records and the link thread that sends them pick the same one.
+    static QString stickImagePath();
 
     // Runs the whole update on the port; the caller has taken the 0x30 frame
     // from the queue. Writes startUpdateFirmware, endUpdateFirmware and

@@ -131,11 +131,48 @@ void SerialThreadComunication::loop()
             port.closeSerialPort();
         }
         stampCycle();
-        usleep(useconds_t(_usec_sleep));
+        endPass(&countdown, status);
         if (status == Exit)
             break;
     }
     loopEnded = true;
+}
+
+void SerialThreadComunication::statusChanged()
+{
+    serialFifo.wake();
+}
+
+void SerialThreadComunication::endPass(int *countdown, Status status)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::chrono::microseconds cycle(_usec_sleep > 0 ? _usec_sleep : 1);
+    const Clock::time_point passEnd = Clock::now() + cycle;
+    // The wake-up count is read first: a frame queued or a status set from here
+    // on ends the sleep at once.
+    const unsigned seen = serialFifo.wakeCount();
+    int passes = 0;
+    if (status == Working && _status == Working) {
+        QueueLock lock;
+        passes = serialFifo.empty() ? *countdown : 0;
+    } else if ((status == FirstWait || status == Idle) && _status == status) {
+        passes = pollPeriod(_usec_sleep); // only to keep the watchdog's stamp fresh
+    }
+    if (passes <= 0) {
+        std::this_thread::sleep_until(passEnd);
+        return;
+    }
+    if (!serialFifo.waitForWake(seen, passEnd + passes * cycle)) {
+        if (status == Working)
+            *countdown = 0;
+        return;
+    }
+    // Woken: whatever woke the thread waits at least for the cycle sleep.
+    std::this_thread::sleep_until(passEnd);
+    if (status == Working) {
+        const int slept = int((Clock::now() - passEnd) / cycle);
+        *countdown -= slept < *countdown ? slept : *countdown;
+    }
 }
 
 int SerialThreadComunication::readReply(SerialCom &port, std::vector<unsigned char> *reply)

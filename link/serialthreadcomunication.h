@@ -8,6 +8,9 @@
 //
 // The queue lock is taken only to look at and change the queue, never across a
 // wait for the board, so producers on the GUI thread never wait for the line.
+// With nothing to send, the thread sleeps until a frame is queued, its status
+// changes or its next poll is due; the passes it sleeps through count towards
+// the poll as if it had run them.
 
 #include "manager.h"
 
@@ -49,7 +52,10 @@ public:
     std::atomic<int> errorOccuredCommand{0};
 
 private:
+    void statusChanged() override;
     void loop();
+    // The cycle sleep that ends every pass, stretched while there is nothing to do.
+    void endPass(int *countdown, Status status);
     void exchangeStep(SerialCom &port);
     void pollTick(SerialCom &port);
     void retryRule();

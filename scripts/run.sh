@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
+# Only what the run needs: the tests and benchmarks are built by scripts/test.sh.
+./scripts/build.sh operator-panel controller-sim languages
 ROOT="${TARGET_ROOT:-$PWD/run-root}"
 mkdir -p "$ROOT/home/root" "$ROOT/dev" "$ROOT/dev/sda1" # sda1: the stand-in USB stick
 [ -x scripts/seed-root.sh ] && scripts/seed-root.sh "$ROOT"

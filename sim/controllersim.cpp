@@ -1,11 +1,12 @@
 #include "controllersim.h"
 
+#include "cleaningtimetable.h"
+#include "pacedline.h"
 #include "protocolconversion.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdlib>
@@ -35,12 +36,6 @@ enum Bit {
     MachineOpen,
     GlassBigPresence
 };
-
-// Seconds of one cleaning cycle by programme index (the code without the air
-// flow offset of 36).
-const double cleaningSeconds[37] = {24.3, 26.2, 28.2, 30.2, 32.2, 34.2, 36.2, 59.1, 99.9, 139.7, 246.1, 327.1,
-    485.2, 58.1, 99.9, 139.7, 247.1, 328.1, 487.2, 26.2, 28.2, 30.2, 32.2, 34.2, 36.2, 41.4, 68.9, 95.5, 166.7,
-    220.8, 326.5, 40.4, 68.9, 95.5, 167.7, 222.8, 328.5};
 
 const uint8_t STEP_END_MILLING = 0x7F;
 const uint8_t STEP_DOWN = 0x70;
@@ -78,6 +73,19 @@ ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
     connect(&jobTimer, &QTimer::timeout, this, &ControllerSim::jobTick);
     cleaningTimer.setSingleShot(true);
     connect(&cleaningTimer, &QTimer::timeout, this, &ControllerSim::cleaningTick);
+    programmeStart.setSingleShot(true);
+    programmeStart.setTimerType(Qt::PreciseTimer);
+    programmeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&programmeStart, &QTimer::timeout, this, &ControllerSim::programmeRises);
+    programmeTimer.setSingleShot(true);
+    connect(&programmeTimer, &QTimer::timeout, this, &ControllerSim::endProgramme);
+    programmeMotion.setInterval(100);
+    connect(&programmeMotion, &QTimer::timeout, this, &ControllerSim::moveProgrammeShaft);
+    releaseHold.setSingleShot(true);
+    connect(&releaseHold, &QTimer::timeout, this, [this] {
+        if (releasePhase == Release::Hub)
+            setReleasePhase(Release::Off);
+    });
 }
 
 ControllerSim::~ControllerSim()
@@ -88,6 +96,11 @@ ControllerSim::~ControllerSim()
         ::close(slaveFd);
     if (masterFd >= 0)
         ::close(masterFd);
+}
+
+void ControllerSim::setLineRate(int baud)
+{
+    lineRate = baud > 0 ? baud : 0;
 }
 
 bool ControllerSim::open(const QString &linkPath, QString *error)
@@ -121,8 +134,8 @@ bool ControllerSim::open(const QString &linkPath, QString *error)
         return false;
     }
     link = linkPath;
-    notifier = new QSocketNotifier(masterFd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &ControllerSim::readLine);
+    line = new PacedLine(
+        masterFd, lineRate, [this](const std::vector<uint8_t> &bytes) { receive(bytes); }, this);
     return true;
 }
 
@@ -144,19 +157,9 @@ void ControllerSim::logLine(const char *kind, const QString &text)
 
 // ---------------------------------------------------------------- the line
 
-void ControllerSim::readLine()
+void ControllerSim::receive(const std::vector<uint8_t> &bytes)
 {
-    uint8_t buf[512];
-    for (;;) {
-        const ssize_t n = ::read(masterFd, buf, sizeof buf);
-        if (n > 0) {
-            input.insert(input.end(), buf, buf + n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        break;
-    }
+    input.insert(input.end(), bytes.begin(), bytes.end());
     handleInput();
 }
 
@@ -313,29 +316,33 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
                 stopJob();
         }
         break;
-    case CMD_CUSTOM_CLEAN: {
-        ack();
-        int index = payload.empty() ? 0 : payload[0];
-        if (index > 36)
-            index -= 36;
-        if (index > 36)
-            index = 0;
-        startCleaning(int(cleaningSeconds[index] * 1000 * timeScale));
+    case CMD_CUSTOM_CLEAN:
+        if (startProgramme(payload.empty() ? 0 : payload[0]))
+            ack();
+        else
+            reply(id, {}); // refused
         break;
-    }
     case CMD_TREE_CLEAN:
         ack();
         startCleaning(int(SHAFT_CLEAN_SECONDS * 1000 * timeScale));
         break;
     case CMD_FAST_CLEAN:
         purge = !payload.empty() && payload[0] == 0x7F;
+        logLine("EV", purge ? "purge on" : "purge off");
         ack();
         break;
     case CMD_STOP_RELEASE:
         ack();
-        stopCleaning();
+        if (programmeCode != 0)
+            stopProgramme();
+        else
+            stopCleaning();
+        releaseFrame(id);
         break;
     case CMD_CUT_RELEASE:
+        ack();
+        releaseFrame(id);
+        break;
     case CMD_CUT_CLEAN:
     case CMD_SET_GLASS_DIMENSION:
         ack();
@@ -343,10 +350,12 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
     case CMD_MOVE_UP:
         position = position >= 5 ? position - 5 : 0;
         ack();
+        releaseFrame(id);
         break;
     case CMD_MOVE_DOWN:
         position = position + 5 < 400 ? position + 5 : 399;
         ack();
+        releaseFrame(id);
         break;
     case CMD_SET_MAIN_LINE:
         if (!payload.empty())
@@ -443,14 +452,7 @@ void ControllerSim::writeBytes(const std::vector<uint8_t> &bytesIn)
         if (part.empty())
             return;
         logLine("TX", hex(part));
-        size_t done = 0;
-        while (done < part.size()) {
-            const ssize_t n = ::write(masterFd, part.data() + done, part.size() - done);
-            if (n > 0)
-                done += size_t(n);
-            else if (n < 0 && errno != EINTR)
-                break;
-        }
+        line->send(part);
     };
     if (delay == 0) {
         send(head);
@@ -604,8 +606,11 @@ QString ControllerSim::stateText() const
           << QString("version=%1.%2.%3").arg(version >> 8).arg((version >> 4) & 0x0F).arg(version & 0x0F)
           << QString("hz=%1").arg(hz) << QString("volt=%1").arg(volt * 10) << QString("purge=%1").arg(int(purge))
           << QString("bootloader=%1").arg(int(inBootloader)) << QString("stepMs=%1").arg(stepMs)
-          << QString("timeScale=%1").arg(timeScale) << QString("silent=%1").arg(int(silent))
-          << QString("repetitions=%1").arg(repetitions)
+          << QString("cleaning=%1").arg(programmeCode) << QString("cleaningLeftMs=%1").arg(programmeLeftMs())
+          << QString("cleanStartMs=%1").arg(cleanStartMs) << QString("release=%1").arg(releaseName(releasePhase))
+          << QString("releaseFrames=%1").arg(releaseFrames) << QString("releaseHoldMs=%1").arg(releaseHoldMs)
+          << QString("releaseSettleMs=%1").arg(releaseSettleMs) << QString("timeScale=%1").arg(timeScale)
+          << QString("silent=%1").arg(int(silent)) << QString("repetitions=%1").arg(repetitions)
           << QString("millingPlan=%1").arg(hex(millingPlan)) << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
     return parts.join(' ');
 }
@@ -659,6 +664,14 @@ QString ControllerSim::setValue(const QString &name, const QString &value)
         volt = uint8_t(v / 10);
     else if (name == "stepMs")
         stepMs = v < 10 ? 10 : v;
+    else if (name == "cleanStartMs")
+        cleanStartMs = v < 0 ? 0 : v;
+    else if (name == "releaseFrames")
+        releaseFrames = v < 1 ? 1 : v;
+    else if (name == "releaseHoldMs")
+        releaseHoldMs = v < 0 ? 0 : v;
+    else if (name == "releaseSettleMs")
+        releaseSettleMs = v < 0 ? 0 : v;
     else
         return "error unknown name " + name;
     return "ok";
@@ -710,8 +723,19 @@ QString ControllerSim::control(const QString &line)
                 return "ok " + kv.section('=', 1);
         return "error unknown name " + words[1];
     }
+    if (cmd == "set" && words.size() >= 2 && words[1].contains('=')) {
+        // Several values in one line: no status reply comes between them.
+        for (int i = 1; i < words.size(); ++i) {
+            const QString answer = setValue(words[i].section('=', 0, 0), words[i].section('=', 1));
+            if (answer != "ok")
+                return answer;
+        }
+        return "ok";
+    }
     if (cmd == "set")
         return words.size() < 3 ? "error set NAME VALUE" : setValue(words[1], words[2]);
+    if (cmd == "release")
+        return words.size() < 2 ? "error release auto|off|next|PHASE" : releaseCommand(words[1]);
     if (cmd == "error") {
         int code = 0;
         if (words.size() < 2 || !parseInt(words[1], &code))
@@ -787,4 +811,248 @@ QString ControllerSim::control(const QString &line)
         return "ok";
     }
     return "error unknown command " + cmd;
+}
+
+// ---------------------------------------------------------------- cleaning programmes
+
+namespace
+{
+// How far the shaft goes down in a programme, in mm.
+const uint32_t PROGRAMME_DEPTH = 150;
+const uint8_t PROGRAMME_ABSORPTION = 20;
+} // namespace
+
+bool ControllerSim::startProgramme(int code)
+{
+    const int index = CleaningTimeTable::indexOfCode(code);
+    const bool busy = programmeCode != 0 || bit(Working) || jobTimer.isActive() || cleaningTimer.isActive();
+    if (index < 0 || busy) {
+        logLine("EV", QString("cleaning %1 refused%2").arg(code).arg(busy ? ", busy" : ""));
+        return false;
+    }
+    programmeCode = code;
+    programmeMs = qMax(1, int(CleaningTimeTable::builtIn()[size_t(index)] * 1000 * timeScale));
+    programmeReturning = false;
+    programmeBase = position;
+    logLine("EV", QString("cleaning %1 start, %2 ms").arg(code).arg(programmeMs));
+    programmeStart.start(cleanStartMs);
+    return true;
+}
+
+void ControllerSim::programmeRises()
+{
+    setBit(Working, true);
+    step = STEP_DOWN;
+    absorption = PROGRAMME_ABSORPTION;
+    programmeClock.start();
+    programmeTimer.start(programmeMs);
+    programmeMotion.start();
+    logLine("EV", QString("cleaning %1 working").arg(programmeCode));
+}
+
+void ControllerSim::stopProgramme()
+{
+    if (programmeReturning)
+        return;
+    if (programmeStart.isActive()) {
+        // Stopped before it started: nothing to bring back.
+        programmeStart.stop();
+        logLine("EV", QString("cleaning %1 stop before working").arg(programmeCode));
+        endProgramme();
+        return;
+    }
+    const qint64 ran = programmeClock.elapsed();
+    programmeReturning = true;
+    programmeStopDepth = position > programmeBase ? position - programmeBase : 0;
+    programmeClock.start();
+    programmeMs = int(qMax<qint64>(1, ran));
+    programmeTimer.start(programmeMs);
+    logLine("EV", QString("cleaning %1 stop, return %2 ms").arg(programmeCode).arg(programmeMs));
+}
+
+void ControllerSim::moveProgrammeShaft()
+{
+    const double t = qBound(0.0, double(programmeClock.elapsed()) / programmeMs, 1.0);
+    double depth;
+    if (programmeReturning)
+        depth = programmeStopDepth * (1.0 - t);
+    else
+        depth = PROGRAMME_DEPTH * (t < 0.5 ? 2 * t : 2 * (1.0 - t));
+    position = programmeBase + uint32_t(depth + 0.5);
+}
+
+void ControllerSim::endProgramme()
+{
+    programmeStart.stop();
+    programmeTimer.stop();
+    programmeMotion.stop();
+    setBit(Working, false);
+    step = 0;
+    absorption = idleAbsorption;
+    position = programmeBase;
+    logLine("EV", QString("cleaning %1 end").arg(programmeCode));
+    programmeCode = 0;
+    programmeReturning = false;
+}
+
+qint64 ControllerSim::programmeLeftMs() const
+{
+    if (programmeStart.isActive())
+        return programmeStart.remainingTime() + programmeMs;
+    if (programmeTimer.isActive())
+        return programmeTimer.remainingTime();
+    return 0;
+}
+
+// ---------------------------------------------------------------- blade release
+
+QString ControllerSim::releaseName(Release phase)
+{
+    switch (phase) {
+    case Release::None:
+        return "none";
+    case Release::Idle:
+        return "idle";
+    case Release::Lowering:
+        return "lowering";
+    case Release::Hub:
+        return "hub";
+    case Release::Off:
+        return "off";
+    case Release::Lifting:
+        return "lifting";
+    case Release::Check:
+        return "check";
+    case Release::Locking:
+        return "locking";
+    case Release::Stopped:
+        return "stopped";
+    }
+    return QString();
+}
+
+void ControllerSim::setReleasePhase(Release phase)
+{
+    // Hold signal A, hold signal B and the glass of each phase.
+    struct Bits {
+        bool a, b, g;
+    };
+    static const std::map<Release, Bits> bitsOf = {
+        {Release::Idle, {false, false, false}},  {Release::Lowering, {true, false, true}},
+        {Release::Hub, {true, true, true}},      {Release::Off, {true, true, false}},
+        {Release::Lifting, {true, false, true}}, {Release::Check, {false, true, false}},
+        {Release::Locking, {true, true, true}},  {Release::Stopped, {true, false, false}},
+    };
+    releasePhase = phase;
+    releaseCount = 0;
+    releaseUp = 0;
+    releaseDown = 0;
+    releaseMovedBy = 0;
+    releaseHold.stop();
+    auto it = bitsOf.find(phase);
+    if (it != bitsOf.end()) {
+        setBit(FlagA, it->second.a);
+        setBit(FlagB, it->second.b);
+        setBit(GlassPresence, it->second.g);
+    }
+    if (phase == Release::Hub)
+        releaseHold.start(releaseHoldMs);
+    logLine("EV", "release " + releaseName(phase));
+}
+
+void ControllerSim::releaseFrame(uint8_t id)
+{
+    if (releasePhase == Release::None)
+        return;
+    // The panel's held touch or arrow goes on until its next status poll shows the
+    // phase a frame of it brought: such frames change nothing for a moment.
+    if (id == releaseMovedBy && releaseSince.elapsed() < releaseSettleMs)
+        return;
+    const Release before = releasePhase;
+    releaseStep(id);
+    if (releasePhase != before) {
+        releaseMovedBy = id;
+        releaseSince.start();
+    }
+}
+
+void ControllerSim::releaseStep(uint8_t id)
+{
+    const bool move = id == CMD_MOVE_UP || id == CMD_MOVE_DOWN;
+    if (id == CMD_STOP_RELEASE || (move && releasePhase != Release::Stopped)) {
+        setReleasePhase(Release::Stopped);
+        return;
+    }
+    const bool enough = ++releaseCount >= releaseFrames;
+    switch (releasePhase) {
+    case Release::Idle:
+        if (id == CMD_CUT_RELEASE)
+            setReleasePhase(Release::Lowering);
+        break;
+    case Release::Off:
+        if (id == CMD_CUT_RELEASE)
+            setReleasePhase(Release::Lifting);
+        break;
+    case Release::Lowering:
+    case Release::Lifting:
+    case Release::Check:
+    case Release::Locking: {
+        static const std::map<Release, Release> next = {{Release::Lowering, Release::Hub},
+                                                        {Release::Lifting, Release::Check},
+                                                        {Release::Check, Release::Locking},
+                                                        {Release::Locking, Release::Idle}};
+        if (id == CMD_CUT_RELEASE && enough)
+            setReleasePhase(next.at(releasePhase));
+        else if (id != CMD_CUT_RELEASE)
+            --releaseCount;
+        break;
+    }
+    case Release::Stopped: {
+        // Up to the top ends the procedure; down onto the hub takes the blade off again.
+        int &moves = id == CMD_MOVE_UP ? releaseUp : releaseDown;
+        if (move && ++moves >= releaseFrames)
+            setReleasePhase(id == CMD_MOVE_UP ? Release::Idle : Release::Off);
+        break;
+    }
+    default:
+        --releaseCount;
+        break;
+    }
+}
+
+QString ControllerSim::releaseCommand(const QString &word)
+{
+    static const Release order[] = {Release::Idle,    Release::Lowering, Release::Hub,    Release::Off,
+                                    Release::Lifting, Release::Check,    Release::Locking};
+    if (word == "auto") {
+        // The blade is changed with the lid open and no glass in place.
+        setBit(MachineOpen, false);
+        setReleasePhase(Release::Idle);
+        return "ok";
+    }
+    if (word == "off") {
+        setReleasePhase(Release::None);
+        setBit(FlagA, false);
+        setBit(FlagB, false);
+        setBit(MachineOpen, true);
+        setBit(GlassPresence, true);
+        return "ok";
+    }
+    if (word == "next") {
+        if (releasePhase == Release::None)
+            return "error release auto first";
+        const Release *at = std::find(std::begin(order), std::end(order), releasePhase);
+        setReleasePhase(at == std::end(order) || at + 1 == std::end(order) ? Release::Idle : *(at + 1));
+        return "ok";
+    }
+    for (Release p : order)
+        if (word == releaseName(p) && p != Release::Off) {
+            setReleasePhase(p);
+            return "ok";
+        }
+    if (word == "stopped") {
+        setReleasePhase(Release::Stopped);
+        return "ok";
+    }
+    return "error release auto|off|next|idle|lowering|hub|lifting|check|locking|stopped";
 }

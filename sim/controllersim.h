@@ -5,6 +5,7 @@
 // frames as the board does, runs jobs, cleaning and blade release over time,
 // takes firmware through its bootloader, and misbehaves on command.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -14,7 +15,7 @@
 #include <map>
 #include <vector>
 
-class QSocketNotifier;
+class PacedLine;
 
 class ControllerSim : public QObject
 {
@@ -23,6 +24,9 @@ public:
     explicit ControllerSim(QObject *parent = nullptr);
     ~ControllerSim() override;
 
+    // The line's speed in baud (default 9600; 0 passes bytes at once), set
+    // before open().
+    void setLineRate(int baud);
     // Opens the pseudo-terminal and links its device at linkPath.
     bool open(const QString &linkPath, QString *error);
     bool openLog(const QString &path);
@@ -33,7 +37,6 @@ signals:
     void quitRequested();
 
 private slots:
-    void readLine();
     void jobTick();
     void cleaningTick();
 
@@ -51,6 +54,7 @@ private:
     };
     enum class Greeting { Ok, NoMarker, Silent };
 
+    void receive(const std::vector<uint8_t> &bytes);
     void handleInput();
     void handleFrame(const std::vector<uint8_t> &frame);
     void handleRecord(const std::vector<uint8_t> &packet);
@@ -74,7 +78,8 @@ private:
     int masterFd = -1;
     int slaveFd = -1;
     QString link;
-    QSocketNotifier *notifier = nullptr;
+    int lineRate = 9600;
+    PacedLine *line = nullptr;
     std::vector<uint8_t> input;
     uint8_t lastRequest = 0;
     QFile log;
@@ -113,6 +118,45 @@ private:
     QTimer cleaningTimer;
     int stepMs = 500;
     double timeScale = 1.0;
+
+    // Automatic cleaning programmes (0x11): the shaft goes down to the middle of
+    // the programme time and up again; a stop (0x0C) brings it back in as long
+    // as it has run.
+    bool startProgramme(int code);
+    void programmeRises();
+    void stopProgramme();
+    void endProgramme();
+    void moveProgrammeShaft();
+    qint64 programmeLeftMs() const;
+    int programmeCode = 0; // running programme, 0 none
+    int programmeMs = 0;   // its working time
+    int cleanStartMs = 0;  // from acceptance to `working`
+    bool programmeReturning = false;
+    uint32_t programmeBase = 0;      // shaft position at the start
+    uint32_t programmeStopDepth = 0; // depth reached when stopped
+    QElapsedTimer programmeClock;
+    QTimer programmeStart;
+    QTimer programmeTimer;
+    QTimer programmeMotion;
+
+    // Blade release: the hold signals and the glass as the procedure expects
+    // them, moved on by the panel's frames (0x0A, 0x0C, 0x0D, 0x0E).
+    enum class Release { None, Idle, Lowering, Hub, Off, Lifting, Check, Locking, Stopped };
+    void setReleasePhase(Release phase);
+    void releaseFrame(uint8_t id);
+    void releaseStep(uint8_t id);
+    QString releaseCommand(const QString &word);
+    static QString releaseName(Release phase);
+    Release releasePhase = Release::None;
+    int releaseFrames = 5;    // frames that move a phase on
+    int releaseHoldMs = 2000; // from the hub to the blade off
+    int releaseSettleMs = 1000; // a held button's frames after the phase it brought
+    int releaseCount = 0;     // frames taken in this phase
+    int releaseUp = 0;        // moves taken while stopped
+    int releaseDown = 0;
+    uint8_t releaseMovedBy = 0; // the frame that brought the phase, and since when
+    QElapsedTimer releaseSince;
+    QTimer releaseHold;
 
     // Faults.
     bool silent = false;

@@ -40,7 +40,10 @@ int main(int argc, char *argv[])
     QCommandLineOption logOpt("log", "Frame log (default DIR/tmp/controller-sim.log).", "PATH");
     QCommandLineOption stepOpt("step-ms", "How long a job holds each step (default 500).", "MS", "500");
     QCommandLineOption scaleOpt("time-scale", "Factor on cleaning times (default 1).", "F", "1");
-    parser.addOptions({rootOpt, controlOpt, logOpt, stepOpt, scaleOpt});
+    QCommandLineOption rateOpt(
+        "line-rate", "Line speed in baud, 11 bits a byte (default 9600, the machine's line); 0 passes bytes at once.",
+        "BAUD", "9600");
+    parser.addOptions({rootOpt, controlOpt, logOpt, stepOpt, scaleOpt, rateOpt});
     parser.process(app);
 
     const QString root = QDir::cleanPath(parser.value(rootOpt));
@@ -50,6 +53,13 @@ int main(int argc, char *argv[])
     const QString logPath = parser.isSet(logOpt) ? parser.value(logOpt) : base + "/tmp/controller-sim.log";
 
     ControllerSim sim;
+    bool rateOk = false;
+    const int lineRate = parser.value(rateOpt).toInt(&rateOk);
+    if (!rateOk || lineRate < 0) {
+        fprintf(stderr, "controller-sim: --line-rate takes a speed in baud, or 0\n");
+        return 2;
+    }
+    sim.setLineRate(lineRate);
     sim.control("set stepMs " + parser.value(stepOpt));
     sim.control("set timeScale " + parser.value(scaleOpt));
     if (!sim.openLog(logPath))

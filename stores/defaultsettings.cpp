@@ -288,17 +288,24 @@ void restoreDefaultRecipesIfMarked()
     if (f.open(QIODevice::ReadOnly)) {
         f.close();
         qDebug() << "MAIN -> ripristino ricette di fabbrica";
-        for (WorkSettings *const *p : presetsInFileOrder)
-            (*p)->Delete("");
-        initMillingDefaultSettings();
-        initCuttingDefaultSettings();
-        initWhippingDefaultSettings();
-        initAddNewDefaultSettings();
-        for (WorkSettings *p : {dodavadida_soft, dodavadida_medium, dodavadida_hard, cutting_soft, cutting_medium,
-                                cutting_hard, whipping_soft, whipping_medium, whipping_hard})
-            p->Save("");
+        restoreFactoryPresets();
     }
     QFile::remove(marker);
+}
+
+void restoreFactoryPresets()
+{
+    WorkSettings *const order[9] = {dodavadida_soft, dodavadida_medium, dodavadida_hard,
+                                    cutting_soft,    cutting_medium,    cutting_hard,
+                                    whipping_soft,   whipping_medium,   whipping_hard};
+    for (WorkSettings *p : order)
+        p->Delete("");
+    initMillingDefaultSettings();
+    initCuttingDefaultSettings();
+    initWhippingDefaultSettings();
+    initAddNewDefaultSettings();
+    for (WorkSettings *p : order)
+        p->Save("");
 }
 
 void initWorkSettingsRecords()

@@ -44,6 +44,9 @@ bool checkNotAllowedSetting(uint8_t key, uint8_t value, uint8_t type);
 // The limit stored under `key` for the function `type`; 255 when none.
 uint8_t checkDangerousSetting(uint8_t key, uint8_t type);
 
+// The nine preset files back to their factory state: each removed, the presets
+// and the new-recipe template rebuilt in place from the tables, each saved again.
+void restoreFactoryPresets();
 // Start-up: when "/home/root/restoredefaultrecipe" is present, the nine preset
 // files are rewritten from the tables; the marker is removed in any case.
 void restoreDefaultRecipesIfMarked();

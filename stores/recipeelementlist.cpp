@@ -1,6 +1,7 @@
 #include "recipeelementlist.h"
 
 #include "saveerror.h"
+#include "storeio.h"
 #include "targetroot.h"
 #include "utils.h"
 #include "vars.h"
@@ -16,7 +17,7 @@
 namespace {
 quint32 now()
 {
-    return quint32(time(nullptr));
+    return quint32(storeNow());
 }
 
 QString codeText(quint32 code)
@@ -83,6 +84,12 @@ bool RecipeElementList::updateIn(Half &half, const QString &name, const QString 
 {
     if (!half.recipeNameListReverse.contains(code))
         return false;
+    // A name stays with one recipe: another recipe's name is not taken over.
+    auto holder = recipeNameListTotal.constFind(name);
+    if (holder != recipeNameListTotal.constEnd() && holder.value() != code) {
+        qDebug() << "RecipeElementList" << workingType << ": nome" << name << "gia' della ricetta" << holder.value();
+        return false;
+    }
     const quint32 t = now();
     if (half.updateListReverse.contains(code))
         half.updateList.remove(half.updateListReverse.value(code), code);
@@ -102,6 +109,15 @@ bool RecipeElementList::updateElement(QString name, QString userText, quint32 re
 {
     std::lock_guard<std::recursive_mutex> g(mutex);
     return isUserCode(recipeCode) && updateIn(user, name, userText, recipeCode);
+}
+
+bool RecipeElementList::acceptsUpdate(QString name, quint32 recipeCode) const
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    if (!isUserCode(recipeCode) || !user.recipeNameListReverse.contains(recipeCode))
+        return false;
+    auto holder = recipeNameListTotal.constFind(name);
+    return holder == recipeNameListTotal.constEnd() || holder.value() == recipeCode;
 }
 
 bool RecipeElementList::updateElementDefault(QString name, QString userText, quint32 recipeCode)
@@ -457,4 +473,15 @@ void initRecipeIndexes()
     recipesMillingList->Load();
     recipesCuttingList->Load();
     recipesWhippingList->Load();
+}
+
+RecipeElementList *recipeIndexOf(const QString &workingType)
+{
+    if (workingType == QLatin1String("milling"))
+        return recipesMillingList;
+    if (workingType == QLatin1String("whipping"))
+        return recipesWhippingList;
+    if (workingType == QLatin1String("cutting"))
+        return recipesCuttingList;
+    return nullptr;
 }

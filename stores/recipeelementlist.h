@@ -30,6 +30,9 @@ public:
     bool insertNewElementDefault(QString name, QString user);
     bool updateElement(QString name, QString user, quint32 recipeCode);
     bool updateElementDefault(QString name, QString user, quint32 recipeCode);
+    // Whether updateElement(name, ..., recipeCode) would be taken: a user
+    // recipe the index holds, and a name that no other recipe has.
+    bool acceptsUpdate(QString name, quint32 recipeCode) const;
     bool removeElement(quint32 recipeCode, QString user);
     bool removeElementDefault(quint32 recipeCode, QString user);
 
@@ -105,5 +108,8 @@ private:
 // Builds the three recipe indexes, creates their directories under
 // "/home/root/recipes/" (0775) and loads them: milling, cutting, whipping.
 void initRecipeIndexes();
+// The recipe index of a type directory ("milling", "whipping", "cutting"), or
+// none for any other text.
+RecipeElementList *recipeIndexOf(const QString &workingType);
 
 #endif

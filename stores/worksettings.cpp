@@ -23,13 +23,7 @@ const char *const CARD_RECIPES = "/mnt/mmc-memory/recipes/";
 // The recipe index of a type directory, or none for any other directory.
 RecipeElementList *indexOf(const QString &path)
 {
-    if (path == QLatin1String("milling"))
-        return recipesMillingList;
-    if (path == QLatin1String("whipping"))
-        return recipesWhippingList;
-    if (path == QLatin1String("cutting"))
-        return recipesCuttingList;
-    return nullptr;
+    return recipeIndexOf(path);
 }
 
 bool isTypeDirectory(const QString &path)
@@ -550,8 +544,15 @@ void WorkSettings::foldRework()
 
 bool WorkSettings::Save(QString user)
 {
-    defaultRecipe = false;
     RecipeElementList *index = indexOf(path);
+    // A factory recipe's name belongs to its factory file: no user record is
+    // written under it, and the record stays as it is.
+    if (index && index->isDefault(filename)) {
+        qDebug() << "WorkSettings: nome di una ricetta di fabbrica, non salvato:" << filename;
+        showSaveError(QObject::tr("Recipe Saving Error."));
+        return false;
+    }
+    defaultRecipe = false;
     if (!path.isEmpty() && !index) {
         qDebug() << "WorkSettings: tipo ricetta sconosciuto" << path << "- nessun file scritto";
         return false;
@@ -604,8 +605,14 @@ bool WorkSettings::Update(QString name, QString user)
     if (!path.isEmpty() && !index)
         return false;
     std::unique_lock<std::recursive_mutex> hold;
-    if (index)
+    if (index) {
         hold = std::unique_lock<std::recursive_mutex>(index->lock());
+        // The index must take the change before the file is touched.
+        if (!index->acceptsUpdate(name, getRecipeCode())) {
+            qDebug() << "WorkSettings: aggiornamento rifiutato dall'indice" << filename << name;
+            return false;
+        }
+    }
     const QString file = recordFilePath();
     if (file.isEmpty() || !writeRecordFile(file)) {
         qDebug() << "WorkSettings: aggiornamento fallito" << (file.isEmpty() ? filename : file);

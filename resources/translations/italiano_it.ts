@@ -19,6 +19,198 @@ INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMI
     </message>
 </context>
 <context>
+    <name>Cleaning</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLEAN</source>
+        <translation>PULIZIA</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;AUTO&lt;br /&gt;CLEAN&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;PULIZIA&lt;br /&gt;AUTOMATICA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;AIR&lt;br /&gt;CIRCUIT&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;CIRCUITO&lt;br /&gt;ARIA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;REMOVE&lt;br /&gt;THE&lt;br /&gt;BLADES&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;RIMUOVI&lt;br /&gt;LE&lt;br /&gt;LAME&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>SPURGA IL CONDOTTO DI AREAZIONE.
+POI ESCI DALLA SCHERMATA.</source>
+        <translation>SPURGA IL CONDOTTO DI AREAZIONE.
+POI ESCI DALLA SCHERMATA.</translation>
+    </message>
+    <message>
+        <source>Place the glass behind the machine.</source>
+        <translation>Posizionare il bicchiere dietro la macchina.</translation>
+    </message>
+</context>
+<context>
+    <name>CleaningSummary</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AUTO
+CLEAN</source>
+        <translation>PULIZIA
+AUTOMATICA</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>END</source>
+        <translation>FINE</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>border-radius: 20px;
+background-color: rgb(234, 230, 202,0%);
+color:  rgba(0, 0, 0, 255);</source>
+        <translation>border-radius: 20px;
+background-color: rgb(234, 230, 202,0%);
+color:  rgba(0, 0, 0, 255);</translation>
+    </message>
+    <message>
+        <source>TOTAL TIME:</source>
+        <translation>TEMPO TOTALE:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished">0</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+</context>
+<context>
+    <name>CustomCleaning</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PULIZIA LAME + ALBERO</source>
+        <translation>PULIZIA LAME + ALBERO</translation>
+    </message>
+    <message>
+        <source>AUTO
+CLEAN</source>
+        <translation>PULIZIA
+AUTOMATICA</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>HOME</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>AVVIO</translation>
+    </message>
+    <message>
+        <source>(FAST)</source>
+        <translation>(VELOCE)</translation>
+    </message>
+    <message>
+        <source>000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MOLTO VELOCE</source>
+        <translation>MOLTO VELOCE</translation>
+    </message>
+    <message>
+        <source>VELOCE</source>
+        <translation>VELOCE</translation>
+    </message>
+    <message>
+        <source>LEGGERA</source>
+        <translation>LEGGERA</translation>
+    </message>
+    <message>
+        <source>MEDIA</source>
+        <translation>MEDIA</translation>
+    </message>
+    <message>
+        <source>PROFONDA</source>
+        <translation>PROFONDA</translation>
+    </message>
+    <message>
+        <source>MOLTO PROFONDA</source>
+        <translation>MOLTO PROFONDA</translation>
+    </message>
+    <message>
+        <source>PULIZIA LAME</source>
+        <translation>PULIZIA LAME</translation>
+    </message>
+    <message>
+        <source>PULIZIA ALBERO</source>
+        <translation>PULIZIA ALBERO</translation>
+    </message>
+</context>
+<context>
+    <name>CustomCleaningRunning</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MILLINGMILLINGMILLINGMILLINGMILLING</source>
+        <translation>MILLINGMILLINGMILLINGMILLINGMILLING</translation>
+    </message>
+    <message>
+        <source>(FAST)</source>
+        <translation>(VELOCE)</translation>
+    </message>
+    <message>
+        <source>000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AUTO
+CLEAN</source>
+        <translation>PULIZIA
+AUTOMATICA</translation>
+    </message>
+    <message>
+        <source>PULIZIA LAME + ALBERO</source>
+        <translation>PULIZIA LAME + ALBERO</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>Job Aborted From User</source>
+        <translation>Lavorazione interrotta dall&apos;utente</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>Dialog</source>
@@ -38,6 +230,37 @@ INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMI
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DialogSaveRecipe</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert Name to Save as New</source>
+        <translation>Inserire un nome per salvare come nuova</translation>
+    </message>
+    <message>
+        <source>Insert Name</source>
+        <translation>Inserire il nome</translation>
+    </message>
+    <message>
+        <source>Warning there is a recipe with the same name. If you continue with saving, the recipe will be overwritten.</source>
+        <translation>Attenzione: esiste già una ricetta con lo stesso nome. Continuando con il salvataggio, la ricetta sarà sovrascritta.</translation>
+    </message>
+    <message>
+        <source>Il nome della ricetta deve essere di almeno un carattere</source>
+        <translation>Il nome della ricetta deve essere di almeno un carattere</translation>
+    </message>
+    <message>
+        <source>Salvataggio eseguito con successo.</source>
+        <translation>Salvataggio eseguito con successo.</translation>
     </message>
 </context>
 <context>
@@ -64,6 +287,49 @@ INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMI
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorState</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERROR STATE</source>
+        <translation>STATO ERRORI</translation>
+    </message>
+    <message>
+        <source>Delete Blocking Error</source>
+        <translation>Cancella errore bloccante</translation>
+    </message>
+    <message>
+        <source>Act.</source>
+        <translation>Att.</translation>
+    </message>
+    <message>
+        <source>Tot.</source>
+        <translation>Tot.</translation>
+    </message>
+    <message>
+        <source>SoftwareVersion: </source>
+        <translation>Versione software: </translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Restart Machine With Usb Device Mounted.</source>
+        <translation>Riavviare la macchina con la memoria USB inserita.</translation>
+    </message>
+    <message>
+        <source>File Saved on Usb Device.</source>
+        <translation>File salvato sulla memoria USB.</translation>
+    </message>
+    <message>
+        <source>File not saved on Usb Device.</source>
+        <translation>File non salvato sulla memoria USB.</translation>
     </message>
 </context>
 <context>
@@ -224,6 +490,37 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
     <message>
         <source>Push direction and security button continuously.</source>
         <translation>Tenere premuti il tasto di direzione e il tasto di sicurezza.</translation>
+    </message>
+</context>
+<context>
+    <name>MoreInfo</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MORE INFO</source>
+        <translation>ALTRE INFORMAZIONI</translation>
+    </message>
+    <message>
+        <source>SoftwareVersion: </source>
+        <translation>Versione software: </translation>
+    </message>
+    <message>
+        <source>Si vuole resettare il contatore:</source>
+        <translation>Si vuole resettare il contatore:</translation>
+    </message>
+    <message>
+        <source>Restart Machine With Usb Device Mounted.</source>
+        <translation>Riavviare la macchina con la memoria USB inserita.</translation>
+    </message>
+    <message>
+        <source>File Saved on Usb Device.</source>
+        <translation>File salvato sulla memoria USB.</translation>
+    </message>
+    <message>
+        <source>File not saved on Usb Device.</source>
+        <translation>File non salvato sulla memoria USB.</translation>
     </message>
 </context>
 <context>
@@ -412,6 +709,22 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
         <source>Recipe Dettails Saving Error.</source>
         <translation>Errore nel salvataggio dei dettagli della ricetta.</translation>
     </message>
+    <message>
+        <source>Override default setting.</source>
+        <translation>Sovrascrivere l&apos;impostazione predefinita.</translation>
+    </message>
+    <message>
+        <source>Save as new recipe.</source>
+        <translation>Salvare come nuova ricetta.</translation>
+    </message>
+    <message>
+        <source>Override custom recipe or save as new recipe.</source>
+        <translation>Sovrascrivere la ricetta personalizzata o salvare come nuova ricetta.</translation>
+    </message>
+    <message>
+        <source>Save recipe.</source>
+        <translation>Salvare la ricetta.</translation>
+    </message>
 </context>
 <context>
     <name>QuickStartLiquid</name>
@@ -421,7 +734,7 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">+</translation>
     </message>
     <message>
         <source>START</source>
@@ -439,7 +752,7 @@ ARIA</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">-</translation>
     </message>
     <message>
         <source>HOME</source>
@@ -447,7 +760,7 @@ ARIA</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0</translation>
     </message>
     <message>
         <source>AIR
@@ -493,6 +806,150 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>Recipe</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ADD NEW</source>
+        <translation>AGGIUNGI</translation>
+    </message>
+    <message>
+        <source>RECIPE</source>
+        <translation>RICETTA</translation>
+    </message>
+    <message>
+        <source>MEMORY</source>
+        <translation>MEMORIA</translation>
+    </message>
+</context>
+<context>
+    <name>RecipesList</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MILLING</source>
+        <translation>FRESATURA</translation>
+    </message>
+    <message>
+        <source>MILLING RECIPES</source>
+        <translation>RICETTE FRESATURA</translation>
+    </message>
+    <message>
+        <source>CUTTING RECIPES</source>
+        <translation>RICETTE TAGLIO</translation>
+    </message>
+    <message>
+        <source>WHIPPING RECIPES</source>
+        <translation>RICETTE MONTATURA</translation>
+    </message>
+    <message>
+        <source>Delete selected Recipe?</source>
+        <translation>Eliminare la ricetta selezionata?</translation>
+    </message>
+</context>
+<context>
+    <name>ReleaseBlade</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TOUCH SCREEN TO RELEASE BLADE</source>
+        <translation>TOCCA LO SCHERMO PER SBLOCCARE LA LAMA</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;30A&lt;/p&gt;&lt;p&gt;30°C&lt;/p&gt;&lt;p&gt;102mm&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Push screen and security button continuously.</source>
+        <translation>Tenere premuti lo schermo e il pulsante di sicurezza.</translation>
+    </message>
+    <message>
+        <source>Push screen continuously.</source>
+        <translation>Tenere premuto lo schermo.</translation>
+    </message>
+    <message>
+        <source>Push direction and security button continuously.</source>
+        <translation>Tenere premuti la direzione e il pulsante di sicurezza.</translation>
+    </message>
+    <message>
+        <source>Remove blade.</source>
+        <translation>Rimuovere la lama.</translation>
+    </message>
+    <message>
+        <source>Insert blade.</source>
+        <translation>Inserire la lama.</translation>
+    </message>
+    <message>
+        <source>Blade Mounted Incorrectly.</source>
+        <translation>Lama montata in modo errato.</translation>
+    </message>
+    <message>
+        <source>Blade not Mounted.</source>
+        <translation>Lama non montata.</translation>
+    </message>
+    <message>
+        <source>Open the machine before start working.</source>
+        <translation>Aprire la macchina prima di iniziare.</translation>
+    </message>
+</context>
+<context>
+    <name>RunningService</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avanzamento:</source>
+        <translation>Avanzamento:</translation>
+    </message>
+    <message>
+        <source>Temperatura:</source>
+        <translation>Temperatura:</translation>
+    </message>
+    <message>
+        <source>Assorbimento:</source>
+        <translation>Assorbimento:</translation>
+    </message>
+    <message>
+        <source>Fresatura:</source>
+        <translation>Fresatura:</translation>
+    </message>
+    <message>
+        <source>MILLING</source>
+        <translation>FRESATURA</translation>
+    </message>
+    <message>
+        <source>WHIPPING</source>
+        <translation>MONTATURA</translation>
+    </message>
+    <message>
+        <source>CUTTING</source>
+        <translation>TAGLIO</translation>
+    </message>
+    <message>
+        <source>DEFAULT RECIPE: </source>
+        <translation>RICETTA DI FABBRICA: </translation>
+    </message>
+    <message>
+        <source>USER RECIPE: </source>
+        <translation>RICETTA UTENTE: </translation>
+    </message>
+</context>
+<context>
     <name>RunningSummary</name>
     <message>
         <source>Form</source>
@@ -504,7 +961,7 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0</translation>
     </message>
     <message>
         <source>TOTAL TIME:</source>
@@ -661,6 +1118,163 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>SettingDate</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIME SETTINGS</source>
+        <translation>DATA E ORA</translation>
+    </message>
+    <message>
+        <source>DAY</source>
+        <translation>GIORNO</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>MONTH</source>
+        <translation>MESE</translation>
+    </message>
+    <message>
+        <source>YEAR</source>
+        <translation>ANNO</translation>
+    </message>
+    <message>
+        <source>HOUR</source>
+        <translation>ORA</translation>
+    </message>
+    <message>
+        <source>MINUTE</source>
+        <translation>MINUTI</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Do you want to update the date?</source>
+        <translation>Aggiornare la data?</translation>
+    </message>
+    <message>
+        <source>Date not saved.</source>
+        <translation>Data non salvata.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;FILTER&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;FILTRO&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;LANGUAGE&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;LINGUA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;SERVICE&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ASSISTENZA&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;TUTORIAL&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;TUTORIAL&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;HOME&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;HOME&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm_P2</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SERVICE</source>
+        <translation>ASSISTENZA</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>INFO</translation>
+    </message>
+    <message>
+        <source>FIRMWARE UPDATE</source>
+        <translation>AGGIORNAMENTO FIRMWARE</translation>
+    </message>
+    <message>
+        <source>FACTORY RESET</source>
+        <translation>RIPRISTINO DI FABBRICA</translation>
+    </message>
+    <message>
+        <source>WIFI</source>
+        <translation>WIFI</translation>
+    </message>
+    <message>
+        <source>MAIN LINE SETTINGS</source>
+        <translation>RETE ELETTRICA</translation>
+    </message>
+    <message>
+        <source>ERROR STATE</source>
+        <translation>STATO ERRORI</translation>
+    </message>
+    <message>
+        <source>SET DATE</source>
+        <translation>IMPOSTA DATA</translation>
+    </message>
+    <message>
+        <source>SENSOR STATE</source>
+        <translation>STATO SENSORI</translation>
+    </message>
+    <message>
+        <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
+        <translation>Verificare che l&apos;adattatore wifi sia inserito.</translation>
+    </message>
+    <message>
+        <source>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</source>
+        <translation>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</translation>
+    </message>
+    <message>
+        <source>Restore the default settings?</source>
+        <translation>Ripristinare le impostazioni di fabbrica?</translation>
+    </message>
+    <message>
+        <source>Firmware file not found.</source>
+        <translation>File del firmware non trovato.</translation>
+    </message>
+    <message>
+        <source>Usb memory not installed.</source>
+        <translation>Memoria USB non inserita.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade not started.</source>
+        <translation>Aggiornamento firmware non avviato.</translation>
+    </message>
+    <message>
+        <source>Update Firmware.</source>
+        <translation>Aggiornamento firmware.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade not ended correctly.</source>
+        <translation>Aggiornamento firmware non terminato correttamente.</translation>
+    </message>
+</context>
+<context>
     <name>SuccessDialog</name>
     <message>
         <source>Dialog</source>
@@ -672,6 +1286,59 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>SystemInfo</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SYSTEM INFO</source>
+        <translation>INFORMAZIONI DI SISTEMA</translation>
+    </message>
+    <message>
+        <source>SoftwareVersion: </source>
+        <translation>Versione software: </translation>
+    </message>
+    <message>
+        <source>Firmware Version: </source>
+        <translation>Versione firmware: </translation>
+    </message>
+    <message>
+        <source>Frequency: </source>
+        <translation>Frequenza: </translation>
+    </message>
+    <message>
+        <source>Serial Number: </source>
+        <translation>Numero di serie: </translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Serial number not saved.</source>
+        <translation>Numero di serie non salvato.</translation>
+    </message>
+</context>
+<context>
+    <name>Tutorial</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TutorialList</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TUTORIAL</source>
+        <translation>TUTORIAL</translation>
+    </message>
+</context>
+<context>
     <name>WaitResponseCmd</name>
     <message>
         <source>Form</source>
@@ -680,6 +1347,166 @@ Vuoi continuare?</translation>
     <message>
         <source>LOADING JOB</source>
         <translation>CARICAMENTO LAVORO</translation>
+    </message>
+</context>
+<context>
+    <name>WiFiManager</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GESTIONE WIFI</source>
+        <translation>GESTIONE WIFI</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>INSERISCI LA PASSWORD
+DELLA CONNESSIONE WIFI: </source>
+        <translation>INSERISCI LA PASSWORD
+DELLA CONNESSIONE WIFI: </translation>
+    </message>
+    <message>
+        <source>i</source>
+        <translation>i</translation>
+    </message>
+    <message>
+        <source>ATTENDERE IL COMPLETAMENTO DELLA PROCEDURA DI CONNESSIONE</source>
+        <translation>ATTENDERE IL COMPLETAMENTO DELLA PROCEDURA DI CONNESSIONE</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ESSID: &lt;br/&gt;AUTENTICATION TYPE: &lt;br/&gt;CONNECTED:&lt;br/&gt;SIGNAL LEVEL:&lt;br/&gt;IP:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ESSID: &lt;br/&gt;TIPO DI AUTENTICAZIONE: &lt;br/&gt;CONNESSO:&lt;br/&gt;LIVELLO SEGNALE:&lt;br/&gt;IP:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>NOT USABLE</source>
+        <translation>NON UTILIZZABILE</translation>
+    </message>
+    <message>
+        <source>INSUFFICIENT</source>
+        <translation>INSUFFICIENTE</translation>
+    </message>
+    <message>
+        <source>SUFFICIENT</source>
+        <translation>SUFFICIENTE</translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation>BUONO</translation>
+    </message>
+    <message>
+        <source>EXCELLENT</source>
+        <translation>OTTIMO</translation>
+    </message>
+    <message>
+        <source>CONNESSIONE WIFI APERTA: </source>
+        <translation>CONNESSIONE WIFI APERTA: </translation>
+    </message>
+    <message>
+        <source>La password deve avere una lunghezza maggiore di 7 caratteri</source>
+        <translation>La password deve avere una lunghezza maggiore di 7 caratteri</translation>
+    </message>
+    <message>
+        <source>La password deve avere una lunghezza maggiore di 12 caratteri</source>
+        <translation>La password deve avere una lunghezza maggiore di 12 caratteri</translation>
+    </message>
+    <message>
+        <source>Il sistema non riesce a connettersi provare a riavviare la macchina e riprovare.</source>
+        <translation>Il sistema non riesce a connettersi provare a riavviare la macchina e riprovare.</translation>
+    </message>
+    <message>
+        <source>Verificare la presenza dell&apos;adattatore WiFi</source>
+        <translation>Verificare la presenza dell&apos;adattatore WiFi</translation>
+    </message>
+    <message>
+        <source>Connessione non riuscita verificare le password e riprovare.</source>
+        <translation>Connessione non riuscita verificare le password e riprovare.</translation>
+    </message>
+    <message>
+        <source>Connessione eseguita con successo, le impostazioni sono state salvate per eseguire la connesione automatica.</source>
+        <translation>Connessione eseguita con successo, le impostazioni sono state salvate per eseguire la connesione automatica.</translation>
+    </message>
+    <message>
+        <source>Operazione non disponibile nessuna rete selezionata.</source>
+        <translation>Operazione non disponibile nessuna rete selezionata.</translation>
+    </message>
+    <message>
+        <source>ESSID: </source>
+        <translation>ESSID: </translation>
+    </message>
+    <message>
+        <source>AUTENTICATION TYPE: </source>
+        <translation>TIPO DI AUTENTICAZIONE: </translation>
+    </message>
+    <message>
+        <source>CONNECTED: </source>
+        <translation>CONNESSO: </translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>SI</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>SIGNAL LEVEL: </source>
+        <translation>LIVELLO SEGNALE: </translation>
+    </message>
+    <message>
+        <source>Vuoi cancellare la configurazione della rete attuale?</source>
+        <translation>Vuoi cancellare la configurazione della rete attuale?</translation>
+    </message>
+</context>
+<context>
+    <name>emulsionadvancedsettings</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MILLING</source>
+        <translation>FRESATURA</translation>
+    </message>
+    <message>
+        <source>rpm</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>WHIPPING</source>
+        <translation>MONTATURA</translation>
+    </message>
+    <message>
+        <source>CUTTING</source>
+        <translation>TAGLIO</translation>
+    </message>
+    <message>
+        <source>DEFAULT RECIPE: </source>
+        <translation>RICETTA DI FABBRICA: </translation>
+    </message>
+    <message>
+        <source>USER RECIPE: </source>
+        <translation>RICETTA UTENTE: </translation>
+    </message>
+    <message>
+        <source> UP</source>
+        <translation> SU</translation>
+    </message>
+    <message>
+        <source> DOWN</source>
+        <translation> GIÙ</translation>
+    </message>
+    <message>
+        <source>Reload default configuration?</source>
+        <translation>Ricaricare la configurazione predefinita?</translation>
+    </message>
+    <message>
+        <source>Reload recipe?</source>
+        <translation>Ricaricare la ricetta?</translation>
     </message>
 </context>
 <context>
@@ -729,7 +1556,7 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0</translation>
     </message>
     <message>
         <source>SET</source>
@@ -745,11 +1572,11 @@ Vuoi continuare?</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">-</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">+</translation>
     </message>
     <message>
         <source>AIR
@@ -810,7 +1637,7 @@ ARIA</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0</translation>
     </message>
     <message>
         <source>STOP</source>
@@ -913,7 +1740,7 @@ CONTINUARE?</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">+</translation>
     </message>
     <message>
         <source>SET</source>
@@ -921,7 +1748,7 @@ CONTINUARE?</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">-</translation>
     </message>
     <message>
         <source>80g</source>

@@ -1,13 +1,19 @@
 #include "linkrig.h"
 
+#include "defaultsettings.h"
+#include "glasselement.h"
 #include "protocolconversion.h"
 #include "serialthreadcomunication.h"
+#include "testroot.h"
+#include "usersettings.h"
 #include "vars.h"
+#include "worksettings.h"
 
 #include <QtGlobal>
 #include <cstdio>
 
-namespace {
+namespace
+{
 void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &msg)
 {
     if (type != QtDebugMsg)
@@ -18,6 +24,15 @@ void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &m
 void quietLinkTrace()
 {
     qInstallMessageHandler(dropDebugLines);
+}
+
+void seedScreenStores(const TestRoot &root)
+{
+    root.mkdir("/home/root/recipes");
+    initWorkSettingsRecords();
+    if (!actualSelectedGlass)
+        actualSelectedGlass = new GlassElement();
+    settings->save();
 }
 
 LinkRig::LinkRig(const TestRoot &root, const QStringList &simArgs, int replyWaitDs)
@@ -82,4 +97,25 @@ void LinkRig::pushJobStart()
     waitStateVar(2);
     waitStateVar(3);
     pthread_mutex_unlock(&serialFifoMutex);
+}
+
+bool LinkRig::startJob(const WorkSettings &job, int timeoutMs)
+{
+    auto frames = ProtocolConversion::BuildSequenceMsg(job);
+    pthread_mutex_lock(&serialFifoMutex);
+    for (; !frames.empty(); frames.pop())
+        serialFifo.push_back(frames.front());
+    waitStateVar(1);
+    waitStateVar(2);
+    waitStateVar(3);
+    pthread_mutex_unlock(&serialFifoMutex);
+    return waitUntil([]() { return checkWaitStateVar(); }, timeoutMs) && startRunningFlag == 1;
+}
+
+bool LinkRig::setMachineReady(int timeoutMs)
+{
+    for (const char *bit : {"machineOpen", "glassPresence", "oringPresence", "machineCloseOk", "machineReady"})
+        if (!simulator.ok(QString("set %1 1").arg(bit)))
+            return false;
+    return waitUntil([]() { return machineOpen && glassPresence; }, timeoutMs);
 }

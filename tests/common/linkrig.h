@@ -12,10 +12,15 @@
 
 class SerialThreadComunication;
 class TestRoot;
+class WorkSettings;
 
 // Keeps the link's frame trace (debug lines) out of a test's output; warnings
 // and errors still show.
 void quietLinkTrace();
+
+// What the screens opened in a link test need under the root: the recipe folder,
+// the work-settings records, a selected glass and stored user settings.
+void seedScreenStores(const TestRoot &root);
 
 class LinkRig
 {
@@ -35,6 +40,13 @@ public:
     // Queues a job start as the set-up screens do (milling 2 portions x 2 steps,
     // one emulsion step, no repetition, start) and arms ids 1, 2 and 3.
     static void pushJobStart();
+    // Queues the frames of `job` and its start as the set-up screens do, arming
+    // ids 1, 2 and 3, and waits until the controller has taken or refused them;
+    // true when the start was taken.
+    static bool startJob(const WorkSettings &job, int timeoutMs = 20000);
+    // Tells the simulator the machine is ready for a job (lid closed, glass and
+    // gasket in place) and waits until the link has read it.
+    bool setMachineReady(int timeoutMs = 20000);
 
 private:
     SimProcess simulator;

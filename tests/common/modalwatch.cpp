@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -37,4 +38,16 @@ void clickChild(QWidget *parent, const char *name)
         button->click();
     else
         QTest::mouseClick(child, Qt::LeftButton);
+}
+
+QString clickAndReadMessage(QWidget *parent, const char *name)
+{
+    QString text;
+    ModalWatch watch("ErrorMessage", [&text](QWidget *m) {
+        if (QLabel *label = m->findChild<QLabel *>("label"))
+            text = label->text();
+        m->close();
+    });
+    clickChild(parent, name);
+    return text;
 }

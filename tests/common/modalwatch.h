@@ -38,5 +38,8 @@ private:
 
 // Clicks a push button or a clickable label of a widget by object name.
 void clickChild(QWidget *parent, const char *name);
+// Clicks a child as clickChild does and closes the message (ErrorMessage) that
+// the click runs; returns the message's text, empty when none came.
+QString clickAndReadMessage(QWidget *parent, const char *name);
 
 #endif // MODALWATCH_H

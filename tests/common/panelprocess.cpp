@@ -3,11 +3,13 @@
 #include "testroot.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -33,8 +35,12 @@ bool PanelProcess::start()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TARGET_ROOT", rootPath);
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    if (display.isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    }
     process.setProcessEnvironment(env);
     process.start(binary(), QStringList());
     return process.waitForStarted(30000);
@@ -62,20 +68,36 @@ QByteArray PanelProcess::output() const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool PanelProcess::touch(QPoint p) const
+bool PanelProcess::xdotool(const QStringList &args) const
 {
-    QProcess xdotool;
+    QProcess x;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
-    xdotool.setProcessEnvironment(env);
-    xdotool.start("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-    return xdotool.waitForFinished(30000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    x.setProcessEnvironment(env);
+    x.start("xdotool", args);
+    return x.waitForFinished(30000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+}
+
+bool PanelProcess::touch(QPoint p) const
+{
+    return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
 }
 
 bool PanelProcess::touch(const QString &form, const QString &widget) const
 {
     const QRect r = formGeometry(form, widget);
     return !r.isEmpty() && touch(r.center());
+}
+
+bool PanelProcess::press(const QString &form, const QString &widget) const
+{
+    const QPoint p = formGeometry(form, widget).center();
+    return !p.isNull() && xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "mousedown", "1"});
+}
+
+bool PanelProcess::release() const
+{
+    return xdotool({"mouseup", "1"});
 }
 
 QRect PanelProcess::formGeometry(const QString &form, const QString &widget)
@@ -146,6 +168,36 @@ QImage grabScreen()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+QImage settledScreen()
+{
+    QImage last = grabScreen();
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(150);
+        const QImage now = grabScreen();
+        if (differingShare(now, last) < 0.01)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+void saveScreen(const QString &name)
+{
+    grabScreen().save(testOutputDir() + "/" + name + ".png");
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
 }
 
 double differingShare(const QImage &a, const QImage &b)

@@ -11,12 +11,14 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class TestRoot;
 
 class PanelProcess
 {
 public:
+    // An empty display runs the program on the offscreen platform (no touches then).
     PanelProcess(const TestRoot &root, const QString &display);
     ~PanelProcess();
 
@@ -30,6 +32,10 @@ public:
     bool touch(QPoint p) const;
     // A touch at the middle of a widget of a form ("quickstart", "start_work").
     bool touch(const QString &form, const QString &widget) const;
+    // A held touch: the finger goes down at the middle of a widget of a form and
+    // stays until release().
+    bool press(const QString &form, const QString &widget) const;
+    bool release() const;
 
     // The geometry of a widget as its form gives it, in the coordinates of the
     // form's window (offsets of enclosing widgets added); empty when not found.
@@ -37,6 +43,8 @@ public:
     static QString binary();
 
 private:
+    bool xdotool(const QStringList &args) const;
+
     QProcess process;
     QString rootPath;
     QString display;
@@ -45,6 +53,14 @@ private:
 
 // The whole screen of the display the test's own application is connected to.
 QImage grabScreen();
+// The screen once it has stayed the same for a moment (animations aside), or
+// the last one after about 3 s.
+QImage settledScreen();
+// Checks `condition` every 100 ms, serving events meanwhile, until it holds
+// (true) or timeoutMs has passed (false).
+bool waitFor(const std::function<bool()> &condition, int timeoutMs);
+// The screen, saved as testOutputDir()/name.png for people to look at.
+void saveScreen(const QString &name);
 // Share (0..1) of the pixels of `a` that differ from `b` (same size) by more than
 // a small tolerance on any colour channel; 1 when the sizes differ.
 double differingShare(const QImage &a, const QImage &b);

@@ -3,6 +3,7 @@
 #include "targetroot.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,9 +12,15 @@ TestRoot::TestRoot()
     setTargetRoot(dir.path());
 }
 
+// A root that is gone leaves the machine paths pointing where nothing can be
+// made (procfs takes no new files), never at the real "/": a store saved late by
+// a screen or a thread then fails instead of writing /home/root. Only the root in
+// use is withdrawn, so a fresh root made before the old one is destroyed (a
+// unique_ptr assigned anew) stays in force.
 TestRoot::~TestRoot()
 {
-    setTargetRoot(QString());
+    if (targetRoot() == dir.path())
+        setTargetRoot(QStringLiteral("/proc/self/no-target-root"));
 }
 
 QString TestRoot::path(const QString &machinePath) const
@@ -42,6 +49,20 @@ QByteArray TestRoot::read(const QString &machinePath) const
 bool TestRoot::exists(const QString &machinePath) const
 {
     return QFileInfo::exists(path(machinePath));
+}
+
+std::map<QString, QByteArray> TestRoot::files(const QString &machineDir) const
+{
+    std::map<QString, QByteArray> found;
+    const QString base = path(machineDir);
+    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            found[file.mid(base.size())] = f.readAll();
+    }
+    return found;
 }
 
 bool TestRoot::mkdir(const QString &machinePath) const

@@ -1,8 +1,10 @@
 #ifndef TESTROOT_H
 #define TESTROOT_H
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <map>
 
 // A fresh target root for one test: every machine path resolves beneath it.
 class TestRoot
@@ -19,6 +21,8 @@ public:
     bool exists(const QString &machinePath) const;
     // Makes the machine directory (and its parents).
     bool mkdir(const QString &machinePath) const;
+    // Every file below a machine directory with its bytes, by path below it.
+    std::map<QString, QByteArray> files(const QString &machineDir) const;
 
 private:
     QTemporaryDir dir;

@@ -53,3 +53,12 @@ void VirtualDisplay::stop()
         server.waitForFinished(3000);
     }
 }
+
+bool VirtualDisplay::useForThisProcess()
+{
+    if (!start())
+        return false;
+    qputenv("DISPLAY", display.toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}

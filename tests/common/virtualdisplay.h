@@ -18,6 +18,9 @@ public:
     // is missing or no display could be had.
     bool start();
     void stop();
+    // Starts the server and points this process at it (DISPLAY, the xcb
+    // platform); made before the application object. False when it could not start.
+    bool useForThisProcess();
     // ":91"
     QString name() const { return display; }
 

@@ -27,6 +27,9 @@ public:
     std::atomic<int> passes{0};
     std::atomic<int> idlePasses{0};
     std::atomic<bool> left{false};
+    std::atomic<int> told{0};
+
+    void statusChanged() override { told++; }
 
     static void *run(void *arg)
     {
@@ -66,6 +69,7 @@ private slots:
     void startAndStopIgnoreOtherStates();
     void watchdog();
     void resumeAfterExit();
+    void everyStatusCallWakesTheLoop();
 };
 
 void TestManager::statusTransitions()
@@ -154,6 +158,24 @@ void TestManager::resumeAfterExit()
     t.start();
     QTRY_COMPARE(t.getStatus(), Manager::Working);
     QCOMPARE(t.inits.load(), 2);
+}
+
+// A loop that sleeps until it has work learns of each call that may have
+// changed its status.
+void TestManager::everyStatusCallWakesTheLoop()
+{
+    ToyThread t;
+    QCOMPARE(t.told.load(), 0);
+    t.start();
+    QCOMPARE(t.told.load(), 1);
+    QTRY_COMPARE(t.getStatus(), Manager::Working);
+    t.stop();
+    QCOMPARE(t.told.load(), 2);
+    t.kill();
+    QCOMPARE(t.told.load(), 3);
+    QTRY_VERIFY(t.left);
+    QVERIFY(t.resumeThread(&ToyThread::run));
+    QCOMPARE(t.told.load(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestManager)

@@ -61,6 +61,7 @@ private slots:
     void defaultChoices();
     void languageAndWifi();
     void mainsSetting();
+    void deleteFile_data();
     void deleteFile();
 };
 
@@ -322,9 +323,20 @@ void TestUserSettings::mainsSetting()
     QCOMPARE(next.voltage, QString("0"));
 }
 
+void TestUserSettings::deleteFile_data()
+{
+    QTest::addColumn<bool>("builder");
+    QTest::newRow("operator: the file is there") << false;
+    QTest::newRow("builder: the file was never written") << true;
+}
+
+// A factory reset of the preferences resets them in memory whether or not the
+// file was there, and with no stored network the wireless configuration goes.
 void TestUserSettings::deleteFile()
 {
+    QFETCH(bool, builder);
     TestRoot root;
+    costructorEnable = builder;
     UserSettings s;
     s.setScreenSaverTime(200);
     s.language = "tedesco_de";
@@ -333,17 +345,14 @@ void TestUserSettings::deleteFile()
     s.startPage = 2;
     s.p3_modify = true;
     exit_file_name_lang_global = "tedesco_de";
-
-    s.deleteFile(); // no file: nothing changes
-    QCOMPARE(s.language, QString("tedesco_de"));
-    QCOMPARE(int(s.brightness), 90);
-    QCOMPARE(exit_file_name_lang_global, QString("tedesco_de"));
-
     s.save();
-    QVERIFY(root.exists(file));
+    QCOMPARE(root.exists(file), !builder);
+    QVERIFY(root.write("/home/root/wifi.conf", "network={\n\tssid=\"Net\"\n\tkey_mgmt=NONE\n}"));
     s.hz = "60";
+
     s.deleteFile();
     QVERIFY(!root.exists(file));
+    QVERIFY(!root.exists("/home/root/wifi.conf"));
     QCOMPARE(s.language, QString("inglese_en"));
     QCOMPARE(int(s.brightness), 50);
     QCOMPARE(s.getWifiEssid(), QString());

@@ -209,12 +209,19 @@ void TestUtilsFiles::serialNumberSave()
 {
     TestRoot root;
     root.write("/home/root/info", "OLD-NUMBER-LONGER\nline two\n");
-    saveSerialNumber("M9");
+    QVERIFY(saveSerialNumber("M9"));
     QCOMPARE(getSerialNumber(), std::string("M9"));
     QCOMPARE(root.read("/home/root/info"), QByteArray("M9"));
     serviceEnable = true;
     QCOMPARE(loadSerialNumber(), std::string("M9"));
     QVERIFY(!serviceEnable);
+
+    // A file that cannot be written: nothing changes, and the caller is told.
+    QVERIFY(QFile::remove(root.path("/home/root/info")));
+    QVERIFY(root.mkdir("/home/root/info"));
+    QVERIFY(!saveSerialNumber("M10"));
+    QCOMPARE(getSerialNumber(), std::string("M9"));
+    QVERIFY(QFileInfo(root.path("/home/root/info")).isDir());
 }
 
 void TestUtilsFiles::reminderDueAfterInterval()

@@ -22,6 +22,9 @@ void TestVars::targetRootPlacesMachinePaths()
         QCOMPARE(QString::fromStdString(targetPath("/dev/ttymxc1")), root.root() + "/dev/ttymxc1");
         QCOMPARE(targetPath(QString("relative/x")), QString("relative/x"));
     }
+    // a root that is gone never leaves the paths on the real "/"
+    QVERIFY(!targetPath(QString("/home/root/info")).startsWith("/home/"));
+    setTargetRoot(QString()); // the board's root
     QCOMPARE(targetPath(QString("/home/root/info")), QString("/home/root/info"));
 }
 

@@ -7,29 +7,18 @@
 
 #include "defaultsettings.h"
 #include "errormessage.h"
-#include "panelprocess.h"
-#include "simprocess.h"
-#include "targetroot.h"
+#include "panelroad.h"
+#include "storedfiles.h"
 #include "testroot.h"
-#include "translator.h"
 #include "usersettings.h"
 #include "vars.h"
-#include "virtualdisplay.h"
 #include "workingtimer.h"
 #include "worksettings.h"
 
-#include <QApplication>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QtTest>
-#include <functional>
 #include <map>
-#include <memory>
 
 namespace {
-
-QString display;
 
 const QColor SUMMARY_GREEN(88, 186, 72);
 const QColor SUMMARY_RED(242, 112, 113);
@@ -46,38 +35,15 @@ Counters storedCounters()
     return {t.getAcMotor(), t.getStepperMotor(), t.getGlassWorked(0, 0), t.getGlassWorked(0, 1)};
 }
 
-// Every stored file under /home/root with its bytes.
-std::map<QString, QByteArray> storedFiles(const TestRoot &root)
-{
-    std::map<QString, QByteArray> files;
-    const QString base = root.path("/home/root");
-    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            files[path.mid(base.size())] = f.readAll();
-    }
-    return files;
-}
-
-// The look of an error message with this text, drawn by the program's own code.
-QImage messageLook(const QString &text)
-{
-    ErrorMessage m(nullptr, QString(), true, false);
-    m.setDisplayMessage(text);
-    return m.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace
 
-class TestMainRoad : public QObject
+class TestMainRoad : public PanelRoad
 {
     Q_OBJECT
+public:
+    TestMainRoad() : PanelRoad("mainroad") {}
+
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void millingAndWhippingJobsFromHomeToSummary();
     void refusedStartShowsError1AndTheScreenStaysUsable();
     void silentControllerMidJobLosesNothing();
@@ -86,79 +52,10 @@ private:
     // Seeds the root with what a machine in use holds, starts the simulator and
     // the program, and waits until the home window is up.
     void startMachine();
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs);
-    void touch(const char *form, const char *widget);
-    // The screen stays as it is for a moment (animations aside).
-    QImage settledScreen();
     bool summaryShown();
     bool showsMessage(const QString &text);
     int startFrames() const;
-    void saveScreen(const QString &name);
-
-    std::unique_ptr<TestRoot> root;
-    std::unique_ptr<SimProcess> sim;
-    std::unique_ptr<PanelProcess> panel;
-    QImage home;
 };
-
-void TestMainRoad::initTestCase()
-{
-    QVERIFY2(!display.isEmpty(), "no X server (Xvfb) for the program");
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing: run scripts/install-deps.sh");
-    transLanguage->LoadAllFontDataBase();
-}
-
-void TestMainRoad::init()
-{
-    root.reset(new TestRoot);
-}
-
-void TestMainRoad::cleanup()
-{
-    if (QTest::currentTestFailed() && panel) {
-        saveScreen(QString("mainroad-%1-failed").arg(QTest::currentTestFunction()));
-        qWarning().noquote() << "program output (tail):\n" << panel->output().right(4000);
-    }
-    panel.reset();
-    sim.reset();
-    root.reset();
-}
-
-bool TestMainRoad::waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
-
-void TestMainRoad::touch(const char *form, const char *widget)
-{
-    const QImage before = grabScreen();
-    QVERIFY2(panel->touch(form, widget), qPrintable(QString("%1 of %2").arg(widget, form)));
-    // Whatever the touch opens or changes is drawn before the next one: the
-    // program is given time to change the screen (more on a loaded machine),
-    // then the screen to settle.
-    waitFor([&] { return differingShare(grabScreen(), before) > 0; }, 10000);
-    settledScreen();
-}
-
-QImage TestMainRoad::settledScreen()
-{
-    QImage last = grabScreen();
-    for (int i = 0; i < 20; ++i) {
-        QTest::qWait(150);
-        const QImage now = grabScreen();
-        if (differingShare(now, last) < 0.01)
-            return now;
-        last = now;
-    }
-    return last;
-}
 
 bool TestMainRoad::summaryShown()
 {
@@ -172,19 +69,14 @@ bool TestMainRoad::summaryShown()
 
 bool TestMainRoad::showsMessage(const QString &text)
 {
-    const QImage screen = grabScreen();
-    const QImage look = messageLook(text);
-    return differingShare(screen.copy(QRect(QPoint(0, 0), look.size())), look) < 0.01;
+    ErrorMessage m(nullptr, QString(), true, false);
+    m.setDisplayMessage(text);
+    return shows(lookOf(m));
 }
 
 int TestMainRoad::startFrames() const
 {
     return sim->received(0x03).size();
-}
-
-void TestMainRoad::saveScreen(const QString &name)
-{
-    grabScreen().save(testOutputDir() + "/" + name + ".png");
 }
 
 void TestMainRoad::startMachine()
@@ -203,18 +95,7 @@ void TestMainRoad::startMachine()
     machineLife->addTimeAcMotor(1000);
     machineLife->save();
 
-    sim.reset(new SimProcess(*root, {"--step-ms", "450"}));
-    QVERIFY(sim->start());
-    panel.reset(new PanelProcess(*root, display));
-    QVERIFY(panel->start());
-    // The link is up, the splash has gone (the home window asks the controller's
-    // version once it runs), and the home window stays as it is.
-    QVERIFY2(sim->waitForReceivedId(0x70, 3, 60000), "the program never polled the controller");
-    QVERIFY2(sim->waitForReceivedId(0x76, 1, 60000), "the home window never came");
-    QTest::qWait(1000);
-    home = settledScreen();
-    saveScreen("mainroad-home");
-    QVERIFY(panel->isRunning());
+    startPanel({"--step-ms", "450"});
 }
 
 void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
@@ -228,11 +109,11 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     touch("quickstart", "portion_plus");
     touch("quickstart", "air_flow");
     touch("quickstart", "repetition_plus");
-    saveScreen("mainroad-quickstart");
+    saveScreen("quickstart");
     touch("quickstart", "adv_settings");
     touch("speedadvancedsettings", "weight_plus");
     touch("speedadvancedsettings", "aff_speed_plus");
-    saveScreen("mainroad-advanced-settings");
+    saveScreen("advanced-settings");
     touch("speedadvancedsettings", "save");
     QVERIFY(waitFor([&] { return showsMessage("SALVATAGGIO ESEGUITO CON SUCCESSO."); }, 20000));
     touch("errormessage", "pushButton_4");
@@ -270,7 +151,7 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     QCOMPARE(sim->received(0x14).last().mid(4, 2), QString("01"));
 
     QVERIFY2(waitFor([&] { return summaryShown(); }, 60000), "no summary after the milling job");
-    saveScreen("mainroad-milling-summary");
+    saveScreen("milling-summary");
     const QStringList logs = QDir(root->path("/dev/sda1/recipe-work")).entryList({"recipe*.csv"}, QDir::Files);
     QCOMPARE(logs.size(), 1);
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 1); // one job report
@@ -283,12 +164,12 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     touch("mainwindow", "whip_cut_button");
     touch("selectfunction", "whip_button");
     touch("quickstartliquid", "repetition_plus");
-    saveScreen("mainroad-whipping-setup");
+    saveScreen("whipping-setup");
     touch("quickstartliquid", "start_work");
     QVERIFY2(waitFor([&] { return startFrames() == 2; }, 40000), "no start frame for whipping");
     QVERIFY(sim->received(0x02).last().startsWith("f3027f")); // emulsion only
     QVERIFY2(waitFor([&] { return summaryShown(); }, 60000), "no summary after the whipping job");
-    saveScreen("mainroad-whipping-summary");
+    saveScreen("whipping-summary");
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 2);
     touch("runningsummary", "home_button");
     touch("quickstartliquid", "return_home");
@@ -307,14 +188,14 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
 void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
 {
     startMachine();
-    const std::map<QString, QByteArray> stored = storedFiles(*root);
+    const std::map<QString, QByteArray> stored = root->files("/home/root");
     QVERIFY(sim->ok("refuse 3"));
     touch("mainwindow", "p2_button");
     touch("quickstart", "portion_plus");
     touch("quickstart", "start_work");
     QVERIFY2(waitFor([&] { return showsMessage("Error 1"); }, 20000), "no \"Error 1\"");
     QVERIFY(!showsMessage("Insert glass before start working.")); // the look tells messages apart
-    saveScreen("mainroad-error1");
+    saveScreen("error1");
     QCOMPARE(sim->value("working"), QString("0"));
     touch("errormessage", "pushButton_4");
 
@@ -333,7 +214,7 @@ void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
 void TestMainRoad::silentControllerMidJobLosesNothing()
 {
     startMachine();
-    const std::map<QString, QByteArray> stored = storedFiles(*root);
+    const std::map<QString, QByteArray> stored = root->files("/home/root");
     const Counters before = storedCounters();
     touch("mainwindow", "p1_button");
     touch("quickstart", "portion_plus");
@@ -343,7 +224,7 @@ void TestMainRoad::silentControllerMidJobLosesNothing()
     QVERIFY(sim->ok("silence on"));
     const QString lost = "Comunicarion error.\nPerform machine restart.";
     QVERIFY2(waitFor([&] { return showsMessage(lost); }, 20000), "no link-lost message");
-    saveScreen("mainroad-link-lost");
+    saveScreen("link-lost");
     QVERIFY(panel->isRunning());
 
     // Nothing stored went missing or back.
@@ -367,16 +248,7 @@ void TestMainRoad::silentControllerMidJobLosesNothing()
 
 int main(int argc, char *argv[])
 {
-    // The program and this test share an X server of their own.
-    VirtualDisplay x;
-    if (x.start()) {
-        display = x.name();
-        qputenv("DISPLAY", display.toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    QApplication app(argc, argv);
-    TestMainRoad test;
-    return QTest::qExec(&test, argc, argv);
+    return PanelRoad::exec(argc, argv, [] { return new TestMainRoad; });
 }
 
 #include "tst_mainroad.moc"

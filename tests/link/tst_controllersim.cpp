@@ -1,8 +1,10 @@
+#include "cleaningtimetable.h"
 #include "protocolconversion.h"
 #include "serialcom.h"
 #include "simprocess.h"
 #include "testroot.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -19,11 +21,25 @@ private slots:
     void answersEveryRequestOnce();
     void faultsOnCommand();
     void jobRunsItsSteps();
+    void cleaningProgrammeCodes_data();
+    void cleaningProgrammeCodes();
+    void cleaningProgrammeRunsStopsAndReturns();
+    void severalValuesInOneLine();
+    void bladeReleaseModel();
     void bootloaderTakesRecords();
+    void lineTakesTheWireTimeOfEveryByte();
+    void lineRateIsChecked_data();
+    void lineRateIsChecked();
     void stopRemovesTheLink();
 
 private:
+    // Hold signals A and B and the glass bit of a status reply, as "ABG" digits.
+    QString releaseBits();
+    // The time of the first event line containing `text`, waited for; -1 if none came.
+    qint64 eventAt(const QString &text, int timeoutMs = 10000);
     QString exchange(const Bytes &frame, unsigned char terminator = 0xFC);
+    // A simulator with these arguments in place of the test's, the port opened again.
+    bool restartSim(const QStringList &args);
     Bytes status();
     // The simulator's events so far ("EV" lines), in order.
     QStringList events() const;
@@ -48,6 +64,18 @@ void TestControllerSim::cleanup()
     delete port;
     delete sim;
     delete root;
+}
+
+bool TestControllerSim::restartSim(const QStringList &args)
+{
+    delete port;
+    port = nullptr;
+    delete sim;
+    sim = new SimProcess(*root, args);
+    if (!sim->start())
+        return false;
+    port = new SerialCom("/dev/ttymxc1", 9600, 10, 5, 200, 200);
+    return port->init();
 }
 
 QString TestControllerSim::exchange(const Bytes &frame, unsigned char terminator)
@@ -193,6 +221,214 @@ void TestControllerSim::jobRunsItsSteps()
     QVERIFY(!(s[2] & 1));
 }
 
+qint64 TestControllerSim::eventAt(const QString &text, int timeoutMs)
+{
+    qint64 at = -1;
+    waitUntil(
+        [&]() {
+            for (const SimProcess::LogLine &l : sim->log())
+                if (l.kind == "EV" && l.text.contains(text)) {
+                    at = l.ms;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return at;
+}
+
+void TestControllerSim::cleaningProgrammeCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("index"); // time-table index, -1 refused
+    QTest::newRow("0") << 0 << -1;
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("36") << 36 << 36;
+    QTest::newRow("37 (air flow)") << 37 << 1;
+    QTest::newRow("38, programme 1 big glass") << 38 << 2;
+    QTest::newRow("56, programme 1 small glass") << 56 << 20;
+    QTest::newRow("72") << 72 << 36;
+    QTest::newRow("73") << 73 << -1;
+    QTest::newRow("127") << 127 << -1;
+}
+
+void TestControllerSim::cleaningProgrammeCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, index);
+    const Bytes frame = ProtocolConversion::BuildCommand(CMD_CUSTOM_CLEAN, {uint8_t(code)});
+    QCOMPARE(exchange(frame), QString(index < 0 ? "f31111fc" : "f37f7ffc"));
+    QCOMPARE(sim->value("cleaning"), QString::number(index < 0 ? 0 : code));
+    if (index < 0) {
+        QVERIFY(!(status()[2] & 1));
+        return;
+    }
+    // Working for the programme's time of the shared table, at the simulator's time scale 1.
+    const qint64 left = sim->value("cleaningLeftMs").toLongLong();
+    QVERIFY(left > 0);
+    QVERIFY(left <= qint64(CleaningTimeTable::builtIn()[size_t(index)] * 1000));
+    const Bytes s = status();
+    QVERIFY(s[2] & 1);
+    QCOMPARE(int(s[3]), 112);
+    // One programme at a time.
+    QCOMPARE(exchange(frame), QString("f31111fc"));
+}
+
+void TestControllerSim::cleaningProgrammeRunsStopsAndReturns()
+{
+    const Bytes programme1 = ProtocolConversion::BuildCommand(CMD_CUSTOM_CLEAN, {38});
+    const Bytes stop = ProtocolConversion::BuildCommand(CMD_STOP_RELEASE);
+    const QString ack = "f37f7ffc";
+    // Without a programme a stop is only acknowledged.
+    QCOMPARE(exchange(stop), ack);
+    QCOMPARE(sim->value("cleaning"), QString("0"));
+
+    // Taken at once, working only after cleanStartMs, then for 28.2 s x 0.05.
+    QVERIFY(sim->ok("set timeScale 0.05"));
+    QVERIFY(sim->ok("set cleanStartMs 400"));
+    const QString base = sim->value("position");
+    QCOMPARE(exchange(programme1), ack);
+    QVERIFY(!(status()[2] & 1));
+    QCOMPARE(sim->value("cleaning"), QString("38"));
+    QCOMPARE(exchange(programme1), QString("f31111fc")); // pending counts as running
+    const qint64 start = eventAt("cleaning 38 start");
+    const qint64 rise = eventAt("cleaning 38 working");
+    QVERIFY(rise >= start + 400);
+    QVERIFY(waitUntil([&] { return sim->value("position").toInt() > base.toInt() + 20; }, 3000)); // going down
+    const qint64 end = eventAt("cleaning 38 end");
+    QVERIFY(end >= rise + 1410);
+    QVERIFY(!(status()[2] & 1));
+    QCOMPARE(sim->value("cleaning"), QString("0"));
+    QCOMPARE(sim->value("position"), base);
+
+    // Stopped: back in as long as it ran.
+    sim->clearLog();
+    QVERIFY(sim->ok("set timeScale 1"));
+    QVERIFY(sim->ok("set cleanStartMs 0"));
+    QCOMPARE(exchange(programme1), ack);
+    QVERIFY(eventAt("cleaning 38 working") > 0);
+    QVERIFY(waitUntil([&] { return sim->value("position").toInt() > base.toInt() + 5; }, 5000));
+    QCOMPARE(exchange(stop), ack);
+    QVERIFY(status()[2] & 1);
+    const qint64 stopped = eventAt("cleaning 38 stop, return");
+    const QString line = [&] {
+        for (const SimProcess::LogLine &l : sim->log())
+            if (l.text.contains("stop, return"))
+                return l.text;
+        return QString();
+    }();
+    const qint64 back = line.section(' ', 4, 4).toLongLong();
+    QVERIFY2(back > 0 && back < 28200, qPrintable(line));
+    QCOMPARE(exchange(stop), ack);                             // a second stop changes nothing
+    QVERIFY(eventAt("cleaning 38 end") >= stopped + back - 5); // log times are whole ms
+    QCOMPARE(sim->value("position"), base);
+
+    // The air-duct purge.
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_FAST_CLEAN, {0x7F})), ack);
+    QCOMPARE(sim->value("purge"), QString("1"));
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_FAST_CLEAN, {0x00})), ack);
+    QCOMPARE(sim->value("purge"), QString("0"));
+}
+
+QString TestControllerSim::releaseBits()
+{
+    const Bytes s = status();
+    return QString("%1%2%3").arg((s[2] >> 1) & 1).arg((s[2] >> 2) & 1).arg((s[2] >> 3) & 1);
+}
+
+void TestControllerSim::severalValuesInOneLine()
+{
+    QCOMPARE(releaseBits(), QString("001"));
+    QVERIFY(sim->ok("set cutRelease_flag_a=1 cutRelease_flag_b=1 glassPresence=0"));
+    QCOMPARE(releaseBits(), QString("110"));
+    QVERIFY(sim->ok("set cutRelease_flag_b=0 temperature=90"));
+    QCOMPARE(releaseBits(), QString("100"));
+    QCOMPARE(sim->value("temperature"), QString("90"));
+    QVERIFY(sim->command("set glassPresence=1 nothing=1").startsWith("error"));
+}
+
+void TestControllerSim::bladeReleaseModel()
+{
+    const Bytes cut = ProtocolConversion::BuildCommand(CMD_CUT_RELEASE);
+    const QString ack = "f37f7ffc";
+    QVERIFY(sim->ok("set releaseFrames 2"));
+    QVERIFY(sim->ok("set releaseHoldMs 300"));
+    QVERIFY(sim->ok("set releaseSettleMs 0"));
+    QVERIFY(sim->ok("set bladeMount 0x0F"));
+    QVERIFY(sim->ok("release auto"));
+    QCOMPARE(sim->value("release"), QString("idle"));
+    QCOMPARE(sim->value("machineOpen"), QString("0")); // the lid open for the blade change
+    QCOMPARE(releaseBits(), QString("000"));
+    struct Step {
+        const char *phase;
+        const char *bits;
+        int frames; // 0x0A frames that move it on
+    };
+    for (const Step &st : {Step{"lowering", "101", 1}, Step{"hub", "111", 2}}) {
+        for (int i = 0; i < st.frames; ++i)
+            QCOMPARE(exchange(cut), ack);
+        QCOMPARE(sim->value("release"), QString(st.phase));
+        QCOMPARE(releaseBits(), QString(st.bits));
+    }
+    // The hub holds for releaseHoldMs, then the blade is off the shaft.
+    QVERIFY(eventAt("release off") > 0);
+    QCOMPARE(releaseBits(), QString("110"));
+    for (const Step &st :
+         {Step{"lifting", "101", 1}, Step{"check", "010", 2}, Step{"locking", "111", 2}, Step{"idle", "000", 2}}) {
+        for (int i = 0; i < st.frames; ++i) {
+            if (QString(st.phase) == "locking" && i == 0) // the mount question in between
+                QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_BLADE_MOUNT_STATE)), QString("f3740f7bfc"));
+            QCOMPARE(exchange(cut), ack);
+        }
+        QCOMPARE(sim->value("release"), QString(st.phase));
+        QCOMPARE(releaseBits(), QString(st.bits));
+    }
+
+    // Stopped by 0x0C or by a first move; two moves down: the blade off again;
+    // two moves up: back to idle.
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_STOP_RELEASE)), ack);
+    QCOMPARE(sim->value("release"), QString("stopped"));
+    QCOMPARE(releaseBits(), QString("100"));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_MOVE_DOWN)), ack);
+    QCOMPARE(sim->value("release"), QString("off"));
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_MOVE_UP)), ack);
+    QCOMPARE(sim->value("release"), QString("stopped"));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_MOVE_UP)), ack);
+    QCOMPARE(sim->value("release"), QString("idle"));
+
+    QVERIFY(sim->ok("release next"));
+    QCOMPARE(sim->value("release"), QString("lowering"));
+    QVERIFY(sim->ok("release locking"));
+    QCOMPARE(releaseBits(), QString("111"));
+    QVERIFY(sim->ok("release off"));
+    QCOMPARE(sim->value("release"), QString("none"));
+    QCOMPARE(sim->value("machineOpen"), QString("1"));
+    QCOMPARE(releaseBits(), QString("001"));
+    // Without the model the frames change nothing.
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(releaseBits(), QString("001"));
+
+    // A held touch goes on after the frame that moved the phase on, until the
+    // panel's next poll: those frames count for nothing for releaseSettleMs.
+    QVERIFY(sim->ok("set releaseSettleMs 800"));
+    QVERIFY(sim->ok("release lowering"));
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(sim->value("release"), QString("hub"));
+    QVERIFY(sim->ok("release off"));
+    QVERIFY(sim->ok("release auto"));
+    QCOMPARE(exchange(cut), ack); // idle -> lowering
+    QCOMPARE(exchange(cut), ack); // the same hold: ignored
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(sim->value("release"), QString("lowering"));
+    QThread::msleep(900);
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(exchange(cut), ack);
+    QCOMPARE(sim->value("release"), QString("hub"));
+}
+
 void TestControllerSim::bootloaderTakesRecords()
 {
     QVERIFY(sim->ok("fwnack 2"));
@@ -214,6 +450,57 @@ void TestControllerSim::bootloaderTakesRecords()
     for (const SimProcess::LogLine &l : sim->log())
         records += l.kind == "BL";
     QCOMPARE(records, 4);
+}
+
+// At 1200 baud a byte takes 11 bit times, 9.17 ms: the status request (4 bytes)
+// counts as arrived only after its 37 ms, and the reply (7 bytes) leaves at the
+// same pace. Load can only make the exchange slower, never faster.
+void TestControllerSim::lineTakesTheWireTimeOfEveryByte()
+{
+    QVERIFY(restartSim({"--line-rate", "1200"}));
+    sim->clearLog();
+    const double byteMs = 11 * 1000.0 / 1200;
+    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString("f3700b680013fc"));
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    QVERIFY2(ms >= 11 * byteMs, qPrintable(QString::number(ms)));
+    qint64 arrivedAt = 0;
+    for (const SimProcess::LogLine &l : sim->log())
+        if (l.kind == "RX" && l.text == "f37070fc")
+            arrivedAt = l.ms;
+    QVERIFY(arrivedAt > 0);
+    QVERIFY2(arrivedAt - sentAt >= qint64(4 * byteMs), qPrintable(QString::number(arrivedAt - sentAt)));
+}
+
+void TestControllerSim::lineRateIsChecked_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("no pacing") << "0" << true;
+    QTest::newRow("the machine's line") << "9600" << true;
+    QTest::newRow("negative") << "-9600" << false;
+    QTest::newRow("not a number") << "fast" << false;
+}
+
+void TestControllerSim::lineRateIsChecked()
+{
+    QFETCH(QString, rate);
+    QFETCH(bool, accepted);
+    if (accepted) {
+        QVERIFY(restartSim({"--line-rate", rate}));
+        QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString("f3700b680013fc"));
+        return;
+    }
+    QProcess refused;
+    refused.setProcessChannelMode(QProcess::MergedChannels);
+    refused.start(SimProcess::binary(), {"--root", root->root(), "--line-rate", rate});
+    QVERIFY(refused.waitForFinished(30000));
+    QVERIFY(refused.exitCode() != 0);
+    // It left the line and the control socket of the running simulator alone.
+    QVERIFY(sim->ok("ping"));
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString("f3700b680013fc"));
 }
 
 void TestControllerSim::stopRemovesTheLink()

@@ -1,4 +1,5 @@
 #include "firmwareupdate.h"
+#include "heximage.h"
 #include "linkrig.h"
 #include "protocolconversion.h"
 #include "testroot.h"
@@ -7,31 +8,16 @@
 #include <QtTest>
 #include <functional>
 
-namespace {
-// An Intel HEX record with its checksum.
-QByteArray record(int address, int type, const QByteArray &data)
+namespace
 {
-    QByteArray bytes;
-    bytes.append(char(data.size()));
-    bytes.append(char(address >> 8));
-    bytes.append(char(address & 0xFF));
-    bytes.append(char(type));
-    bytes.append(data);
-    unsigned char sum = 0;
-    for (char c : bytes)
-        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(c));
-    bytes.append(char(static_cast<unsigned char>(0x100 - sum)));
-    return ":" + bytes.toHex().toUpper();
-}
-
 // Two records for the bootloader's area, then `count` records from D000 and the end.
 QByteArray image(int count, const QByteArray &eol = "\r\n")
 {
-    QByteArray text = record(0, 0x04, QByteArray::fromHex("0000")) + eol;
-    text += record(0xC000, 0, QByteArray::fromHex("01020304")) + eol;
+    QByteArray text = hexRecord(0, 0x04, QByteArray::fromHex("0000")) + eol;
+    text += hexRecord(0xC000, 0, QByteArray::fromHex("01020304")) + eol;
     for (int i = 0; i < count; ++i)
-        text += record(0xD000 + 16 * i, 0, QByteArray::fromHex("000102030405060708090A0B0C0D0E0F")) + eol;
-    text += record(0, 0x01, QByteArray()) + eol;
+        text += hexRecord(0xD000 + 16 * i, 0, QByteArray::fromHex("000102030405060708090A0B0C0D0E0F")) + eol;
+    text += hexRecord(0, 0x01, QByteArray()) + eol;
     return text;
 }
 // The image with line `index` (0-based) changed by `edit`.
@@ -87,19 +73,21 @@ void TestFirmwareUpdate::imageCheck_data()
     blanks.replace("\r\n:10D010", "\r\n\r\n  \r\n:10D010");
     QTest::newRow("blank lines and no line end at the end") << blanks << 3;
     QTest::newRow("D000 again later is sent as any record")
-        << image(1).replace(record(0, 1, QByteArray()), record(0xD000, 0, QByteArray::fromHex("AA")) + "\r\n" +
-                                                            record(0, 1, QByteArray()))
+        << image(1).replace(hexRecord(0, 1, QByteArray()),
+                            hexRecord(0xD000, 0, QByteArray::fromHex("AA")) + "\r\n" + hexRecord(0, 1, QByteArray()))
         << 3;
-    QTest::newRow("no D000 record") << QByteArray(record(0xC000, 0, "\x01") + "\r\n" + record(0, 1, QByteArray()) + "\r\n") << 0;
-    QTest::newRow("no end record") << image(2).replace(record(0, 1, QByteArray()) + "\r\n", "") << 0;
-    QTest::newRow("record after the end") << QByteArray(image(2) + record(0xD100, 0, "\x01") + "\r\n") << 0;
+    QTest::newRow("no D000 record") << QByteArray(hexRecord(0xC000, 0, "\x01") + "\r\n" +
+                                                  hexRecord(0, 1, QByteArray()) + "\r\n")
+                                    << 0;
+    QTest::newRow("no end record") << image(2).replace(hexRecord(0, 1, QByteArray()) + "\r\n", "") << 0;
+    QTest::newRow("record after the end") << QByteArray(image(2) + hexRecord(0xD100, 0, "\x01") + "\r\n") << 0;
     QTest::newRow("bad checksum") << editLine(image(2), 3, flipLastDigit) << 0;
     QTest::newRow("bad checksum before D000") << editLine(image(2), 1, flipLastDigit) << 0;
     QTest::newRow("not hexadecimal") << image(2).replace("0A0B", "0G0B") << 0;
     QTest::newRow("byte count wrong") << image(2).replace(":10D0", ":11D0") << 0;
     QTest::newRow("odd digits") << editLine(image(2), 2, [](QByteArray l) { return l.remove(5, 1); }) << 0;
     QTest::newRow("no colon") << image(2).replace(":10D000", "10D000") << 0;
-    QTest::newRow("short line") << image(2).replace(record(0, 0x04, QByteArray::fromHex("0000")), ":00") << 0;
+    QTest::newRow("short line") << image(2).replace(hexRecord(0, 0x04, QByteArray::fromHex("0000")), ":00") << 0;
     QTest::newRow("empty") << QByteArray() << 0;
 }
 
@@ -114,8 +102,8 @@ void TestFirmwareUpdate::imageCheck()
     QCOMPARE(img.error.isEmpty(), records > 0);
     if (records > 0) {
         // From the first D000 record, with the record's own checksum.
-        QCOMPARE(QString::fromStdString(img.records.front()), QString(record(0xD000, 0,
-            QByteArray::fromHex("000102030405060708090A0B0C0D0E0F")).mid(1)));
+        QCOMPARE(QString::fromStdString(img.records.front()),
+                 QString(hexRecord(0xD000, 0, QByteArray::fromHex("000102030405060708090A0B0C0D0E0F")).mid(1)));
         QCOMPARE(QString::fromStdString(img.records.back()), QString("00000001FF"));
     }
     QVERIFY(!FirmwareUpdate::loadImage("/home/root/missing").error.isEmpty());
@@ -129,6 +117,13 @@ void TestFirmwareUpdate::imageSource()
     QVERIFY(root.write("/mnt/usb-memory/readme.txt", "x"));
     QVERIFY(root.write("/mnt/usb-memory/fw-2-update.hex", image(1)));
     QCOMPARE(FirmwareUpdate::imagePath(), QString("/mnt/usb-memory/fw-2-update.hex"));
+    // Several images: the first by name, capitals and small letters alike.
+    QVERIFY(root.write("/mnt/usb-memory/fw-b-update.hex", image(1)));
+    QVERIFY(root.write("/mnt/usb-memory/fw-A-update.hex", image(1)));
+    QVERIFY(root.mkdir("/mnt/usb-memory/fw-0-update.hex")); // a folder is no image
+    QCOMPARE(FirmwareUpdate::imagePath(), QString("/mnt/usb-memory/fw-2-update.hex"));
+    QVERIFY(QFile::remove(root.path("/mnt/usb-memory/fw-2-update.hex")));
+    QCOMPARE(FirmwareUpdate::stickImagePath(), QString("/mnt/usb-memory/fw-A-update.hex"));
     forceFwUpdateSend = true;
     QCOMPARE(FirmwareUpdate::imagePath(), QString("/home/root/vorn_fw"));
     forceFwUpdateSend = false;
@@ -156,7 +151,8 @@ void TestFirmwareUpdate::updateThroughTheBootloader()
         if (l.kind == "BL")
             sent << l.text.toUpper();
     QCOMPARE(sent.size(), 6);
-    QCOMPARE(sent.first(), QString(record(0xD000, 0, QByteArray::fromHex("000102030405060708090A0B0C0D0E0F")).mid(1)));
+    QCOMPARE(sent.first(),
+             QString(hexRecord(0xD000, 0, QByteArray::fromHex("000102030405060708090A0B0C0D0E0F")).mid(1)));
     QCOMPARE(sent.last(), QString("00000001FF"));
     QCOMPARE(rig.sim().value("bootloader"), QString("0"));
     // The forced image from the machine's own folder.

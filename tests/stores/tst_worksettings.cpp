@@ -68,6 +68,7 @@ private slots:
     void presetFileGoldenAndRoundTrip();
     void userRecipeSaveUpdateDelete();
     void saveFailureKeepsExistingIds();
+    void factoryNamesAreNeverSavedOver();
     void unsafeNamesNeverReachAPath_data();
     void unsafeNamesNeverReachAPath();
     void damagedRecordFiles_data();
@@ -821,6 +822,42 @@ void TestWorkSettings::saveFailureKeepsExistingIds()
     QVERIFY(!odd.Save("op"));
     QVERIFY(!odd.Load(""));
     QVERIFY(!odd.Delete("op"));
+}
+
+// A factory recipe lives in "<id>.default.seq"; a typed record under its name
+// would go to "<id>.seq", which nothing reads. The save is refused and the
+// record, its files and the index stay as they were.
+void TestWorkSettings::factoryNamesAreNeverSavedOver()
+{
+    QVERIFY(recipesCuttingList->insertNewElementDefault("Carpaccio", "factory"));
+    QVERIFY(root->write("/home/root/recipes/cutting/1.default.seq", millingSoftFile));
+    const QList<QString> names = recipesCuttingList->getRecipesNameList();
+
+    for (bool factoryMark : {true, false}) {
+        WorkSettings r;
+        r.path = "cutting";
+        r.filename = "Carpaccio";
+        r.defaultRecipe = factoryMark;
+        r.setPortionDimension(4);
+        QVERIFY(!r.Save("op"));
+        QCOMPARE(r.filename, QString("Carpaccio"));
+        QCOMPARE(r.defaultRecipe, factoryMark);
+    }
+    QVERIFY(!root->exists("/home/root/recipes/cutting/1.seq"));
+    QCOMPARE(root->read("/home/root/recipes/cutting/1.default.seq"), millingSoftFile);
+    QCOMPARE(recipesCuttingList->getRecipesNameList(), names);
+    QVERIFY(!root->exists("/home/root/recipes/cutting/recipes.list"));
+
+    // The same record under a name of its own becomes a user recipe.
+    WorkSettings own;
+    own.path = "cutting";
+    own.filename = "Carpaccio 2";
+    own.defaultRecipe = true;
+    QVERIFY(own.Save("op"));
+    QCOMPARE(own.filename, QString("10000"));
+    QVERIFY(!own.defaultRecipe);
+    QVERIFY(root->exists("/home/root/recipes/cutting/10000.seq"));
+    QCOMPARE(root->read("/home/root/recipes/cutting/1.default.seq"), millingSoftFile);
 }
 
 void TestWorkSettings::unsafeNamesNeverReachAPath_data()

@@ -106,21 +106,25 @@ void TestLanguageFiles::seededRootOffersEveryListedLanguage()
     QCOMPARE(QCoreApplication::translate("LanguageList", "LANGUAGE"), QString("LANGUAGE"));
 }
 
-// Every text of the home, set-up and work screens that the translation source
+// Every text of the home, set-up, work and recipe screens that the translation source
 // holds is translated (window-title placeholders of the designs aside). The
 // source is refreshed by scripts/update-translations.sh.
 void TestLanguageFiles::italianCoversTheHomeSetUpAndWorkScreens()
 {
     const QStringList screens{
         "MainWindow", "ManualHandling",   "AnomalyWorking",        "SelectFunction", "running",        "RunningSummary",
-        "quickstart", "QuickStartLiquid", "speedadvancedsettings", "LanguageList",   "DisplayKeyboard"};
+        "quickstart", "QuickStartLiquid", "speedadvancedsettings", "LanguageList",   "DisplayKeyboard",
+        "SettingsForm", "SettingsForm_P2", "ErrorState", "MoreInfo", "SystemInfo", "SettingDate", "TutorialList",
+        "Cleaning", "CustomCleaning", "CustomCleaningRunning", "CleaningSummary", "ReleaseBlade"};
+    const QStringList recipeScreens{"emulsionadvancedsettings", "RunningService", "Recipe", "RecipesList",
+                                    "DialogSaveRecipe"};
     const QStringList placeholders{"Form", "Dialog", "TextLabel", "MainWindow"};
     QList<TsEntry> entries;
     QVERIFY(readTranslationSource("italiano_it.ts", &entries));
     QStringList untranslated;
     int covered = 0;
     for (const TsEntry &e : entries) {
-        if (!screens.contains(e.context) || placeholders.contains(e.source) ||
+        if (!(screens.contains(e.context) || recipeScreens.contains(e.context)) || placeholders.contains(e.source) ||
             !e.source.contains(QRegularExpression("[A-Za-z]")))
             continue;
         if (e.translation.isEmpty())

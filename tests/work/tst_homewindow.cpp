@@ -3,6 +3,7 @@
 #include "anomalyworking.h"
 #include "defaultsettings.h"
 #include "glasselement.h"
+#include "heximage.h"
 #include "filterchange.h"
 #include "mainline.h"
 #include "manualhandling.h"
@@ -88,7 +89,8 @@ private slots:
     void speedLabelsFollowPresets();
     void presetTileMakesPresetActualAndReloadsIt_data();
     void presetTileMakesPresetActualAndReloadsIt();
-    void settingsAndCleanTilesLeaveHomeInCharge();
+    void menuTilesOpenTheirMenuOverHome_data();
+    void menuTilesOpenTheirMenuOverHome();
     void overlaysFollowMachineState();
     void linkLostShownOnceWithoutTreatingMachineAsReady();
     void anomalyDialogAtFirstReadyTick();
@@ -110,6 +112,7 @@ private slots:
     void firstStartRunsChooserThenMains();
     void firstStartChooserRunsOnceWhenSettingsCannotBeSaved();
     void languageChangeKeepsOverlays();
+    void overlaysBuiltAfterALanguageChangeSpeakIt();
     void screenshotUnderXvfb();
     void xvfbChildScreenshot();
 
@@ -284,17 +287,36 @@ void TestHomeWindow::presetTileMakesPresetActualAndReloadsIt()
     QVERIFY(!canStartRemoteRecipe);
 }
 
-void TestHomeWindow::settingsAndCleanTilesLeaveHomeInCharge()
+void TestHomeWindow::menuTilesOpenTheirMenuOverHome_data()
 {
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("settings frame") << "settings_button" << int(MainWindow::SettingsMenu) << "SettingsForm";
+    QTest::newRow("settings title") << "settings_title" << int(MainWindow::SettingsMenu) << "SettingsForm";
+    QTest::newRow("clean frame") << "clean_button" << int(MainWindow::CleaningMenu) << "Cleaning";
+    QTest::newRow("clean title") << "clean_title" << int(MainWindow::CleaningMenu) << "Cleaning";
+}
+
+// A menu over the home window keeps the home window's reminders off until it
+// closes; then the home window is in charge again.
+void TestHomeWindow::menuTilesOpenTheirMenuOverHome()
+{
+    QFETCH(QString, tile);
+    QFETCH(int, screen);
+    QFETCH(QString, menu);
     makeHome();
     QSignalSpy requests(home.data(), &MainWindow::subScreenRequested);
-    QTest::mouseClick(home->findChild<QLabel *>("settings_title"), Qt::LeftButton);
-    QTest::mouseClick(home->findChild<QLabel *>("clean_button"), Qt::LeftButton);
-    QCOMPARE(requests.count(), 2);
-    QCOMPARE(requests.at(0).at(0).toInt(), int(MainWindow::SettingsMenu));
-    QCOMPARE(requests.at(1).at(0).toInt(), int(MainWindow::CleaningMenu));
+    QTest::mouseClick(home->findChild<QLabel *>(tile), Qt::LeftButton);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).toInt(), screen);
+    const QList<QWidget *> opened = visibleWindowsOf(menu.toLatin1().constData());
+    QCOMPARE(opened.size(), 1);
+    QPointer<QWidget> menuWindow = opened.first();
+    menuWindow->close();
+    QTRY_VERIFY(menuWindow.isNull()); // deleted on close: the home window hears of it
     QVERIFY(canStartRemoteRecipe);
-    // the home window is still on top: the maintenance reminder may run
+    // the home window is on top again: the maintenance reminder may run
     machineLife->addTimePump(360001, 15);
     pressInModalSoon("pushButton_3");
     tick();
@@ -304,6 +326,9 @@ void TestHomeWindow::settingsAndCleanTilesLeaveHomeInCharge()
 void TestHomeWindow::overlaysFollowMachineState()
 {
     makeHome();
+    tick();
+    // Built, and their pictures decoded, only when first shown.
+    QCOMPARE(windowsOf("ManualHandling") + windowsOf("WaitResponseCmd") + windowsOf("ScreenSaver"), 0);
     machineReady = false;
     glassPresence = false;
     tick();
@@ -390,16 +415,6 @@ void TestHomeWindow::firmwareVersionRequestedWhileUnknown()
     QCOMPARE(queuedIds().count(CMD_GET_FW_VERSION), 2);
 }
 
-static QByteArray hexImage(int lines, int d000Line)
-{
-    QByteArray hex;
-    for (int i = 1; i <= lines; ++i) {
-        const QByteArray address = i == d000Line ? "D000" : QByteArray::number(0x1000 + i, 16).toUpper();
-        hex += ":10" + address + "00" + QByteArray(32, 'A') + "5F\r\n";
-    }
-    return hex;
-}
-
 void TestHomeWindow::forcedFirmwareUpdate_data()
 {
     QTest::addColumn<int>("start");
@@ -415,7 +430,7 @@ void TestHomeWindow::forcedFirmwareUpdate()
     QFETCH(int, start);
     QFETCH(int, end);
     QFETCH(QString, outcome);
-    root.write("/home/root/vorn_fw", hexImage(100, 5));
+    root.write("/home/root/vorn_fw", hexImage(95, 4));
     forceFwUpdate = true;
     machineReady = false;
     makeHome();
@@ -481,9 +496,9 @@ void TestHomeWindow::usbMissingShownOncePerCondition()
 
 void TestHomeWindow::stickImageChosenByName()
 {
-    root.write("/mnt/usb-memory/fw-B-update.hex", hexImage(8, 1));
-    root.write("/mnt/usb-memory/fw-a-update.hex", hexImage(6, 2));
-    root.write("/mnt/usb-memory/other.hex", hexImage(3, 1));
+    root.write("/mnt/usb-memory/fw-B-update.hex", hexImage(7, 0));
+    root.write("/mnt/usb-memory/fw-a-update.hex", hexImage(4, 1));
+    root.write("/mnt/usb-memory/other.hex", hexImage(2, 1));
     usbMount = true;
     fwNotFound = true;
     machineReady = false;
@@ -768,6 +783,23 @@ void TestHomeWindow::languageChangeKeepsOverlays()
     QVERIFY(wait->isVisible());
     // its own text again after the overlay re-translated itself
     QCOMPARE(windowsShowing(QCoreApplication::translate("MainWindow", "Wait Reset.")), 1);
+    home->loadLanguage("inglese_en");
+}
+
+void TestHomeWindow::overlaysBuiltAfterALanguageChangeSpeakIt()
+{
+    QVERIFY(compileTranslation(QStringLiteral(PANEL_SOURCE_DIR "/resources/translations/italiano_it.ts"),
+                               root.path("/home/root/languages/italiano_it.qm")));
+    makeHome();
+    home->loadLanguage("italiano_it");
+    QTest::qWait(50);
+    const QString text = QCoreApplication::translate("MainWindow", "Wait Reset.");
+    QVERIFY(text != "Wait Reset.");
+    machineReady = false;
+    glassPresence = true;
+    tick();
+    QVERIFY(visibleWindow<WaitResponseCmd>());
+    QCOMPARE(windowsShowing(text), 1);
     home->loadLanguage("inglese_en");
 }
 

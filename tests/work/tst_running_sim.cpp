@@ -5,7 +5,6 @@
 #include "glasselement.h"
 #include "linkrig.h"
 #include "modalwatch.h"
-#include "protocolconversion.h"
 #include "running.h"
 #include "sensorstate.h"
 #include "storeio.h"
@@ -70,10 +69,7 @@ void TestRunningSim::initTestCase()
         actualSelectedGlass = new GlassElement();
     rig = std::make_unique<LinkRig>(*root);
     QVERIFY(rig->start());
-    // the machine is ready: lid closed, glass and gasket in place
-    for (const char *bit : {"machineOpen", "glassPresence", "oringPresence", "machineCloseOk", "machineReady"})
-        QVERIFY(rig->sim().ok(QString("set %1 1").arg(bit)));
-    QTRY_VERIFY_WITH_TIMEOUT(machineOpen && glassPresence, 20000);
+    QVERIFY(rig->setMachineReady());
 }
 
 void TestRunningSim::cleanupTestCase()
@@ -117,16 +113,7 @@ void TestRunningSim::setJob(WorkSettings *preset, const QString &filename, const
 // What the set-up screens do once the start checks have passed.
 void TestRunningSim::startJob()
 {
-    auto frames = ProtocolConversion::BuildSequenceMsg(*actual);
-    pthread_mutex_lock(&serialFifoMutex);
-    for (; !frames.empty(); frames.pop())
-        serialFifo.push_back(frames.front());
-    waitStateVar(1);
-    waitStateVar(2);
-    waitStateVar(3);
-    pthread_mutex_unlock(&serialFifoMutex);
-    QTRY_VERIFY_WITH_TIMEOUT(checkWaitStateVar(), 20000);
-    QVERIFY(setMillingFlag >= 0 && setEmulsionFlag >= 0 && startRunningFlag >= 0);
+    QVERIFY(LinkRig::startJob(*actual));
     actual->glassDimension = 80;
     screen = new running(nullptr);
     screen->setGlassDimension(80);

@@ -1,3 +1,4 @@
+#include "fakewireless.h"
 #include "testroot.h"
 #include "vars.h"
 #include "wificheck.h"
@@ -6,47 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-// Plays a wireless adapter: scripts named like the tools, first on PATH, print
-// what the test put in files beside them.
-class FakeWireless
-{
-public:
-    FakeWireless()
-    {
-        script("iwconfig", "if [ \"$1\" = wlan0 ]; then sleep \"$(cat " + dir.path() + "/delay 2>/dev/null || echo 0)\";"
-                           " cat " + dir.path() + "/wlan0.out; else cat " + dir.path() + "/list.out; fi\n"
-                           "echo \"$@\" >> " + dir.path() + "/calls\n");
-        script("ifup", "echo \"ifup $@\" >> " + dir.path() + "/calls\n");
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", dir.path().toLocal8Bit() + ":" + oldPath);
-    }
-    ~FakeWireless() { qputenv("PATH", oldPath); }
-    void set(const QString &name, const QByteArray &text)
-    {
-        QFile f(dir.path() + "/" + name);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-    QByteArray calls() const
-    {
-        QFile f(dir.path() + "/calls");
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-
-private:
-    void script(const QString &name, const QString &body)
-    {
-        QFile f(dir.path() + "/" + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(("#!/bin/sh\n" + body).toLocal8Bit());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QTemporaryDir dir;
-    QByteArray oldPath;
-};
 
 static const QByteArray listing = "lo        no wireless extensions.\n\n"
                                   "wlan0     IEEE 802.11  ESSID:off/any\n          Mode:Managed\n";
@@ -182,14 +142,14 @@ void TestWifiCheck::startupProbeBringsInterfaceUp()
     WifiCheck::probeAtStartup("lab");
     QVERIFY(usbWifiDongleMounted);
     QVERIFY(wifiConnect);
-    QCOMPARE(fake.calls(), QByteArray("\nifup wlan0\nwlan0\n"));
+    QCOMPARE(fake.calls(), QByteArray("iwconfig\nifup wlan0\niwconfig wlan0\n"));
 
     fake.set("list.out", noAdapter);
-    fake.set("calls", "");
+    fake.clearCalls();
     WifiCheck::probeAtStartup("lab");
     QVERIFY(!usbWifiDongleMounted);
     QVERIFY(!wifiConnect);
-    QCOMPARE(fake.calls(), QByteArray("\n"));
+    QCOMPARE(fake.calls(), QByteArray("iwconfig\n"));
 }
 
 void TestWifiCheck::missingToolsMeanNoAdapter()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QResource>
 #include <QStringList>
 #include <QTranslator>
 
@@ -45,6 +46,17 @@ const FontRule kFontRules[] = {
     {"ne", "Gotu", "Font da caricare : Gotu"},
     {"el", "SBL Greek", "Fond da caricare : SBL Greek"},
 };
+
+// A font compiled in uncompressed is registered from the program's own mapped
+// data: nothing is copied, and only the pages that drawing touches are read.
+int addResourceFont(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
 
 // One line of info_lang.txt: up to and including its line feed, decoded as UTF-8
 // up to its first NUL byte, without any carriage return or line feed.
@@ -105,7 +117,7 @@ void translator::LoadAllFontDataBase()
         qDebug().noquote() << "nessun Font rimosso dal DataBase";
 
     for (const ResourceFont &font : kResourceFonts) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(font.path));
+        const int id = addResourceFont(QString::fromLatin1(font.path));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty())
             qDebug().noquote() << font.label << families.size();

@@ -24,8 +24,10 @@ QString startText(const char *source)
 }
 
 // The filter reminder is due on this screen: air is in use for the job.
-bool reminderCondition(JobScreen screen)
+bool reminderCondition(JobScreen screen, uint8_t cleaningPression)
 {
+    if (screen == JobScreen::Cleaning)
+        return cleaningPression != 0;
     if (screen == JobScreen::Liquid)
         return actual->getEmulsionSteps(0).PressionType != 0;
     return actual->getEmulsionWorkingMode() != 0 || actual->getMillingPressionType() != 0;
@@ -40,10 +42,10 @@ bool refuse(const QString &message, const QString &picture = QString())
 
 } // namespace
 
-bool jobStartChecks(JobScreen screen, bool *filterNotifciation)
+bool jobStartChecks(JobScreen screen, bool *filterNotifciation, uint8_t cleaningPression)
 {
     // 1. Filter reminder, once per screen.
-    if (!*filterNotifciation && reminderCondition(screen) && machineLife->checkFilterChange()) {
+    if (!*filterNotifciation && reminderCondition(screen, cleaningPression) && machineLife->checkFilterChange()) {
         *filterNotifciation = true;
         return refuse(screen == JobScreen::Liquid
                           ? QCoreApplication::translate("QuickStartLiquid", "Cambiare filtro aspirazione aria")
@@ -64,7 +66,7 @@ bool jobStartChecks(JobScreen screen, bool *filterNotifciation)
     if (!oringPresence)
         return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Insert gasket seal before start working.")),
                       ":/image/oring presence.gif");
-    if (!machineOpen)
+    if (!lidClosed())
         return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Close the machine before start working.")),
                       ":/image/machine open.gif");
     if (!glassPresence)
@@ -139,7 +141,7 @@ WaitResponseCmd *queueJob(const WorkSettings &job)
     std::queue<std::vector<unsigned char>> frames = ProtocolConversion::BuildSequenceMsg(job);
     if (frames.empty()) {
         // A value the controller cannot take: nothing is sent and nothing waits for it.
-        refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Error 1")));
+        showStartRefused();
         return nullptr;
     }
     WaitResponseCmd *wait = new WaitResponseCmd(nullptr, true);
@@ -169,9 +171,14 @@ bool jobStartAccepted()
 {
     if (setMillingFlag >= 0 && setEmulsionFlag >= 0 && startRunningFlag >= 0)
         return true;
-    DisplayError(startText(QT_TRANSLATE_NOOP("quickstart", "Error 1")), "", false, true, false);
+    showStartRefused();
     resetStateVar();
     return false;
+}
+
+void showStartRefused()
+{
+    DisplayError(startText(QT_TRANSLATE_NOOP("quickstart", "Error 1")), "", false, true, false);
 }
 
 running *openWorkCycle(int glassDimension)

@@ -17,13 +17,16 @@ class running;
 
 // Which set-up screen starts the job: the milling screens check the portions and
 // test milling and emulsion steps with the milling table; the whipping and cutting
-// screen tests emulsion steps 1 to 6 with its function's table.
-enum class JobScreen { Milling, Liquid };
+// screen tests emulsion steps 1 to 6 with its function's table; the automatic
+// cleaning screen starts a cleaning programme.
+enum class JobScreen { Milling, Liquid, Cleaning };
 
 // The start checks, in order: filter reminder (once per screen), lost link,
 // portions (milling only), gasket seal, lid, glass, lid closed correctly. The
 // first failing check shows its message without waiting and returns false.
-bool jobStartChecks(JobScreen screen, bool *filterNotifciation);
+// The cleaning screen gives its programme's pressure type: the filter reminder is
+// due there when it is not 0.
+bool jobStartChecks(JobScreen screen, bool *filterNotifciation, uint8_t cleaningPression = 0);
 
 // True when a step that the start tests holds a speed combination listed as not
 // allowed: milling steps 0-5 then emulsion steps 0-6 (milling table) for the
@@ -62,6 +65,9 @@ WaitResponseCmd *queueJob(const WorkSettings &job);
 // After the wait overlay: true when none of the three flags failed; otherwise
 // shows "Error 1" without waiting, puts every flag back to done and returns false.
 bool jobStartAccepted();
+
+// "Error 1" without waiting: the controller did not take what was started.
+void showStartRefused();
 
 // Stores the glass size into the active work settings and opens the work-cycle
 // screen (no parent, deleted on close, shown).

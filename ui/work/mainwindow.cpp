@@ -2,9 +2,13 @@
 #include "ui_mainwindow.h"
 
 #include "anomalyworking.h"
+#include "cleaning.h"
 #include "dialog.h"
 #include "errormanager.h"
 #include "filterchange.h"
+#include "firmwareupdate.h"
+#include "glasselement.h"
+#include "glasselementslist.h"
 #include "languagelist.h"
 #include "linklost.h"
 #include "mainline.h"
@@ -12,8 +16,10 @@
 #include "protocolconversion.h"
 #include "quickstart.h"
 #include "quickstartliquid.h"
+#include "remotestart.h"
 #include "screensaver.h"
 #include "selectfunction.h"
+#include "settingsform.h"
 #include "successdialog.h"
 #include "targetroot.h"
 #include "translator.h"
@@ -26,11 +32,11 @@
 #include "worksettings.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <ctime>
+#include <mutex>
 
 namespace {
 const int TICK_MS = 300;
@@ -64,7 +70,6 @@ date reminderNow()
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
-    waitResetPerform = new WaitResponseCmd(nullptr, false);
     ui->setupUi(this);
     canStartRemoteRecipe = true;
     loadLanguage(settings->getLanguage());
@@ -97,12 +102,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     setErrorTable();
 
-    waitResetPerform->setAttribute(Qt::WA_DeleteOnClose);
-    waitResetPerform->setDisplayText(tr("Wait Reset."));
-    manualMouve = new ManualHandling(nullptr);
-    screenSaver = new ScreenSaver(nullptr);
-    manualMouve->setAttribute(Qt::WA_DeleteOnClose);
-
     wifiCheck = new WifiCheck(this);
     connect(wifiCheck, &WifiCheck::finished, this, [this] { wifiCheckTime = now() + deltaWifiCheck; });
     wifiCheckTime = now() + 5;
@@ -129,6 +128,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    // A remote record still active outlives the window with `actual`.
+    if (remoteRecord && actual.get() == remoteRecord.get())
+        remoteRecord.release();
     removeRollingObject(ui->settings_title);
     removeRollingObject(ui->clean_title);
     removeRollingObject(ui->whip_title);
@@ -145,12 +147,18 @@ void MainWindow::setErrorTable()
     errorSystem->buildErrorTable();
 }
 
+// The labels are written only when a preset's cut speed changed (or after the
+// form set its own texts again), so the supervising tick does no work for them
+// while nothing changes.
 void MainWindow::updateSpeedLabels()
 {
     WorkSettings *presets[3] = {dodavadida_soft, dodavadida_medium, dodavadida_hard};
     QLabel *labels[3] = {ui->p1_label, ui->p2_label, ui->p3_label};
     for (int i = 0; i < 3; ++i) {
-        const unsigned cut = uint16_t(presets[i]->getMillingSteps(0)) & 0xFF;
+        const int cut = uint16_t(presets[i]->getMillingSteps(0)) & 0xFF;
+        if (cut == shownCut[i])
+            continue;
+        shownCut[i] = cut;
         labels[i]->setText(cut <= 19 ? QString::number(rpmSpeedTable[cut]) + "rpm" : QStringLiteral("--rpm"));
     }
 }
@@ -158,8 +166,6 @@ void MainWindow::updateSpeedLabels()
 // ---- tiles ----
 
 // The single place where the screens on top of the home window are built.
-// Returns nullptr for a screen this program does not have yet (the settings and
-// cleaning menus).
 QWidget *MainWindow::createSubScreen(SubScreen screen)
 {
     switch (screen) {
@@ -175,8 +181,9 @@ QWidget *MainWindow::createSubScreen(SubScreen screen)
         return liquid;
     }
     case SettingsMenu:
+        return new SettingsForm(nullptr);
     case CleaningMenu:
-        break;
+        return new Cleaning(nullptr);
     }
     return nullptr;
 }
@@ -249,16 +256,38 @@ void MainWindow::deleteSubWindows()
 
 void MainWindow::startRemoteRecipe()
 {
+    // A record is freed one tick after it stopped being the active one, so a
+    // reader that took `actual` just before the switch is done with it.
+    retiredRemoteRecord.reset();
+    if (remoteRecord && actual.get() != remoteRecord.get())
+        retiredRemoteRecord = std::move(remoteRecord);
+
     if (!canStartRemoteRecipe || !startFromTcp)
         return;
     startFromTcp = false;
+    RemoteStart::Offer offer = RemoteStart::take();
+    // The offer carries its own type; a start set up without a record (none
+    // of the remote commands does that) opens on the record already active.
+    const uint8_t type = offer.record ? offer.type : uint8_t(tcpRecipeType);
+    if (offer.record) {
+        if (offer.glass) {
+            std::lock_guard<std::recursive_mutex> lock(GlassElementsList::storeMutex());
+            *actualSelectedGlass = *offer.glass;
+        } else {
+            actualSelectedGlass->reset();
+        }
+        actual = offer.record.get();
+        if (remoteRecord)
+            retiredRemoteRecord = std::move(remoteRecord);
+        remoteRecord = std::move(offer.record);
+    }
     if (screenSaver && screenSaver->isVisible()) {
         lastUserEventOccurred = now() + settings->getScreenSaverTime();
         screenSaver->hide();
     }
     SubScreen screen;
     bool known = true;
-    switch (tcpRecipeType) {
+    switch (type) {
     case 1:
         screen = RemoteMilling;
         break;
@@ -354,6 +383,7 @@ void MainWindow::changeEvent(QEvent *e)
         addRollingObject(ui->clean_title, 8);
         addRollingObject(ui->whip_title, 8);
         addRollingObject(ui->cut_title, 8);
+        shownCut[0] = shownCut[1] = shownCut[2] = -1; // the form wrote its own texts
         updateSpeedLabels();
     }
     QMainWindow::changeEvent(e);
@@ -392,7 +422,11 @@ void MainWindow::checkErrorOccured()
 // No user settings yet: the operator picks the language, then the mains frequency.
 bool MainWindow::firstStart()
 {
-    if (settings->isFileFound() || firstStartTried)
+    if (settings->isFileFound()) {
+        firstStartTried = false; // a factory reset later in the run asks again
+        return false;
+    }
+    if (firstStartTried)
         return false;
     firstStartTried = true;
     LanguageList *chooser = new LanguageList(nullptr, true);
@@ -425,38 +459,21 @@ void MainWindow::firmwareTrigger()
     usbMissingShown = false;
     fwNotFound = false;
 
-    QFile image;
+    QString image;
     if (forceFwUpdate) {
-        image.setFileName(targetPath(QStringLiteral("/home/root/vorn_fw")));
+        image = QStringLiteral("/home/root/vorn_fw");
         forceFwUpdateSend = true;
     } else {
-        QDir stick(targetPath(QStringLiteral("/mnt/usb-memory/")));
-        const QStringList found = stick.entryList({"fw-*update.hex"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-        if (!found.isEmpty())
-            image.setFileName(targetPath(QStringLiteral("/mnt/usb-memory/")) + found.first());
+        image = FirmwareUpdate::stickImagePath();
     }
     forceFwUpdate = false;
-    if (image.fileName().isEmpty() || !image.open(QIODevice::ReadOnly)) {
+    if (image.isEmpty() || !QFile(targetPath(image)).open(QIODevice::ReadOnly)) {
         DisplayError(tr("Firmware file not found."), "", false, true, false);
         return;
     }
 
-    // Progress maximum: the records from the first one at address D000 on,
-    // which are the ones the link thread sends.
-    int records = 0;
-    bool sending = false;
-    while (!image.atEnd()) {
-        QByteArray line = image.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        if (line.size() < 11 || line.at(0) != ':')
-            continue;
-        if (!sending && line.mid(3, 4) == "D000")
-            sending = true;
-        if (sending)
-            ++records;
-    }
-    image.close();
+    // Progress maximum: the records the link thread sends.
+    const int records = int(FirmwareUpdate::loadImage(image).records.size());
 
     hideOverlays();
     WaitResponseCmd *wait = new WaitResponseCmd(nullptr, true);
@@ -512,6 +529,37 @@ void MainWindow::reminders()
     }
 }
 
+// The two overlays and the screen saver are built the first time they are to
+// be shown, so their pictures are decoded only then. An overlay that closed
+// itself (both delete themselves on close) is not built again.
+WaitResponseCmd *MainWindow::waitResetOverlay()
+{
+    if (!waitResetBuilt) {
+        waitResetBuilt = true;
+        waitResetPerform = new WaitResponseCmd(nullptr, false);
+        waitResetPerform->setAttribute(Qt::WA_DeleteOnClose);
+        waitResetPerform->setDisplayText(tr("Wait Reset."));
+    }
+    return waitResetPerform;
+}
+
+ManualHandling *MainWindow::manualOverlay()
+{
+    if (!manualBuilt) {
+        manualBuilt = true;
+        manualMouve = new ManualHandling(nullptr);
+        manualMouve->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return manualMouve;
+}
+
+ScreenSaver *MainWindow::screenSaverWindow()
+{
+    if (!screenSaver)
+        screenSaver = new ScreenSaver(nullptr);
+    return screenSaver;
+}
+
 void MainWindow::hideOverlays()
 {
     if (waitResetPerform && waitResetPerform->isVisible()) {
@@ -532,17 +580,21 @@ void MainWindow::machineState()
     }
     if (!machineReady) {
         if (!glassPresence) {
-            if (manualMouve && !manualMouve->isVisible()) {
+            ManualHandling *manual = manualOverlay();
+            if (manual && !manual->isVisible()) {
                 if (waitResetPerform)
                     waitResetPerform->hide();
-                manualMouve->show();
-                manualMouve->raise();
+                manual->show();
+                manual->raise();
             }
-        } else if (waitResetPerform && !waitResetPerform->isVisible()) {
-            waitResetPerform->show();
-            waitResetPerform->raise();
-            if (manualMouve)
-                manualMouve->hide();
+        } else {
+            WaitResponseCmd *wait = waitResetOverlay();
+            if (wait && !wait->isVisible()) {
+                wait->show();
+                wait->raise();
+                if (manualMouve)
+                    manualMouve->hide();
+            }
         }
         return;
     }
@@ -621,9 +673,10 @@ void MainWindow::screenSaverDue()
 {
     if (!settings->isScreenSaverEnabled() || !enableScreenSaver || now() <= lastUserEventOccurred)
         return;
-    if (screenSaver && !screenSaver->isVisible()) {
-        screenSaver->show();
-        screenSaver->raise();
+    ScreenSaver *saver = screenSaverWindow();
+    if (!saver->isVisible()) {
+        saver->show();
+        saver->raise();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class ManualHandling;
 class QTimer;
@@ -79,6 +80,9 @@ private:
     void scrollTexts();
     void hideOverlays();
     void retranslateOverlays();
+    WaitResponseCmd *waitResetOverlay();
+    ManualHandling *manualOverlay();
+    ScreenSaver *screenSaverWindow();
 
     Ui::MainWindow *ui;
     QWidget *w = nullptr; // the milling quick start last opened by P1, P2 or P3
@@ -87,6 +91,9 @@ private:
     QPointer<ScreenSaver> screenSaver;
     QPointer<WaitResponseCmd> waitResetPerform;
     QPointer<ManualHandling> manualMouve;
+    bool waitResetBuilt = false;
+    bool manualBuilt = false;
+    int shownCut[3] = {-1, -1, -1}; // the cut speed index each speed label shows
     uint16_t timeUpdateIdx = 400;
     bool viewNeedRevision = true;
     bool filterNotifciation = false;
@@ -102,8 +109,12 @@ private:
     bool linkLost = false;
     // "Usb memory not installed." is on for the current spell of that condition.
     bool usbMissingShown = false;
-    // The first-start chooser has run once in this run.
+    // The first-start chooser has run since the user settings were last found.
     bool firstStartTried = false;
+    // The record of the last remote start, owned here while it may be active,
+    // and the one it replaced, freed a tick after nothing pointed to it.
+    std::unique_ptr<WorkSettings> remoteRecord;
+    std::unique_ptr<WorkSettings> retiredRemoteRecord;
     WifiCheck *wifiCheck;
 };
 

@@ -1,6 +1,7 @@
 #include "manualhandling.h"
 #include "ui_manualhandling.h"
 
+#include "commandqueue.h"
 #include "protocolconversion.h"
 #include "translator.h"
 #include "utils.h"
@@ -64,14 +65,7 @@ void ManualHandling::queueMove(int8_t dir)
     const uint8_t id = dir > 0 ? CMD_MOVE_UP : CMD_MOVE_DOWN;
     pthread_mutex_lock(&serialFifoMutex);
     if (direction != dir) {
-        for (auto it = serialFifo.begin(); it != serialFifo.end();) {
-            if (it->size() > 1 && ((*it)[1] == CMD_MOVE_UP || (*it)[1] == CMD_MOVE_DOWN)) {
-                setStateVar((*it)[1], false);
-                it = serialFifo.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        removeQueuedFrames({CMD_MOVE_UP, CMD_MOVE_DOWN});
         direction = dir;
     }
     serialFifo.push_back(ProtocolConversion::BuildCommand(id));

@@ -57,6 +57,11 @@ QString running::jobTitle(const WorkSettings *w, const QString &fallback, const 
     return fallback;
 }
 
+bool running::isOfKind(const WorkSettings *w, const QString &kind)
+{
+    return namedAs(w, kind);
+}
+
 void running::discardJobEdits()
 {
     actual->setReworkAddStep(0);
@@ -210,14 +215,14 @@ void running::workingStateCheck()
     const uint64_t now = nowSeconds();
 
     // 2. lid reminder
-    if (!displayError && !machineOpen && now > lastErrorNotification) {
+    if (!displayError && !lidClosed() && now > lastErrorNotification) {
         displayError = true;
         lastErrorNotification = now + 60;
         DisplayError(tr("Close the machine and push stop button to reset the machine."), ":/image/machine open.gif",
             false, true, false);
         state = true;
         enableStopButtonCicle = 0;
-    } else if (!displayError && machineOpen) {
+    } else if (!displayError && lidClosed()) {
         lastErrorNotification = 0;
     }
 
@@ -488,7 +493,6 @@ void running::cycleEnd(uint64_t now)
     close();
 }
 
-// Appends the job's report to the day's work log on the USB stick.
 void running::writeWorkLog()
 {
     if (!usbMount)

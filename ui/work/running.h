@@ -45,6 +45,11 @@ public:
     static void discardJobEdits();
     // The application font at `pointSize` on each widget.
     static void setFontSize(int pointSize, std::initializer_list<QWidget *> widgets);
+    // A whipping or cutting record ("whipping", "cutting"): its file name starts
+    // with the kind or its type directory is the kind.
+    static bool isOfKind(const WorkSettings *w, const QString &kind);
+    // Appends the job's report to the day's work log on the USB stick.
+    static void writeWorkLog();
 
 public slots:
     void workingStateCheck();
@@ -64,7 +69,6 @@ private:
     void endOfMilling(uint64_t now);
     void millingProgress(uint8_t step, uint64_t now);
     void cycleEnd(uint64_t now);
-    void writeWorkLog();
     void updateServicePanel();
     void updateErrorContext();
     void applyStyle(const QString &background);

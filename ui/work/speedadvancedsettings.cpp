@@ -182,9 +182,17 @@ void speedadvancedsettings::on_save_clicked()
     const int n = presetNumber();
     bool *modified = presetModified();
     if (!modified || !*modified) {
-        // MEMORIZE. A failed save has already said so and changes nothing else.
-        if (!actual->Save(""))
+        // MEMORIZE. A stored recipe carries its id in the file name; the store
+        // takes its name and keeps the id. A failed save has already said so and
+        // changes nothing else.
+        const QString id = actual->filename;
+        const QString name = actual->getRecipeName();
+        if (!actual->path.isEmpty() && !name.isEmpty())
+            actual->filename = name;
+        if (!actual->Save("")) {
+            actual->filename = id;
             return;
+        }
         DisplayError(tr("SALVATAGGIO ESEGUITO CON SUCCESSO."), "", false, true, false);
         if (modified) {
             *modified = true;

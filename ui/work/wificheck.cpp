@@ -1,26 +1,11 @@
 #include "wificheck.h"
 
+#include "toolprocess.h"
 #include "vars.h"
 
 #include <QDebug>
 #include <QProcess>
 #include <QTimer>
-
-namespace {
-QString runBlocking(QProcess &p, const QString &program, const QStringList &args)
-{
-    p.start(program, args, QIODevice::ReadWrite);
-    if (!p.waitForStarted(WifiCheck::COMMAND_TIMEOUT_MS))
-        return QString();
-    p.waitForFinished(WifiCheck::COMMAND_TIMEOUT_MS);
-    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(1000);
-    }
-    return out;
-}
-}
 
 WifiCheck::WifiCheck(QObject *parent) : QObject(parent), timeout(new QTimer(this))
 {
@@ -132,14 +117,13 @@ void WifiCheck::publish(bool adapterFound, bool linked)
 
 void WifiCheck::probeAtStartup(const QString &essid)
 {
-    QProcess p;
     usbWifiDongleMounted = false;
     wifiConnect = false;
-    if (!adapterListed(runBlocking(p, "iwconfig", {})))
+    if (!adapterListed(ToolProcess::runBlocking("iwconfig", {})))
         return;
     usbWifiDongleMounted = true;
-    runBlocking(p, "ifup", {"wlan0"});
-    const QString out = runBlocking(p, "iwconfig", {"wlan0"});
+    ToolProcess::runBlocking("ifup", {"wlan0"});
+    const QString out = ToolProcess::runBlocking("iwconfig", {"wlan0"});
     if (!essid.isEmpty() && linkState(out, essid, false) == 1)
         wifiConnect = true;
 }

@@ -1,0 +1,475 @@
+// The blade release against controller-sim over the real link thread: the lid
+// gate from the home window, the procedure step by step with its frames, the
+// mount answers as the link delivers them, stop mode with the held arrows, a job
+// started afterwards, controller errors and the service panel.
+
+#include "cleaning.h"
+#include "defaultsettings.h"
+#include "glasselement.h"
+#include "linkrig.h"
+#include "mainwindow.h"
+#include "modalwatch.h"
+#include "protocolconversion.h"
+#include "releaseblade.h"
+#include "screenprobe.h"
+#include "testroot.h"
+#include "usersettings.h"
+#include "vars.h"
+#include "waitresponsecmd.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMovie>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace
+{
+
+const QString CUT = "f30a0afc";
+const QString MOUNT = "f37474fc";
+const QString STOP = "f30c0cfc";
+const char *const HOLD_BOTH = "Push screen and security button continuously.";
+
+template <class T> T *visibleWindow()
+{
+    return qobject_cast<T *>(visibleWindowsOf(T::staticMetaObject.className()).value(0));
+}
+
+bool shows(ReleaseBlade *s, const QString &resource)
+{
+    return s->findChild<QLabel *>("label_2")->pixmap(Qt::ReturnByValue).toImage() == QPixmap(resource).toImage();
+}
+
+QString instruction(ReleaseBlade *s)
+{
+    return s->findChild<QLabel *>("label_9")->text();
+}
+
+} // namespace
+
+class TestReleaseBladeSim : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void lidGateFromTheHomeWindow_data();
+    void lidGateFromTheHomeWindow();
+    void procedureStepByStep();
+    void mountAnswersOverTheLink_data();
+    void mountAnswersOverTheLink();
+    void downThenBothSignalsRemovesTheBladeAgain();
+    void upThenBothReleasedCloses();
+    void jobAfterTheReleaseIsNotLeftWaiting();
+    void errorAndServicePanelDuringTheProcedure();
+
+private:
+    SimProcess &sim() { return rig->sim(); }
+    // Hold signal A, B and the glass, as digits "ABG", all in one status reply.
+    void bits(const char *abg);
+    ReleaseBlade *open();
+    void tap(ReleaseBlade *s);
+    // Holds the screen (or an arrow) until `frames` more frames of `id` came.
+    QList<qint64> hold(QPushButton *b, int id, int frames);
+    // Two status polls more: what the controller had to say is in.
+    void twoPolls();
+    // Through the first steps to the mount question, with the glass and hold
+    // signals set by hand.
+    void toMountQuestion(ReleaseBlade *s);
+    // From step 0 with the model on: the first touch, then B alone brings STOP
+    // up; STOP, and once the controller took it, the arrow `name` (null if not).
+    QPushButton *stopModeArrow(ReleaseBlade *s, const char *name);
+    int sent(const QString &hex) const { return rig->sim().received().count(hex); }
+
+    std::unique_ptr<TestRoot> root;
+    std::unique_ptr<LinkRig> rig;
+};
+
+void TestReleaseBladeSim::initTestCase()
+{
+    quietLinkTrace();
+    root = std::make_unique<TestRoot>();
+    seedScreenStores(*root);
+    rig = std::make_unique<LinkRig>(*root, QStringList(), 2); // 200 ms reply wait
+    QVERIFY(rig->start());
+}
+
+void TestReleaseBladeSim::cleanupTestCase()
+{
+    deleteAllWindows();
+    rig.reset();
+    root.reset();
+}
+
+void TestReleaseBladeSim::init()
+{
+    QVERIFY(sim().ok("faults off"));
+    QVERIFY(sim().ok("release off"));
+    QVERIFY(sim().ok("set bladeMount 0x7F"));
+    // The blade is changed with the lid open.
+    QVERIFY(sim().ok("set machineOpen=0 glassPresence=0 machineReady=1"));
+    QTRY_VERIFY(!machineOpen && !glassPresence && !cutRelease_flag_a && !cutRelease_flag_b);
+    displayError = false;
+    comunicationErrorDisplayed = false;
+    serviceEnable = false;
+    sim().clearLog();
+}
+
+void TestReleaseBladeSim::cleanup()
+{
+    closeAllWindows();
+    deleteAllWindows();
+    QVERIFY(sim().ok("faults off"));
+    QVERIFY(sim().ok("release off"));
+    QTRY_VERIFY_WITH_TIMEOUT(!working, 20000);
+}
+
+void TestReleaseBladeSim::bits(const char *abg)
+{
+    const bool a = abg[0] == '1', b = abg[1] == '1', g = abg[2] == '1';
+    QVERIFY(sim().ok(QString("set cutRelease_flag_a=%1 cutRelease_flag_b=%2 glassPresence=%3").arg(a).arg(b).arg(g)));
+    QTRY_VERIFY(cutRelease_flag_a == a && cutRelease_flag_b == b && glassPresence == g);
+}
+
+ReleaseBlade *TestReleaseBladeSim::open()
+{
+    auto *s = new ReleaseBlade(nullptr);
+    s->setAttribute(Qt::WA_DeleteOnClose);
+    s->show();
+    return s;
+}
+
+void TestReleaseBladeSim::tap(ReleaseBlade *s)
+{
+    QPushButton *screen = s->findChild<QPushButton *>("pushButton_3");
+    QTRY_VERIFY(screen->isEnabled());
+    QTest::mouseClick(screen, Qt::LeftButton);
+}
+
+QList<qint64> TestReleaseBladeSim::hold(QPushButton *b, int id, int frames)
+{
+    const int before = sim().received(id).size();
+    QTest::mousePress(b, Qt::LeftButton);
+    const bool came = sim().waitForReceivedId(id, before + frames, 10000);
+    QTest::mouseRelease(b, Qt::LeftButton);
+    QList<qint64> times;
+    if (!came)
+        return times;
+    for (const SimProcess::LogLine &l : sim().log())
+        if (l.kind == "RX" && l.text.mid(2, 2).toInt(nullptr, 16) == id)
+            times << l.ms;
+    return times.mid(before);
+}
+
+void TestReleaseBladeSim::twoPolls()
+{
+    QVERIFY(sim().waitForReceivedId(0x70, sim().received(0x70).size() + 2));
+}
+
+void TestReleaseBladeSim::lidGateFromTheHomeWindow_data()
+{
+    QTest::addColumn<bool>("lidOpen");
+    QTest::newRow("lid open: the procedure") << true;
+    QTest::newRow("lid closed: refused") << false;
+}
+
+void TestReleaseBladeSim::lidGateFromTheHomeWindow()
+{
+    QFETCH(bool, lidOpen);
+    if (!lidOpen) {
+        QVERIFY(sim().ok("set machineOpen 1"));
+        QTRY_VERIFY(machineOpen);
+    }
+    QTimer::singleShot(0, [] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->close();
+    });
+    QPointer<MainWindow> home = new MainWindow(nullptr);
+    home->show();
+    QTest::mouseClick(home->findChild<QLabel *>("clean_button"), Qt::LeftButton);
+    Cleaning *menu = visibleWindow<Cleaning>();
+    QVERIFY(menu);
+    QTest::mouseClick(menu->findChild<QLabel *>("c1_title"), Qt::LeftButton);
+    ReleaseBlade *s = visibleWindow<ReleaseBlade>();
+    if (!lidOpen) {
+        QVERIFY(!s);
+        QCOMPARE(windowsShowing("Open the machine before start working."), 1);
+        QWidget *message = visibleWindowsOf("ErrorMessage").value(0);
+        QCOMPARE(message->findChild<QLabel *>("label_2")->movie()->fileName(), QString(":/image/machine open.gif"));
+    } else {
+        QVERIFY(s);
+        QVERIFY(shows(s, ":/image/sm_bl_1.png"));
+        QCOMPARE(s->findChild<QLabel *>("label_8")->text(), QString("TOUCH SCREEN TO RELEASE BLADE"));
+        QVERIFY(!canStartRemoteRecipe);
+        QPointer<ReleaseBlade> alive = s;
+        QTest::mouseClick(s->findChild<QPushButton *>("pushButton_6"), Qt::LeftButton);
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(menu->isVisible());
+        QVERIFY(canStartRemoteRecipe);
+    }
+    twoPolls();
+    for (int id : {0x0A, 0x0C, 0x0D, 0x0E, 0x74})
+        QVERIFY(sim().received(id).isEmpty());
+    delete home.data();
+}
+
+void TestReleaseBladeSim::procedureStepByStep()
+{
+    ReleaseBlade *s = open();
+    QPushButton *screen = s->findChild<QPushButton *>("pushButton_3");
+    // What the screen showed after each of its ticks.
+    QStringList texts;
+    connect(s->findChild<QTimer *>(), &QTimer::timeout, s, [&] { texts << instruction(s); });
+
+    // Step 0, no glass: the first touch asks once; the hold signals that come at
+    // once change nothing for 30 ticks.
+    tap(s);
+    QVERIFY(sim().waitForReceived(CUT));
+    const int ticksAtTouch = texts.size();
+    bits("101");
+    QTRY_VERIFY_WITH_TIMEOUT(instruction(s) == HOLD_BOTH, 10000);
+    QVERIFY2(texts.size() - ticksAtTouch >= 30, qPrintable(QString::number(texts.size() - ticksAtTouch)));
+    for (int i = ticksAtTouch; i < ticksAtTouch + 29; ++i)
+        QCOMPARE(texts[i], QString());
+    QCOMPARE(s->step(), 1);
+    QVERIFY(shows(s, ":/image/sm_bl_2.png"));
+    QCOMPARE(sent(CUT), 1);
+
+    // Held at step 1 with the glass: about one 0x0A every 200 ms.
+    struct Held {
+        int step;
+        const char *abg;
+    };
+    auto checkPace = [](const QList<qint64> &times) {
+        QVERIFY(times.size() >= 4);
+        const double mean = double(times.last() - times.first()) / (times.size() - 1);
+        QVERIFY2(mean > 150 && mean < 600, qPrintable(QString::number(mean)));
+    };
+    checkPace(hold(screen, 0x0A, 4));
+    QCOMPARE(s->step(), 1);
+
+    // Both signals and a touch: step 2, the blade comes off ("Remove blade.").
+    bits("111");
+    tap(s);
+    QTRY_COMPARE(instruction(s), QString("Remove blade."));
+    QVERIFY(shows(s, ":/image/sm_bl_3.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(s->step(), 10, 5000);
+
+    // Single taps without the glass: the new blade goes on.
+    bits("110");
+    const int cuts = sent(CUT);
+    for (int next : {11, 12, 13, 2}) {
+        tap(s);
+        QCOMPARE(s->step(), next);
+        if (next == 12)
+            QTRY_COMPARE(instruction(s), QString("Insert blade."));
+    }
+    QCOMPARE(sent(CUT), cuts);
+    tap(s); // at 2 without the glass: asks, step 3
+    QCOMPARE(s->step(), 3);
+    QVERIFY(sim().waitForReceived(CUT, cuts + 1));
+
+    // Held at step 3 with the glass; then B alone: the mount question, once.
+    bits("101");
+    checkPace(hold(screen, 0x0A, 4));
+    QCOMPARE(s->step(), 3);
+    bits("010");
+    QTRY_COMPARE(s->step(), 4);
+    QCOMPARE(sim().received(0x74), QStringList{MOUNT});
+    QVERIFY(shows(s, ":/image/sm_bl_6.png"));
+    QCOMPARE(instruction(s), QString("Push screen continuously."));
+
+    // Held at step 4 without the glass: STOP comes up.
+    checkPace(hold(screen, 0x0A, 4));
+    QVERIFY(s->findChild<QPushButton *>("pushButton_2")->isVisible());
+    bits("111");
+    QTRY_COMPARE(s->step(), 5);
+    QVERIFY(shows(s, ":/image/sm_bl_7.png"));
+    QCOMPARE(instruction(s), QString(HOLD_BOTH));
+
+    // Held at step 5 with the glass, then both released: the screen closes and
+    // nothing follows on the wire.
+    checkPace(hold(screen, 0x0A, 4));
+    QPointer<ReleaseBlade> alive = s;
+    bits("000");
+    QTRY_VERIFY(alive.isNull());
+    const int total = sim().received().size() - sim().received(0x70).size() - sim().received(0x71).size() -
+                      sim().received(0x72).size();
+    twoPolls();
+    twoPolls();
+    QCOMPARE(sim().received().size() - sim().received(0x70).size() - sim().received(0x71).size() -
+                 sim().received(0x72).size(),
+             total);
+    QCOMPARE(sim().received(0x74).size(), 1);
+    QVERIFY(sim().received(0x0C).isEmpty());
+}
+
+void TestReleaseBladeSim::toMountQuestion(ReleaseBlade *s)
+{
+    tap(s);
+    bits("101");
+    QTRY_VERIFY_WITH_TIMEOUT(instruction(s) == HOLD_BOTH, 10000);
+    bits("111");
+    tap(s);
+    QTRY_COMPARE_WITH_TIMEOUT(s->step(), 10, 5000);
+    bits("110");
+    for (int i = 0; i < 5; ++i) // 10, 11, 12, 13, then at 2: step 3
+        tap(s);
+    QCOMPARE(s->step(), 3);
+    QTRY_VERIFY(cutReleaseCmdSend == 1);
+    bits("010");
+}
+
+QPushButton *TestReleaseBladeSim::stopModeArrow(ReleaseBlade *s, const char *name)
+{
+    tap(s); // the shaft comes down
+    if (!waitUntil([s] { return instruction(s) == HOLD_BOTH; }, 10000))
+        return nullptr;
+    bits("010");
+    QPushButton *stop = s->findChild<QPushButton *>("pushButton_2");
+    if (!waitUntil([stop] { return stop->isVisible(); }, 5000))
+        return nullptr;
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QPushButton *arrow = s->findChild<QPushButton *>(name);
+    return waitUntil([arrow] { return arrow->isVisible(); }, 5000) ? arrow : nullptr;
+}
+
+void TestReleaseBladeSim::mountAnswersOverTheLink_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("up");
+    QTest::newRow("mounted incorrectly") << "set bladeMount 0x0F"
+                                         << "Blade Mounted Incorrectly." << false;
+    QTest::newRow("answer without its byte") << "refuse 0x74"
+                                             << "" << true;
+}
+
+void TestReleaseBladeSim::mountAnswersOverTheLink()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, text);
+    QFETCH(bool, up);
+    QVERIFY(sim().ok(fault));
+    ReleaseBlade *s = open();
+    toMountQuestion(s);
+    const QString before = instruction(s);
+    QTRY_COMPARE(s->step(), 4);
+    QCOMPARE(sim().received(0x74), QStringList{MOUNT});
+    QCOMPARE(instruction(s), text.isEmpty() ? before : text);
+    if (!text.isEmpty())
+        QVERIFY(shows(s, ":/image/sm_bl_4.png"));
+    // Stop mode of the screen's own: the arrows, and no 0x0C.
+    QTRY_VERIFY(s->findChild<QPushButton *>("pushButton_5")->isVisible());
+    QCOMPARE(s->findChild<QPushButton *>("pushButton_4")->isVisible(), up);
+    QVERIFY(sim().received(0x0C).isEmpty());
+}
+
+void TestReleaseBladeSim::downThenBothSignalsRemovesTheBladeAgain()
+{
+    QVERIFY(sim().ok("set releaseFrames 3"));
+    QVERIFY(sim().ok("release auto"));
+    ReleaseBlade *s = open();
+    // B alone at step 1: STOP, taken by the controller: the arrows.
+    QPushButton *down = stopModeArrow(s, "pushButton_5");
+    QVERIFY(down);
+    QCOMPARE(sim().received(0x0C), QStringList{STOP});
+    QCOMPARE(instruction(s), QString("Push direction and security button continuously."));
+    QVERIFY(s->findChild<QPushButton *>("pushButton_4")->isVisible());
+    QCOMPARE(sim().value("release"), QString("stopped"));
+    // Held down: a move every 400 ms until the blade is on the hub, both signals.
+    QTest::mousePress(down, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(instruction(s) == "Remove blade.", 10000);
+    QTest::mouseRelease(down, Qt::LeftButton);
+    QVERIFY(shows(s, ":/image/sm_bl_3.png"));
+    QVERIFY(!down->isVisible());
+    QList<qint64> moves;
+    for (const SimProcess::LogLine &l : sim().log())
+        if (l.kind == "RX" && l.text == "f30e0efc")
+            moves << l.ms;
+    QVERIFY(moves.size() >= 3);
+    const double mean = double(moves.last() - moves.first()) / (moves.size() - 1);
+    QVERIFY2(mean > 300 && mean < 900, qPrintable(QString::number(mean)));
+    // Released: no more moves.
+    const int sentMoves = sim().received(0x0E).size();
+    twoPolls();
+    QCOMPARE(sim().received(0x0E).size(), sentMoves);
+    QTRY_COMPARE_WITH_TIMEOUT(s->step(), 10, 5000);
+}
+
+void TestReleaseBladeSim::upThenBothReleasedCloses()
+{
+    QVERIFY(sim().ok("set releaseFrames 3"));
+    QVERIFY(sim().ok("release auto"));
+    QPointer<ReleaseBlade> s = open();
+    QPushButton *up = stopModeArrow(s, "pushButton_4");
+    QVERIFY(up);
+    QTest::mousePress(up, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 10000); // up at the top, both released
+    QVERIFY(sim().received(0x0D).size() >= 3);
+    QCOMPARE(sim().value("release"), QString("idle"));
+    const int all = sim().received().size() - sim().received(0x70).size() - sim().received(0x71).size() -
+                    sim().received(0x72).size();
+    twoPolls();
+    QCOMPARE(sim().received().size() - sim().received(0x70).size() - sim().received(0x71).size() -
+                 sim().received(0x72).size(),
+             all);
+}
+
+void TestReleaseBladeSim::jobAfterTheReleaseIsNotLeftWaiting()
+{
+    // A procedure that took frames out of the queue, by its stop mode too.
+    QVERIFY(sim().ok("set releaseFrames 2"));
+    QVERIFY(sim().ok("release auto"));
+    QPointer<ReleaseBlade> s = open();
+    QPushButton *up = stopModeArrow(s, "pushButton_4");
+    QVERIFY(up);
+    QTest::mousePress(up, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 10000);
+    QVERIFY(checkWaitStateVar());
+
+    // A job start afterwards: its wait overlay closes once the controller took it.
+    QVERIFY(sim().ok("release off"));
+    QTRY_VERIFY(machineOpen && glassPresence);
+    LinkRig::pushJobStart();
+    QPointer<WaitResponseCmd> wait = new WaitResponseCmd(nullptr, true);
+    wait->setAttribute(Qt::WA_DeleteOnClose);
+    wait->show();
+    QTRY_VERIFY_WITH_TIMEOUT(wait.isNull(), 10000);
+    QCOMPARE(int(startRunningFlag), 1);
+}
+
+void TestReleaseBladeSim::errorAndServicePanelDuringTheProcedure()
+{
+    serviceEnable = true;
+    QVERIFY(sim().ok("set position 150"));
+    ReleaseBlade *s = open();
+    QVERIFY(s->findChild<QGroupBox *>("live_info_group")->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QLabel *>("service_live_info")->text().contains("150 mm"), 10000);
+    QVERIFY(sim().ok("set position 160"));
+    QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QLabel *>("service_live_info")->text().contains("160 mm"), 10000);
+
+    // A controller error meanwhile: its record names the blade release (function 5).
+    const int sizeBefore = root->read("/home/root/error_details").size();
+    QVERIFY(sim().ok("error 5"));
+    QTRY_VERIFY_WITH_TIMEOUT(root->read("/home/root/error_details").size() == sizeBefore + 16, 10000);
+    const QByteArray file = root->read("/home/root/error_details");
+    QCOMPARE(int(file.at(file.size() - 8)), 5);
+    QCOMPARE(int(file.at(file.size() - 7)), 5);
+
+    QPointer<ReleaseBlade> alive = s;
+    QTest::mouseClick(s->findChild<QPushButton *>("pushButton_6"), Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(!requestTreePosition);
+}
+
+QTEST_MAIN(TestReleaseBladeSim)
+#include "tst_releaseblade_sim.moc"

@@ -1,0 +1,587 @@
+// A remote client keeps its copy of the glasses and recipes in step with the
+// machine through the command server's thread on 127.0.0.1: every reply is
+// checked against the files and journals it reports on.
+
+#include "defaultsettings.h"
+#include "glasselement.h"
+#include "glasselementslist.h"
+#include "recipeelementlist.h"
+#include "remoteclient.h"
+#include "remoterig.h"
+#include "vars.h"
+#include "worksettings.h"
+
+#include <QtTest>
+#include <map>
+#include <memory>
+
+namespace {
+const time_t T0 = RemoteRig::T0;
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+QByteArray u32(uint32_t v)
+{
+    return RemoteMessage().u32(v).data;
+}
+
+// ---- requests ----
+
+RemoteMessage createGlass(const char *code, const char *type, uint32_t deadline, uint32_t recipe, uint8_t recipeType,
+                          const char *user = "ana")
+{
+    return RemoteMessage(0x03).str(code).str(type).u32(deadline).u32(recipe).u8(recipeType).str(user);
+}
+
+RemoteMessage updateGlass(const char *code, uint32_t deadline, uint32_t recipe, uint8_t recipeType, uint32_t stamp)
+{
+    return RemoteMessage(0x05).str(code).str("1").u32(deadline).u32(recipe).u8(recipeType).u32(stamp).str("bea");
+}
+
+RemoteMessage deleteGlass(const char *code, uint32_t stamp)
+{
+    return RemoteMessage(0x04).str(code).str("1").u32(stamp).str("bea");
+}
+
+RemoteMessage createRecipe(const QString &name, uint8_t type, uint32_t base, uint32_t stock = 0, uint8_t glass = 0,
+                           const QString &user = "ana")
+{
+    return RemoteMessage(0x08).str(name).u8(type).u32(base).u32(stock).u8(glass).str(user);
+}
+
+RemoteMessage updateRecipe(uint32_t code, const QString &name, uint8_t type, uint32_t base, uint32_t stock,
+                           uint8_t glass, uint32_t stamp)
+{
+    return RemoteMessage(0x0A).u32(code).str(name).u8(type).u32(base).u32(stock).u8(glass).u32(stamp).str("bea");
+}
+
+RemoteMessage deleteRecipe(uint32_t code, uint8_t type, uint32_t stamp)
+{
+    return RemoteMessage(0x09).u32(code).u8(type).u32(stamp).str("bea");
+}
+
+RemoteMessage addIngredient(uint32_t code, uint8_t type, const QString &ingredient, const QString &qty,
+                            const QString &user = "ana")
+{
+    return RemoteMessage(0x0D).u32(code).u8(type).str(ingredient).str(qty).str(user);
+}
+
+RemoteMessage getIngredient(uint32_t code, uint8_t type, uint8_t index)
+{
+    return RemoteMessage(0x8B).u32(code).u8(type).u8(index);
+}
+
+// ---- replies ----
+
+// The two stamps that follow a done write: the change's own and the data-base's before it.
+struct Stamps {
+    uint32_t own = 0, db = 0;
+};
+
+QByteArray recordFileOf(const WorkSettings &r)
+{
+    return r.toFileBytes();
+}
+
+// The recipe as stored: record file and ingredient file.
+WorkSettings storedRecipe(uint8_t type, uint32_t code)
+{
+    WorkSettings r;
+    r.setRecipeType(type);
+    r.filename = QString::number(code);
+    r.Load("");
+    return r;
+}
+} // namespace
+
+class TestRemoteStores : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void glassesInStep();
+    void recipesInStep();
+    void ingredientsInStep();
+    void changeQueriesByType();
+    void textsAreUtf8BothWays();
+
+    void recipeTypeOutsideOneToThree_data();
+    void recipeTypeOutsideOneToThree();
+    void updateRefusals_data();
+    void updateRefusals();
+    void missingRecordsWriteNothing_data();
+    void missingRecordsWriteNothing();
+    void baseZeroStartsFromTheMediumPreset();
+    void ingredientFileNotWritten();
+    void shortRequestsAreRead_data();
+    void shortRequestsAreRead();
+
+private:
+    QByteArray ask(const RemoteMessage &m);
+    Stamps done(const RemoteMessage &m, uint8_t command);
+    std::unique_ptr<RemoteRig> rig;
+    std::unique_ptr<RemoteClient> client;
+};
+
+void TestRemoteStores::init()
+{
+    rig.reset(new RemoteRig);
+    QVERIFY(rig->startServer());
+    client.reset(new RemoteClient);
+    QVERIFY(client->connectTo(rig->port()));
+}
+
+void TestRemoteStores::cleanup()
+{
+    client.reset();
+    rig.reset();
+}
+
+QByteArray TestRemoteStores::ask(const RemoteMessage &m)
+{
+    // The client is closed by the server after 3 s without a request: a test
+    // that looks at files for longer simply connects again.
+    QByteArray reply = client->request(m);
+    if (reply.isEmpty() && client->connectTo(rig->port()))
+        reply = client->request(m);
+    return reply;
+}
+
+// A write that must be done: the reply's two stamps.
+Stamps TestRemoteStores::done(const RemoteMessage &m, uint8_t command)
+{
+    RemoteMessage reply = RemoteMessage::of(ask(m));
+    Stamps s;
+    if (reply.data.left(2) != QByteArray(1, char(command)) + char(0x7F)) {
+        qWarning() << "refused:" << reply.data.toHex(' ') << client->lastError();
+        return s;
+    }
+    reply.readU8();
+    s.own = reply.readU32();
+    s.db = reply.readU32();
+    return s;
+}
+
+void TestRemoteStores::glassesInStep()
+{
+    QCOMPARE(ask(RemoteMessage(0x81)), hex("81 7F 00000000"));
+
+    // created: a full glass of its type
+    const uint32_t deadline = uint32_t(T0) + 86400;
+    QCOMPARE(ask(createGlass("AB.000001", "2", deadline, 10000, 1)), hex("03 7F") + u32(T0) + u32(0));
+    rig->stepClock();
+    QCOMPARE(ask(createGlass("CD.000002", "1", deadline, 10001, 3)), hex("03 7F") + u32(T0 + 1) + u32(T0));
+    // a 3-character code is refused and writes nothing
+    const auto before = rig->root().files("/home/root/glasses");
+    QCOMPARE(ask(createGlass("A.1", "1", deadline, 10000, 1)), hex("03 70 FE"));
+    QCOMPARE(rig->root().files("/home/root/glasses"), before);
+    QVERIFY(rig->root().exists("/home/root/glasses/AB.000001.cont"));
+    QCOMPARE(glassList->getGlassUpdate("AB.000001"), quint32(T0));
+
+    // read
+    RemoteMessage glass = RemoteMessage::of(ask(RemoteMessage(0x82).str("AB.000001")));
+    QCOMPARE(glass.data.left(2), hex("82 7F"));
+    glass.readU8();
+    QCOMPARE(glass.readStr(), QByteArray("AB.000001"));
+    QCOMPARE(glass.readStr(), QByteArray("2"));
+    QCOMPARE(glass.readU32(), uint32_t(T0));
+    QCOMPARE(glass.readU32(), deadline);
+    QCOMPARE(glass.readU32(), 10000u);
+    QCOMPARE(glass.readU8(), uint8_t(1));
+    QCOMPARE(glass.readI32(), 65);
+    QCOMPARE(glass.readU32(), uint32_t(T0));
+    QVERIFY(glass.ok() && glass.atEnd());
+    RemoteMessage other = RemoteMessage::of(ask(RemoteMessage(0x82).str("CD.000002")));
+    other.readU8();
+    other.readStr();
+    other.readStr();
+    other.readU32();
+    other.readU32();
+    other.readU32();
+    other.readU8();
+    QCOMPARE(other.readI32(), 40);
+    QCOMPARE(ask(RemoteMessage(0x82).str("EF.000003")), hex("82 70 FE"));
+
+    // updated with the stamp the client holds; the same request again is stale
+    rig->setClock(T0 + 10);
+    QCOMPARE(ask(updateGlass("AB.000001", deadline + 5, 10002, 2, uint32_t(T0))),
+             hex("05 7F") + u32(T0 + 10) + u32(T0 + 1));
+    QCOMPARE(ask(updateGlass("AB.000001", deadline + 9, 10003, 3, uint32_t(T0))), hex("05 70 FF"));
+    GlassElement stored;
+    stored.setGlassCode(QString("AB.000001"));
+    QVERIFY(stored.Load());
+    QCOMPARE(stored.getDeadLineDate(), deadline + 5);
+    QCOMPARE(stored.getRecipeCode(), 10002u);
+    QCOMPARE(int(stored.getRecipeType()), 2);
+    QCOMPARE(stored.getGlassType(), QString("2")); // the stored type stays
+    QCOMPARE(stored.getCreationDate(), quint32(T0));
+    QCOMPARE(glassList->getGlassUpdate("AB.000001"), quint32(T0 + 10));
+    // an unknown glass: stale unless the client sends 0, then nothing to save
+    QCOMPARE(ask(updateGlass("EF.000003", deadline, 10000, 1, 5)), hex("05 70 FF"));
+    QCOMPARE(ask(updateGlass("EF.000003", deadline, 10000, 1, 0)), hex("05 70 FE"));
+    QVERIFY(!rig->root().exists("/home/root/glasses/EF.000003.cont"));
+
+    // deleted: the reply echoes the client's stamp
+    rig->setClock(T0 + 20);
+    QCOMPARE(ask(deleteGlass("CD.000002", uint32_t(T0))), hex("04 70 FF"));
+    QCOMPARE(ask(deleteGlass("CD.000002", uint32_t(T0 + 1))), hex("04 7F") + u32(T0 + 1) + u32(T0 + 10));
+    QVERIFY(!rig->root().exists("/home/root/glasses/CD.000002.cont"));
+    QVERIFY(rig->root().exists("/home/root/glasses/AB.000001.cont"));
+
+    // listed
+    QCOMPARE(ask(RemoteMessage(0x84).u32(T0)), hex("84 7F 09") + "AB.000001" + u32(T0 + 10));
+    QCOMPARE(ask(RemoteMessage(0x85).u32(T0)), hex("85 7F 09") + "CD.000002" + u32(T0 + 20));
+    QCOMPARE(ask(RemoteMessage(0x84).u32(T0 + 11)), hex("84 7F"));
+    QCOMPARE(ask(RemoteMessage(0x85).u32(T0 + 21)), hex("85 7F"));
+    QCOMPARE(ask(RemoteMessage(0x81)), hex("81 7F") + u32(T0 + 20));
+}
+
+void TestRemoteStores::recipesInStep()
+{
+    // from base 0: the milling medium preset (built-in values, no file yet)
+    rig->setClock(T0 + 100);
+    QCOMPARE(done(createRecipe("Pesto", 1, 0, 0x1234, 3), 0x08).own, 10000u);
+    WorkSettings medium;
+    medium.filename = "milling_medium";
+    QVERIFY(rebuildPreset(&medium));
+    medium.minStockQty = 0x34;
+    medium.referenceGlass = 3;
+    QCOMPARE(rig->root().read("/home/root/recipes/milling/10000.seq"), recordFileOf(medium));
+    QCOMPARE(recipesMillingList->getRecipeName(10000u), QString("Pesto"));
+    QCOMPARE(recipesMillingList->getRecipeUpdate(10000u), quint32(T0 + 100));
+    QCOMPARE(recipesMillingList->getRecipeUser(10000u), QString("ana"));
+
+    // from a base code: the base's values
+    rig->setClock(T0 + 101);
+    RemoteMessage reply = RemoteMessage::of(ask(createRecipe("Pesto 2", 1, 10000, 0x34, 3)));
+    QCOMPARE(reply.data, hex("08 7F") + u32(10001) + u32(T0 + 101) + u32(T0 + 100));
+    QCOMPARE(rig->root().read("/home/root/recipes/milling/10001.seq"), recordFileOf(medium));
+    // a name the type holds already
+    QCOMPARE(ask(createRecipe("Pesto", 1, 0)), hex("08 70 21"));
+    QVERIFY(!rig->root().exists("/home/root/recipes/milling/10002.seq"));
+
+    // read
+    RemoteMessage record = RemoteMessage::of(ask(RemoteMessage(0x87).u32(10000).u8(1)));
+    QCOMPARE(record.data.left(2), hex("87 7F"));
+    record.readU8();
+    QCOMPARE(record.readU32(), 10000u);
+    QCOMPARE(record.readU8(), uint8_t(1));
+    QCOMPARE(record.readStr(), QByteArray("Pesto"));
+    QCOMPARE(record.readI32(), 0x34);
+    QCOMPARE(record.readU8(), uint8_t(3));
+    QCOMPARE(record.readU32(), uint32_t(T0 + 100));
+    QCOMPARE(record.readU8(), medium.getPortionDimension());
+    QCOMPARE(record.data.size(), 2 + 4 + 1 + 6 + 4 + 1 + 4 + 4 + 14 + 40 + 2);
+    QCOMPARE(ask(RemoteMessage(0x87).u32(10009).u8(1)), hex("87 70 FE"));
+
+    // updated with a base code: the base's values under the new name
+    WorkSettings changed = medium;
+    changed.setPortionDimension(12);
+    changed.setMillingSteps(4, 6);
+    QVERIFY(rig->root().write("/home/root/recipes/milling/10000.seq", changed.toFileBytes()));
+    rig->setClock(T0 + 110);
+    QCOMPARE(ask(updateRecipe(10001, "Pesto rosso", 1, 10000, 0x0107, 9, uint32_t(T0 + 101))),
+             hex("0A 7F") + u32(T0 + 110) + u32(T0 + 101));
+    changed.minStockQty = 0x07;
+    changed.referenceGlass = 9;
+    QCOMPARE(rig->root().read("/home/root/recipes/milling/10001.seq"), changed.toFileBytes());
+    QCOMPARE(recipesMillingList->getRecipeName(10001u), QString("Pesto rosso"));
+    QVERIFY(!recipesMillingList->contains(QString("Pesto 2")));
+    // the same request with the old stamp is stale and writes nothing
+    QCOMPARE(ask(updateRecipe(10001, "Pesto verde", 1, 0, 1, 1, uint32_t(T0 + 101))), hex("0A 70 FF"));
+    QCOMPARE(rig->root().read("/home/root/recipes/milling/10001.seq"), changed.toFileBytes());
+    // its own code as base, or 0: its own values, new name, stock and glass
+    rig->setClock(T0 + 111);
+    QCOMPARE(done(updateRecipe(10001, "Pesto verde", 1, 10001, 2, 4, uint32_t(T0 + 110)), 0x0A).own,
+             uint32_t(T0 + 111));
+    changed.minStockQty = 2;
+    changed.referenceGlass = 4;
+    QCOMPARE(rig->root().read("/home/root/recipes/milling/10001.seq"), changed.toFileBytes());
+
+    // deleted: the reply carries the deletion time
+    rig->setClock(T0 + 120);
+    QCOMPARE(ask(deleteRecipe(10001, 1, uint32_t(T0 + 110))), hex("09 70 FF"));
+    QCOMPARE(ask(deleteRecipe(10001, 1, uint32_t(T0 + 111))), hex("09 7F") + u32(T0 + 120) + u32(T0 + 111));
+    QVERIFY(!rig->root().exists("/home/root/recipes/milling/10001.seq"));
+    QVERIFY(!recipesMillingList->contains(10001u));
+    QCOMPARE(ask(RemoteMessage(0x8A).u32(T0)), hex("8A 7F") + u32(10001) + u32(T0 + 120) + hex("01"));
+    QCOMPARE(ask(RemoteMessage(0x89).u32(T0)), hex("89 7F") + u32(10000) + u32(T0 + 100) + hex("01"));
+    QCOMPARE(ask(RemoteMessage(0x81)), hex("81 7F") + u32(T0 + 120));
+}
+
+void TestRemoteStores::ingredientsInStep()
+{
+    QCOMPARE(done(createRecipe("Sorbetto", 3, 0), 0x08).own, 10000u);
+    uint32_t stamp = 0;
+    for (int i = 0; i < 25; ++i) {
+        rig->setClock(T0 + 10 + i);
+        const Stamps s = done(addIngredient(10000, 3, QString("item %1").arg(i), QString("%1 g").arg(i)), 0x0D);
+        QCOMPARE(s.own, uint32_t(T0 + 10 + i));
+        stamp = s.own;
+    }
+    QCOMPARE(ask(addIngredient(10000, 3, "one more", "1 g")), hex("0D 70 FE"));
+    QCOMPARE(storedRecipe(3, 10000).getIngredientNumber(), uint8_t(25));
+    QCOMPARE(recipesWhippingList->getRecipeUpdate(10000u), stamp);
+
+    QCOMPARE(ask(getIngredient(10000, 3, 24)), hex("8B 7F 07") + "item 24" + hex("04") + "24 g");
+    QCOMPARE(ask(getIngredient(10000, 3, 25)), hex("8B 7F 00 00"));
+    QCOMPARE(ask(getIngredient(10001, 3, 0)), hex("8B 70 FE"));
+
+    // updated and deleted with the recipe's stamp
+    rig->setClock(T0 + 50);
+    QCOMPARE(ask(RemoteMessage(0x0F).u32(10000).u8(3).str("lemon").str("2").u8(3).u32(stamp - 1).str("bea")),
+             hex("0F 70 FF"));
+    QCOMPARE(ask(RemoteMessage(0x0F).u32(10000).u8(3).str("lemon").str("2").u8(3).u32(stamp).str("bea")),
+             hex("0F 7F") + u32(T0 + 50) + u32(stamp));
+    QCOMPARE(ask(RemoteMessage(0x0F).u32(10000).u8(3).str("x").str("y").u8(25).u32(T0 + 50).str("bea")),
+             hex("0F 70 FE"));
+    rig->setClock(T0 + 51);
+    QCOMPARE(ask(RemoteMessage(0x0E).u32(10000).u8(3).u8(0).u32(T0 + 50).str("bea")),
+             hex("0E 7F") + u32(T0 + 51) + u32(T0 + 50));
+    QCOMPARE(ask(RemoteMessage(0x0E).u32(10000).u8(3).u8(24).u32(T0 + 51).str("bea")), hex("0E 70 FE"));
+    WorkSettings r = storedRecipe(3, 10000);
+    QCOMPARE(r.getIngredientNumber(), uint8_t(24));
+    QCOMPARE(QString::fromStdString(r.getIngredient(0)), QString("item 1"));
+    QCOMPARE(QString::fromStdString(r.getIngredient(2)), QString("lemon"));
+    QCOMPARE(QString::fromStdString(r.getQty(2)), QString("2"));
+    QCOMPARE(ask(getIngredient(10000, 3, 2)), hex("8B 7F 05") + "lemon" + hex("01") + "2");
+
+    // all deleted
+    rig->setClock(T0 + 52);
+    QCOMPARE(ask(RemoteMessage(0x10).u32(10000).u8(3).u32(T0 + 51).str("bea")),
+             hex("10 7F") + u32(T0 + 52) + u32(T0 + 51));
+    QCOMPARE(storedRecipe(3, 10000).getIngredientNumber(), uint8_t(0));
+    RemoteMessage record = RemoteMessage::of(ask(RemoteMessage(0x87).u32(10000).u8(3)));
+    QCOMPARE(uchar(record.data.back()), uchar(0));
+
+    // a code its type does not know, whatever the stamp
+    for (const RemoteMessage &m : {addIngredient(10001, 3, "a", "b"), addIngredient(10000, 1, "a", "b"),
+                                   RemoteMessage(0x0E).u32(10001).u8(3).u8(0).u32(0).str("u"),
+                                   RemoteMessage(0x0F).u32(10001).u8(3).str("a").str("b").u8(0).u32(T0 + 52).str("u"),
+                                   RemoteMessage(0x10).u32(10001).u8(3).u32(0).str("u")})
+        QCOMPARE(ask(m), QByteArray(1, m.data[0]) + hex("70 01"));
+}
+
+void TestRemoteStores::changeQueriesByType()
+{
+    // whipping first, then cutting, then milling; the query lists by type
+    rig->setClock(T0 + 1);
+    QCOMPARE(done(createRecipe("W", 3, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 2);
+    QCOMPARE(done(createRecipe("C", 2, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 3);
+    QCOMPARE(done(createRecipe("M", 1, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 4);
+    QCOMPARE(done(createRecipe("C2", 2, 0), 0x08).own, 10001u);
+    QCOMPARE(ask(RemoteMessage(0x89).u32(T0)), hex("89 7F") + u32(10000) + u32(T0 + 3) + hex("01") + u32(10001) +
+                                                   u32(T0 + 4) + hex("02") + u32(10000) + u32(T0 + 2) + hex("02") +
+                                                   u32(10000) + u32(T0 + 1) + hex("03"));
+    rig->setClock(T0 + 5);
+    done(deleteRecipe(10000, 3, uint32_t(T0 + 1)), 0x09);
+    rig->setClock(T0 + 6);
+    done(deleteRecipe(10000, 1, uint32_t(T0 + 3)), 0x09);
+    QCOMPARE(ask(RemoteMessage(0x8A).u32(T0)),
+             hex("8A 7F") + u32(10000) + u32(T0 + 6) + hex("01") + u32(10000) + u32(T0 + 5) + hex("03"));
+    QCOMPARE(ask(RemoteMessage(0x8A).u32(T0 + 6)), hex("8A 7F") + u32(10000) + u32(T0 + 6) + hex("01"));
+    QCOMPARE(ask(RemoteMessage(0x89).u32(T0 + 7)), hex("89 7F"));
+}
+
+void TestRemoteStores::textsAreUtf8BothWays()
+{
+    const QString name = QString::fromUtf8("Crème brûlée");
+    const QString user = QString::fromUtf8("José");
+    QCOMPARE(done(createRecipe(name, 3, 0, 0, 0, user), 0x08).own, 10000u);
+    QCOMPARE(recipesWhippingList->getRecipeName(10000u), name);
+    QCOMPARE(recipesWhippingList->getRecipeUser(10000u), user);
+    // the duplicate check reads the name as it is saved
+    const auto files = rig->root().files("/home/root/recipes");
+    QCOMPARE(ask(createRecipe(name, 3, 0)), hex("08 70 21"));
+    QCOMPARE(rig->root().files("/home/root/recipes"), files);
+
+    done(addIngredient(10000, 3, QString::fromUtf8("Käse"), QString::fromUtf8("½ kg"), user), 0x0D);
+    QCOMPARE(QString::fromStdString(storedRecipe(3, 10000).getIngredient(0)), QString::fromUtf8("Käse"));
+    QCOMPARE(ask(getIngredient(10000, 3, 0)),
+             hex("8B 7F") + RemoteMessage().str(QString::fromUtf8("Käse")).str(QString::fromUtf8("½ kg")).data);
+    RemoteMessage record = RemoteMessage::of(ask(RemoteMessage(0x87).u32(10000).u8(3)));
+    record.readU8();
+    record.readU32();
+    record.readU8();
+    QCOMPARE(QString::fromUtf8(record.readStr()), name);
+
+    rig->stepClock();
+    QCOMPARE(done(updateRecipe(10000, QString::fromUtf8("Crème"), 3, 0, 0, 0, uint32_t(rig->clock() - 1)), 0x0A).own,
+             uint32_t(rig->clock()));
+    QCOMPARE(recipesWhippingList->getRecipeName(10000u), QString::fromUtf8("Crème"));
+}
+
+void TestRemoteStores::recipeTypeOutsideOneToThree_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("create, type 0") << createRecipe("X", 0, 0).data << hex("08 70 FE");
+    QTest::newRow("create over a preset's name") << createRecipe("milling_soft", 0, 0).data << hex("08 70 FE");
+    QTest::newRow("create, type 4, base") << createRecipe("X", 4, 10000).data << hex("08 70 FE");
+    QTest::newRow("update, type 0") << updateRecipe(10000, "X", 0, 0, 0, 0, 0).data << hex("0A 70 FE");
+    QTest::newRow("delete, type 7") << deleteRecipe(10000, 7, 0).data << hex("09 70 FE");
+    QTest::newRow("read, type 0") << RemoteMessage(0x87).u32(10000).u8(0).data << hex("87 70 FE");
+    QTest::newRow("ingredient, type 9") << getIngredient(10000, 9, 0).data << hex("8B 70 FE");
+    QTest::newRow("add ingredient, type 0") << addIngredient(10000, 0, "a", "b").data << hex("0D 70 01");
+    QTest::newRow("delete all, type 4") << RemoteMessage(0x10).u32(10000).u8(4).u32(0).str("u").data << hex("10 70 01");
+}
+
+// Nothing is written beside the presets, and no preset is replaced.
+void TestRemoteStores::recipeTypeOutsideOneToThree()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QCOMPARE(done(createRecipe("Base", 1, 0), 0x08).own, 10000u);
+    QVERIFY(rig->root().write("/home/root/recipes/milling_soft_default.seq", dodavadida_soft->toFileBytes()));
+    QVERIFY(rig->root().write("/home/root/recipes/10000_default.seq", dodavadida_soft->toFileBytes()));
+    const auto files = rig->root().files("/home/root");
+    const auto card = rig->root().files("/mnt/mmc-memory");
+    const QByteArray db = ask(RemoteMessage(0x81));
+    rig->stepClock();
+    QCOMPARE(ask(RemoteMessage::of(request)), reply);
+    QCOMPARE(rig->root().files("/home/root"), files);
+    QCOMPARE(rig->root().files("/mnt/mmc-memory"), card);
+    QCOMPARE(ask(RemoteMessage(0x81)), db);
+}
+
+void TestRemoteStores::updateRefusals_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    const uint32_t a = uint32_t(T0 + 1), b = uint32_t(T0 + 2);
+    QTest::newRow("unknown code, stamp 0") << updateRecipe(10005, "New", 1, 0, 0, 0, 0).data << hex("0A 70 FE");
+    QTest::newRow("unknown code from a base, stamp 0")
+        << updateRecipe(10005, "New", 1, 10000, 0, 0, 0).data << hex("0A 70 FE");
+    QTest::newRow("unknown code, a stamp") << updateRecipe(10005, "New", 1, 0, 0, 0, a).data << hex("0A 70 FF");
+    QTest::newRow("rename onto the other recipe")
+        << updateRecipe(10001, "First", 1, 0, 0, 0, b).data << hex("0A 70 FE");
+    QTest::newRow("stale stamp") << updateRecipe(10001, "Third", 1, 0, 0, 0, a).data << hex("0A 70 FF");
+    QTest::newRow("factory code") << updateRecipe(5, "Third", 1, 0, 0, 0, 0).data << hex("0A 70 FE");
+}
+
+// A refused update writes nothing and leaves both journals as they were.
+void TestRemoteStores::updateRefusals()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    rig->setClock(T0 + 1);
+    QCOMPARE(done(createRecipe("First", 1, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 2);
+    QCOMPARE(done(createRecipe("Second", 1, 0), 0x08).own, 10001u);
+    rig->setClock(T0 + 3);
+    const auto files = rig->root().files("/home/root");
+    QCOMPARE(ask(RemoteMessage::of(request)), reply);
+    QCOMPARE(rig->root().files("/home/root"), files);
+    QCOMPARE(recipesMillingList->getRecipeName(10000u), QString("First"));
+    QCOMPARE(recipesMillingList->getRecipeName(10001u), QString("Second"));
+    QCOMPARE(recipesMillingList->getRecipeUpdate(10001u), quint32(T0 + 2));
+    QVERIFY(!recipesMillingList->contains(10005u));
+}
+
+void TestRemoteStores::missingRecordsWriteNothing_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    const uint32_t stamp = uint32_t(T0 + 1);
+    QTest::newRow("create from a missing base") << createRecipe("New", 1, 10000).data << hex("08 70 FE");
+    QTest::newRow("update of a missing file") << updateRecipe(10000, "New", 1, 0, 0, 0, stamp).data << hex("0A 70 FE");
+    QTest::newRow("update from a missing base")
+        << updateRecipe(10001, "New", 1, 10000, 0, 0, stamp + 1).data << hex("0A 70 FE");
+    QTest::newRow("add to a missing file") << addIngredient(10000, 1, "a", "b").data << hex("0D 70 FE");
+    QTest::newRow("delete all of a missing file")
+        << RemoteMessage(0x10).u32(10000).u8(1).u32(stamp).str("u").data << hex("10 70 FE");
+    QTest::newRow("glass start of a missing glass")
+        << RemoteMessage(0x02).str("AB.000009").str("1").data << hex("02 70 FE");
+}
+
+// The record a command needs is in the journal but its file is gone.
+void TestRemoteStores::missingRecordsWriteNothing()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    canStartRemoteRecipe = true;
+    startFromTcp = false;
+    rig->setClock(T0 + 1);
+    QCOMPARE(done(createRecipe("Gone", 1, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 2);
+    QCOMPARE(done(createRecipe("Kept", 1, 0), 0x08).own, 10001u);
+    QVERIFY(QFile::remove(rig->root().path("/home/root/recipes/milling/10000.seq")));
+    rig->setClock(T0 + 3);
+    const auto files = rig->root().files("/home/root");
+    const auto card = rig->root().files("/mnt/mmc-memory");
+    QCOMPARE(ask(RemoteMessage::of(request)), reply);
+    QCOMPARE(rig->root().files("/home/root"), files);
+    QCOMPARE(rig->root().files("/mnt/mmc-memory"), card);
+    QCOMPARE(ask(RemoteMessage(0x81)), hex("81 7F") + u32(T0 + 2));
+    QVERIFY(!startFromTcp);
+}
+
+void TestRemoteStores::baseZeroStartsFromTheMediumPreset()
+{
+    // with the preset's file the recipe takes the operator's values
+    WorkSettings preset;
+    preset.setPortionDimension(10);
+    preset.setMillingSteps(7, 2);
+    preset.setEmulsionSteps(3, 8, 2, 127, 0, 0);
+    QVERIFY(rig->root().write("/home/root/recipes/cutting_medium_default.seq", preset.toFileBytes()));
+    QCOMPARE(done(createRecipe("Dadini", 2, 0, 5, 6), 0x08).own, 10000u);
+    preset.minStockQty = 5;
+    preset.referenceGlass = 6;
+    QCOMPARE(rig->root().read("/home/root/recipes/cutting/10000.seq"), preset.toFileBytes());
+    // a damaged preset file gives the factory values
+    QVERIFY(rig->root().write("/home/root/recipes/cutting_medium_default.seq", "short"));
+    QCOMPARE(done(createRecipe("Dadini 2", 2, 0), 0x08).own, 10001u);
+    WorkSettings factory;
+    factory.filename = "cutting_medium";
+    QVERIFY(rebuildPreset(&factory));
+    QCOMPARE(rig->root().read("/home/root/recipes/cutting/10001.seq"), factory.toFileBytes());
+}
+
+void TestRemoteStores::ingredientFileNotWritten()
+{
+    QCOMPARE(done(createRecipe("Soup", 1, 0), 0x08).own, 10000u);
+    // the card's folder of the type is not a folder: the file cannot be written
+    QVERIFY(QDir(rig->root().path("/mnt/mmc-memory/recipes/milling")).removeRecursively());
+    QVERIFY(rig->root().write("/mnt/mmc-memory/recipes/milling", "not a folder"));
+    rig->stepClock();
+    QCOMPARE(ask(addIngredient(10000, 1, "salt", "1 g")), hex("0D 70 FE"));
+    QCOMPARE(ask(RemoteMessage(0x10).u32(10000).u8(1).u32(uint32_t(T0)).str("u")), hex("10 70 FE"));
+    QCOMPARE(recipesMillingList->getRecipeUpdate(10000u), quint32(T0));
+}
+
+void TestRemoteStores::shortRequestsAreRead_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    // the checksum byte the client sends is read as a field when the fields run short
+    QTest::newRow("change query without its time lists all") << hex("89") << QByteArray("all");
+    QTest::newRow("glass read without a code") << hex("82") << hex("82 70 FE");
+    QTest::newRow("recipe read with half a code") << hex("87 00 00") << hex("87 70 FE");
+    QTest::newRow("text longer than the request") << hex("82 20 41 42") << hex("82 70 FE");
+    QTest::newRow("ingredient without texts is added") << hex("0D 00 00 27 10 01") << QByteArray("added");
+}
+
+void TestRemoteStores::shortRequestsAreRead()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QCOMPARE(done(createRecipe("Soup", 1, 0), 0x08).own, 10000u);
+    const QByteArray got = ask(RemoteMessage::of(request));
+    if (reply == "all")
+        QCOMPARE(got, hex("89 7F") + u32(10000) + u32(T0) + hex("01"));
+    else if (reply == "added")
+        QCOMPARE(got.left(2), hex("0D 7F"));
+    else
+        QCOMPARE(got, reply);
+}
+
+QTEST_GUILESS_MAIN(TestRemoteStores)
+#include "tst_remotestores.moc"
