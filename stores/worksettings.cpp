@@ -3,6 +3,7 @@
 #include "defaultsettings.h"
 #include "recipeelementlist.h"
 #include "saveerror.h"
+#include "storeio.h"
 #include "targetroot.h"
 #include "utils.h"
 #include "vars.h"
@@ -17,7 +18,8 @@
 #include <mutex>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const char *const CARD_RECIPES = "/mnt/mmc-memory/recipes/";
 
 // The recipe index of a type directory, or none for any other directory.
@@ -142,8 +144,8 @@ bool WorkSettings::checkAdvanceMillingSteps() const
     if (used < 2)
         return false;
     for (int i = 1; i < used; ++i)
-        if (_millingSteps[i].CutSpeed != _millingSteps[0].CutSpeed
-            || _millingSteps[i].ImmersionSpeed != _millingSteps[0].ImmersionSpeed)
+        if (_millingSteps[i].CutSpeed != _millingSteps[0].CutSpeed ||
+            _millingSteps[i].ImmersionSpeed != _millingSteps[0].ImmersionSpeed)
             return true;
     return false;
 }
@@ -241,7 +243,8 @@ uint8_t WorkSettings::getEnabledEmulsionSteps() const
     return n;
 }
 
-namespace {
+namespace
+{
 bool sameSpeeds(uint8_t cutA, uint8_t immA, uint8_t cutB, uint8_t immB)
 {
     return cutA == cutB && immA == immB;
@@ -306,10 +309,17 @@ uint8_t WorkSettings::getTotalEmulsionCicle() const
 void WorkSettings::setRecipeType(uint8_t code)
 {
     switch (code) {
-    case 1: path = "milling"; break;
-    case 2: path = "cutting"; break;
-    case 3: path = "whipping"; break;
-    default: break;
+    case 1:
+        path = "milling";
+        break;
+    case 2:
+        path = "cutting";
+        break;
+    case 3:
+        path = "whipping";
+        break;
+    default:
+        break;
     }
 }
 
@@ -570,19 +580,19 @@ bool WorkSettings::Save(QString user)
         filename = id;
     }
     const QString file = recordFilePath();
+    QByteArray old;
+    const bool hadFile = !file.isEmpty() && readWholeFile(file, &old);
     if (file.isEmpty() || !writeRecordFile(file)) {
         qDebug() << "WorkSettings: salvataggio fallito" << (file.isEmpty() ? filename : file);
-        if (index && created)
-            index->removeElement(getRecipeCode(), user);
+        if (index)
+            index->dropUnsaved();
         showSaveError(QObject::tr("Recipe Saving Error."));
         return false;
     }
     if (index && !index->Save()) {
-        // The index could not keep a new recipe: its file goes with it.
-        if (created) {
-            index->removeElement(getRecipeCode(), user);
-            QFile::remove(targetPath(file));
-        }
+        // The index stays as its file holds it: the record goes back to what
+        // it was, or goes with a new recipe.
+        putFileBack(file, hadFile && !created, old);
         return false;
     }
     return true;
@@ -614,6 +624,8 @@ bool WorkSettings::Update(QString name, QString user)
         }
     }
     const QString file = recordFilePath();
+    QByteArray old;
+    const bool hadFile = !file.isEmpty() && readWholeFile(file, &old);
     if (file.isEmpty() || !writeRecordFile(file)) {
         qDebug() << "WorkSettings: aggiornamento fallito" << (file.isEmpty() ? filename : file);
         showSaveError(QObject::tr("Recipe Saving Error."));
@@ -621,7 +633,10 @@ bool WorkSettings::Update(QString name, QString user)
     }
     if (index) {
         index->updateElement(name, user, getRecipeCode());
-        return index->Save();
+        if (!index->Save()) {
+            putFileBack(file, hadFile, old);
+            return false;
+        }
     }
     return true;
 }
@@ -648,6 +663,8 @@ bool WorkSettings::SaveExtention(QString user)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_6);
     out << ingredientList << qtyList;
+    QByteArray old;
+    const bool hadFile = !file.isEmpty() && readWholeFile(file, &old);
     if (file.isEmpty() || !writeFileReplacing(file, bytes)) {
         qDebug() << "WorkSettings: salvataggio ingredienti fallito" << (file.isEmpty() ? filename : file);
         showSaveError(QObject::tr("Recipe Dettails Saving Error."));
@@ -655,7 +672,10 @@ bool WorkSettings::SaveExtention(QString user)
     }
     if (index) {
         index->updateElement(getRecipeName(), user, getRecipeCode());
-        return index->Save();
+        if (!index->Save()) {
+            putFileBack(file, hadFile, old);
+            return false;
+        }
     }
     return true;
 }
@@ -688,7 +708,8 @@ bool WorkSettings::Load(QString)
     return true;
 }
 
-namespace {
+namespace
+{
 // A list of strings in its stream form. The count is tested against the bytes
 // left (each string takes at least four), so a damaged count cannot make the
 // reader reserve room for billions of entries.
@@ -732,21 +753,21 @@ bool WorkSettings::ingredientsFromBytes(const QByteArray &bytes)
 bool WorkSettings::Delete(QString user)
 {
     const QString file = recordFilePath();
-    if (file.isEmpty() || !QFile::remove(targetPath(file)))
+    if (file.isEmpty() || !QFile::exists(targetPath(file)))
         return false;
-    const QString ingredients = ingredientFilePath();
-    QFile::remove(targetPath(ingredients));
+    // The index first: a recipe it cannot mark deleted keeps its files.
     RecipeElementList *index = indexOf(path);
     if (index) {
         std::lock_guard<std::recursive_mutex> hold(index->lock());
-        if (defaultRecipe) {
+        if (defaultRecipe)
             index->removeElementDefault(getRecipeCode(), user);
-            return index->SaveDefault();
-        }
-        index->removeElement(getRecipeCode(), user);
-        return index->Save();
+        else
+            index->removeElement(getRecipeCode(), user);
+        if (!(defaultRecipe ? index->SaveDefault() : index->Save()))
+            return false;
     }
-    return true;
+    QFile::remove(targetPath(ingredientFilePath()));
+    return QFile::remove(targetPath(file));
 }
 
 bool WorkSettings::Delete(const char *user)
@@ -806,7 +827,8 @@ std::vector<unsigned char> WorkSettings::getEmulsionRepetionCmdByte() const
 
 // ---- remote byte form ----
 
-namespace {
+namespace
+{
 void append(std::vector<unsigned char> *out, const std::vector<unsigned char> &part)
 {
     out->insert(out->end(), part.begin(), part.end());
@@ -949,8 +971,8 @@ int WorkSettings::calculateTotalWorkingTime(int portions) const
     }
     int n = int(c) - 1;
     double t = 0.0;
-    const double travel = portions > 0 ? double(portions * _portionDimension + 29)
-                                       : double(_portionDimension * a->_portionNumber + 29);
+    const double travel =
+        portions > 0 ? double(portions * _portionDimension + 29) : double(_portionDimension * a->_portionNumber + 29);
     const _emulsionStep &s0 = _emulsionSteps[0];
     while (n > 0) {
         if (s0.Pause == STEP_OFF)

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 
 class FaultyFiles : public FileCalls
 {
@@ -43,7 +44,7 @@ private:
 
     Fault fault;
     int skip;
-    int failed = 0;
+    std::atomic<int> failed{0};
     long room = -1;
     bool shortened = false;
     FileCalls *previous;

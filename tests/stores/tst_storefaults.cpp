@@ -85,6 +85,12 @@ QList<Store> stores(const TestRoot &root)
              return u.hz;
          },
          nullptr},
+        {"wifi.conf",
+         [](int k) {
+             UserSettings u;
+             return u.createWifiConfig(QString("net %1").arg(k), "secret key", 2);
+         },
+         raw("/home/root/wifi.conf"), nullptr},
         {"reminder",
          [](int k) {
              return write_warning_reminder({uint8_t(k), 3, 124, 8, 0}, WRNG_FILTRO);
