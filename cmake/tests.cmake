@@ -19,10 +19,12 @@ foreach(src ${TEST_SOURCES})
   set_tests_properties(${area}.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 300)
-  # Tests of worker threads, and of the screens and stores beside them, also
-  # run under ThreadSanitizer in CI (scripts/sanitize.sh tsan -L threaded).
+  # Tests of worker threads (the link's, the remote server's and any a test
+  # starts), and of the screens and stores beside them, also run under
+  # ThreadSanitizer in CI (scripts/sanitize.sh tsan -L threaded).
   file(READ ${src} test_text)
-  if(area MATCHES "^(link|work|e2e|remote)$" OR test_text MATCHES "std::thread|pthread_create|: public Manager")
+  if(area MATCHES "^(link|work|e2e|remote)$" OR
+     test_text MATCHES "std::thread|pthread_create|: public Manager|LinkRig|RemoteRig|ThreadCommunication")
     set_property(TEST ${area}.${name} APPEND PROPERTY LABELS threaded)
   endif()
   # Tests that run the program binary take turns with it.
