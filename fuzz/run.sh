@@ -6,7 +6,8 @@
 # An input that crashes a target (or leaks, or hangs it) is kept beside the seeds
 # as fuzz/corpus/<target>/crash-<hash> (leak-, timeout-), so the test
 # fuzz.replay_<target> runs it from then on: fix the code, keep the file.
-# FUZZ_JOBS targets run side by side (default 1); FUZZ_BUILD_DIR is the build.
+# FUZZ_JOBS targets run side by side (default 1); FUZZ_BUILD_DIR is the build,
+# built with FUZZ_BUILD_JOBS parallel jobs (default 3).
 # Installs clang and its libFuzzer runtime with apt-get when they are missing.
 set -euo pipefail
 SECONDS_PER_TARGET=${1:-60}
@@ -29,7 +30,7 @@ LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPANEL_FUZZ=ON -DPANEL_TESTS=OFF "${LAUNCHER[@]}" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
+cmake --build "$BUILD" -j"${FUZZ_BUILD_JOBS:-3}" --target "${TARGETS[@]/#/fuzz_}"
 
 run_one() {
   local t=$1

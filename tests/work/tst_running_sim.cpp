@@ -67,7 +67,9 @@ void TestRunningSim::initTestCase()
     root->mkdir("/home/root/glasses");
     if (!actualSelectedGlass)
         actualSelectedGlass = new GlassElement();
-    rig = std::make_unique<LinkRig>(*root);
+    // Each step lasts a few of the link's status polls, so the screen sees every
+    // step (the end of milling among them) however late a poll comes.
+    rig = std::make_unique<LinkRig>(*root, QStringList{"--step-ms", "900"});
     QVERIFY(rig->start());
     QVERIFY(rig->setMachineReady());
 }
