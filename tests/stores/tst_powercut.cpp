@@ -5,6 +5,7 @@
 // damaged or empty one.
 
 #include "fakesync.h"
+#include "quietdebug.h"
 #include "storeversions.h"
 #include "targetroot.h"
 #include "testroot.h"
@@ -36,21 +37,13 @@ int last(const QByteArray &output, const char *what, int fallback)
     return v;
 }
 
-// The readers' debug lines stay out of the output (they would fill QtTest's
-// message limit); everything else goes on as usual.
-QtMessageHandler passOn = nullptr;
-void dropDebugLines(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type != QtDebugMsg)
-        passOn(type, context, text);
-}
 } // namespace
 
 class TestPowerCut : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { passOn = qInstallMessageHandler(dropDebugLines); }
+    void initTestCase() { dropDebugLines(); }
     void killedSaverLeavesOldOrNew_data();
     void killedSaverLeavesOldOrNew();
 };
