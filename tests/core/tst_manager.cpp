@@ -174,6 +174,7 @@ void TestManager::everyStatusCallWakesTheLoop()
     t.kill();
     QCOMPARE(t.told.load(), 3);
     QTRY_VERIFY(t.left);
+    t.left = false; // the new loop's leaving is awaited when t goes
     QVERIFY(t.resumeThread(&ToyThread::run));
     QCOMPARE(t.told.load(), 4);
 }
