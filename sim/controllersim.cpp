@@ -39,7 +39,6 @@ enum Bit {
 
 const uint8_t STEP_END_MILLING = 0x7F;
 const uint8_t STEP_DOWN = 0x70;
-const int SHAFT_CLEAN_SECONDS = 30;
 
 QString hex(const std::vector<uint8_t> &bytes)
 {
@@ -86,6 +85,8 @@ ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
         if (releasePhase == Release::Hub)
             setReleasePhase(Release::Off);
     });
+    shaftTimer.setSingleShot(true);
+    connect(&shaftTimer, &QTimer::timeout, this, &ControllerSim::shaftTick);
 }
 
 ControllerSim::~ControllerSim()
@@ -245,6 +246,8 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
 {
     auto ack = [this]() { reply(CMD_ACK, {}); };
     auto b7 = [](int v) { return uint8_t(v & 0x7F); };
+    if (shaftPlayTakes(id))
+        return;
     switch (id) {
     case CMD_GET_STATUS:
         reply(id, statusReply());
@@ -322,10 +325,6 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
         else
             reply(id, {}); // refused
         break;
-    case CMD_TREE_CLEAN:
-        ack();
-        startCleaning(int(SHAFT_CLEAN_SECONDS * 1000 * timeScale));
-        break;
     case CMD_FAST_CLEAN:
         purge = !payload.empty() && payload[0] == 0x7F;
         logLine("EV", purge ? "purge on" : "purge off");
@@ -344,6 +343,8 @@ void ControllerSim::answerApplication(uint8_t id, const std::vector<uint8_t> &pa
         releaseFrame(id);
         break;
     case CMD_CUT_CLEAN:
+        quickClean();
+        break;
     case CMD_SET_GLASS_DIMENSION:
         ack();
         break;
@@ -612,6 +613,7 @@ QString ControllerSim::stateText() const
           << QString("releaseSettleMs=%1").arg(releaseSettleMs) << QString("timeScale=%1").arg(timeScale)
           << QString("silent=%1").arg(int(silent)) << QString("repetitions=%1").arg(repetitions)
           << QString("millingPlan=%1").arg(hex(millingPlan)) << QString("emulsionPlan=%1").arg(hex(emulsionPlan));
+    parts << shaftPlayText();
     return parts.join(' ');
 }
 
@@ -1055,4 +1057,142 @@ QString ControllerSim::releaseCommand(const QString &word)
         return "ok";
     }
     return "error release auto|off|next|idle|lowering|hub|lifting|check|locking|stopped";
+}
+
+// ---------------------------------------------------------------- quick clean and shaft cleaning
+
+namespace {
+// Seconds a quick blade cleaning keeps `working` (times --time-scale).
+const int QUICK_CLEAN_SECONDS = 20;
+// Steps (--step-ms) from the start of the shaft cleaning to contact A.
+const int SHAFT_RISE_STEPS = 8;
+// Frames of the operator holding the screen or a move button per change.
+const int SHAFT_FRAMES_PER_CHANGE = 10;
+const uint8_t CLEANING_ABSORPTION = 20;
+} // namespace
+
+void ControllerSim::quickClean()
+{
+    reply(CMD_ACK, {});
+    startCleaning(int(QUICK_CLEAN_SECONDS * 1000 * timeScale));
+}
+
+// The shaft cleaning: the first 0x13 from rest holds contact B, contact A
+// follows eight steps later. With both held ten 0x13 release B; with only A
+// held ten more release A and end it. After a stop (0x0C) ten 0x0E hold both
+// again (and the 0x13 count on), ten 0x0D release both and end it. The blade
+// release (0x0A) is refused meanwhile.
+bool ControllerSim::shaftPlayTakes(uint8_t id)
+{
+    const bool running = shaftPlay != ShaftPlay::Off;
+    if (id == CMD_TREE_CLEAN) {
+        if (!running) {
+            startShaftPlay();
+            return true;
+        }
+        reply(CMD_ACK, {});
+        if (shaftPlay == ShaftPlay::Auto && bit(FlagA))
+            shaftPlayCount(0);
+        return true;
+    }
+    if (!running)
+        return false;
+    switch (id) {
+    case CMD_CUT_RELEASE:
+        logLine("EV", "blade release refused, shaft cleaning");
+        reply(id, {});
+        return true;
+    case CMD_STOP_RELEASE:
+        reply(CMD_ACK, {});
+        shaftTimer.stop();
+        shaftPlay = ShaftPlay::Manual;
+        shaftCount = 0;
+        logLine("EV", "shaft cleaning stop");
+        return true;
+    case CMD_MOVE_UP:
+    case CMD_MOVE_DOWN:
+        if (shaftPlay != ShaftPlay::Manual)
+            return false;
+        position = id == CMD_MOVE_UP ? (position >= 5 ? position - 5 : 0) : (position + 5 < 400 ? position + 5 : 399);
+        reply(CMD_ACK, {});
+        shaftPlayCount(id == CMD_MOVE_UP ? 1 : -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ControllerSim::startShaftPlay()
+{
+    const bool releasing = releasePhase != Release::None && releasePhase != Release::Idle;
+    if (bit(Working) || jobTimer.isActive() || cleaningTimer.isActive() || programmeCode != 0 || releasing) {
+        logLine("EV", "shaft cleaning refused, busy");
+        reply(CMD_TREE_CLEAN, {});
+        return;
+    }
+    reply(CMD_ACK, {});
+    shaftPlay = ShaftPlay::Auto;
+    shaftCount = 0;
+    setBit(Working, true);
+    setBit(FlagB, true);
+    setBit(FlagA, false);
+    absorption = CLEANING_ABSORPTION;
+    shaftRiseSteps = SHAFT_RISE_STEPS;
+    shaftTimer.start(stepMs);
+    logLine("EV", "shaft cleaning start");
+}
+
+// One step of the rise; read again each step, so a change of stepMs applies.
+void ControllerSim::shaftTick()
+{
+    if (shaftPlay != ShaftPlay::Auto)
+        return;
+    if (--shaftRiseSteps > 0) {
+        shaftTimer.start(stepMs);
+        return;
+    }
+    setBit(FlagA, true);
+    logLine("EV", "shaft cleaning contact A held");
+}
+
+// One counted frame: kind 0 a 0x13, 1 an up move, -1 a down move.
+void ControllerSim::shaftPlayCount(int kind)
+{
+    if (kind != shaftKind) {
+        shaftKind = kind;
+        shaftCount = 0;
+    }
+    if (++shaftCount < SHAFT_FRAMES_PER_CHANGE)
+        return;
+    shaftCount = 0;
+    if (kind < 0) {
+        setBit(FlagA, true);
+        setBit(FlagB, true);
+        shaftPlay = ShaftPlay::Auto;
+        logLine("EV", "shaft cleaning contacts held");
+    } else if (kind > 0 || !bit(FlagB)) {
+        endShaftPlay();
+    } else {
+        setBit(FlagB, false);
+        logLine("EV", "shaft cleaning contact B released");
+    }
+}
+
+void ControllerSim::endShaftPlay()
+{
+    shaftTimer.stop();
+    setBit(FlagA, false);
+    setBit(FlagB, false);
+    setBit(Working, false);
+    absorption = idleAbsorption;
+    shaftPlay = ShaftPlay::Off;
+    shaftCount = 0;
+    shaftKind = 0;
+    logLine("EV", "shaft cleaning end");
+}
+
+QString ControllerSim::shaftPlayText() const
+{
+    static const char *const names[] = {"off", "auto", "manual"};
+    return QString("shaftPlay=%1").arg(names[int(shaftPlay)]);
 }

@@ -39,6 +39,7 @@ signals:
 private slots:
     void jobTick();
     void cleaningTick();
+    void shaftTick();
 
 private:
     // A fault applied to the next `count` requests (of one id, or of any id).
@@ -157,6 +158,23 @@ private:
     uint8_t releaseMovedBy = 0; // the frame that brought the phase, and since when
     QElapsedTimer releaseSince;
     QTimer releaseHold;
+
+    // Quick blade cleaning (0x0B) and the shaft cleaning play (0x13): the hold
+    // contacts that the shaft cleaning screen follows, moved on by the screen's
+    // frames from wherever the contacts stand (they can also be set by hand).
+    // shaftPlayTakes answers the frames the play owns.
+    enum class ShaftPlay { Off, Auto, Manual };
+    void quickClean();
+    bool shaftPlayTakes(uint8_t id);
+    void startShaftPlay();
+    void shaftPlayCount(int kind);
+    void endShaftPlay();
+    QString shaftPlayText() const;
+    ShaftPlay shaftPlay = ShaftPlay::Off;
+    int shaftCount = 0;   // frames counted towards the next change
+    int shaftKind = 0;    // what they were: 0 shaft cleaning, 1 up, -1 down
+    int shaftRiseSteps = 0; // steps left until contact A
+    QTimer shaftTimer;
 
     // Faults.
     bool silent = false;

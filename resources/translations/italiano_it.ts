@@ -166,6 +166,37 @@ AUTOMATICA</translation>
     </message>
 </context>
 <context>
+    <name>CustomCleaningAdvancedSettings</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CUSTOM CLEANING</source>
+        <translation>PULIZIA PERSONALIZZATA</translation>
+    </message>
+    <message>
+        <source>rpm</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source> DOWN</source>
+        <translation> GIÙ</translation>
+    </message>
+    <message>
+        <source> UP</source>
+        <translation> SU</translation>
+    </message>
+    <message>
+        <source>Reload default configuration?</source>
+        <translation>Ricaricare la configurazione predefinita?</translation>
+    </message>
+    <message>
+        <source>Reload recipe?</source>
+        <translation>Ricaricare la ricetta?</translation>
+    </message>
+</context>
+<context>
     <name>CustomCleaningRunning</name>
     <message>
         <source>Form</source>
@@ -272,6 +303,25 @@ AUTOMATICA</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>EnergySettings</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ENERGY SETTINGS</source>
+        <translation>RISPARMIO ENERGETICO</translation>
+    </message>
+    <message>
+        <source>BRIGHTNESS</source>
+        <translation>LUMINOSITÀ</translation>
+    </message>
+    <message>
+        <source>SCREENSAVER TIME</source>
+        <translation>TEMPO SALVASCHERMO</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1093,33 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>SelectReleaseOrTree</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLEANING</source>
+        <translation>PULIZIA</translation>
+    </message>
+    <message>
+        <source>RELEASE BLADE</source>
+        <translation>SGANCIO LAMA</translation>
+    </message>
+    <message>
+        <source>CLEAN TREE</source>
+        <translation>PULIZIA ASSE</translation>
+    </message>
+    <message>
+        <source>Close the machine before start working.</source>
+        <translation>Chiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Remove glass before start working.</source>
+        <translation>Rimuovere il bicchiere prima di iniziare la lavorazione.</translation>
+    </message>
+</context>
+<context>
     <name>SensorState</name>
     <message>
         <source>Form</source>
@@ -1275,6 +1352,90 @@ Vuoi continuare?</translation>
     </message>
 </context>
 <context>
+    <name>SettingsForm_P3</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ENERGY SETTINGS</source>
+        <translation>RISPARMIO ENERGETICO</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>DATA</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>INFO</translation>
+    </message>
+    <message>
+        <source>SETTINGS</source>
+        <translation>IMPOSTAZIONI</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm_P4</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERRRO STATE</source>
+        <translation>STATO ERRORI</translation>
+    </message>
+    <message>
+        <source>WIFI</source>
+        <translation>WIFI</translation>
+    </message>
+    <message>
+        <source>SENSOR STATE</source>
+        <translation>STATO SENSORI</translation>
+    </message>
+    <message>
+        <source>SETTINGS</source>
+        <translation>IMPOSTAZIONI</translation>
+    </message>
+    <message>
+        <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
+        <translation>Verificare che l&apos;adattatore wifi sia inserito.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm_P5</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>Tensione</translation>
+    </message>
+    <message>
+        <source>SETTINGS</source>
+        <translation>IMPOSTAZIONI</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedClean</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SPEED CLEAN</source>
+        <translation>PULIZIA RAPIDA</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>SuccessDialog</name>
     <message>
         <source>Dialog</source>
@@ -1318,6 +1479,45 @@ Vuoi continuare?</translation>
     <message>
         <source>Serial number not saved.</source>
         <translation>Numero di serie non salvato.</translation>
+    </message>
+</context>
+<context>
+    <name>TreeCleaning</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TOUCH SCREEN TO CLEAN TREE</source>
+        <translation>TOCCARE LO SCHERMO PER PULIRE L&apos;ASSE</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Assorbimento:&lt;/p&gt;&lt;p&gt;Temperatura:&lt;/p&gt;&lt;p&gt;Posizione Asse:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Push direction and security button continuously.</source>
+        <translation>Tenere premuti il tasto di direzione e il tasto di sicurezza.</translation>
+    </message>
+    <message>
+        <source>Close the machine before start working.</source>
+        <translation>Chiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Remove glass before start working.</source>
+        <translation>Rimuovere il bicchiere prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Clean Tree.</source>
+        <translation>Pulire l&apos;asse.</translation>
+    </message>
+    <message>
+        <source>Push screen continuously.</source>
+        <translation>Tenere premuto lo schermo.</translation>
+    </message>
+    <message>
+        <source>Push screen and security button continuously.</source>
+        <translation>Tenere premuti lo schermo e il pulsante di sicurezza.</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,7 @@
 #include "ui_emulsionadvancedsettings.h"
 
 #include "clickablelabel.h"
-#include "dialogmessage.h"
+#include "detachedscreens.h"
 #include "running.h"
 #include "speedadvancedsettings.h"
 #include "utils.h"
@@ -101,16 +101,8 @@ emulsionadvancedsettings::emulsionadvancedsettings(QWidget *parent)
     showHeader();
 
     // 9. the animations show their first frame
-    aff_speed_animation = new QMovie(":/icon/affspeed.gif");
-    cut_speed_animation = new QMovie(":/icon/cutspeed.gif");
-    aff_speed_animation->setScaledSize(ui->label_30->size());
-    cut_speed_animation->setScaledSize(ui->label_31->size());
-    ui->label_30->setMovie(aff_speed_animation);
-    ui->label_31->setMovie(cut_speed_animation);
-    cut_speed_animation->start();
-    cut_speed_animation->stop();
-    aff_speed_animation->start();
-    aff_speed_animation->stop();
+    aff_speed_animation = stillMovie(":/icon/affspeed.gif", ui->label_30);
+    cut_speed_animation = stillMovie(":/icon/cutspeed.gif", ui->label_31);
 
     // 10.
     ui->label_34->hide();
@@ -243,22 +235,7 @@ void emulsionadvancedsettings::writeEditedStep(const EmulsionStep &s)
 
 void emulsionadvancedsettings::counterFromStep(const EmulsionStep &s)
 {
-    switch (s.PressionType) {
-    case PRESSURE_AIR_FLOW:
-        millingPressionIntensity = s.PressionIntensity + 10;
-        break;
-    case PRESSURE_INFLATE:
-        millingPressionIntensity = s.PressionIntensity;
-        break;
-    case PRESSURE_VACUUM:
-        millingPressionIntensity = -int(s.PressionIntensity);
-        break;
-    case PRESSURE_NONE:
-        millingPressionIntensity = 0;
-        break;
-    default:
-        break;
-    }
+    millingPressionIntensity = pressionCounterOf(s, millingPressionIntensity);
 }
 
 void emulsionadvancedsettings::settingvalueshow_clicked()
@@ -517,10 +494,7 @@ void emulsionadvancedsettings::on_pushButton_14_clicked()
 
 void emulsionadvancedsettings::on_pushButton_2_clicked()
 {
-    auto *question = new DialogMessage(nullptr, false);
-    question->setDisplayMessage(actual->path.isEmpty() ? tr("Reload default configuration?") : tr("Reload recipe?"));
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->exec();
+    DisplayDialogMsg(actual->path.isEmpty() ? tr("Reload default configuration?") : tr("Reload recipe?"));
     needLoad();
 }
 
