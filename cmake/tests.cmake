@@ -19,11 +19,28 @@ foreach(src ${TEST_SOURCES})
   set_tests_properties(${area}.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 300)
+  # Tests of worker threads (the link's, the remote server's and any a test
+  # starts), and of the screens and stores beside them, also run under
+  # ThreadSanitizer in CI (scripts/sanitize.sh tsan -L threaded).
+  file(READ ${src} test_text)
+  if(area MATCHES "^(link|work|e2e|remote)$" OR
+     test_text MATCHES "std::thread|pthread_create|: public Manager|LinkRig|RemoteRig|ThreadCommunication")
+    set_property(TEST ${area}.${name} APPEND PROPERTY LABELS threaded)
+  endif()
   # Tests that run the program binary take turns with it.
   if(area STREQUAL "e2e")
     set_tests_properties(${area}.${name} PROPERTIES RESOURCE_LOCK panel_binary)
   endif()
 endforeach()
+# The power-cut test kills a helper 600 times: slow under the sanitizers.
+if(TEST stores.tst_powercut)
+  set_tests_properties(stores.tst_powercut PROPERTIES TIMEOUT 900)
+endif()
 
 # Tests that run the program binary use its fixed ports and files: one at a time.
 set_tests_properties(e2e.tst_mainroad e2e.tst_remotebinary PROPERTIES RESOURCE_LOCK panel_binary)
+
+# Helper processes that tests start.
+add_executable(store-saver ${CMAKE_SOURCE_DIR}/tests/helpers/storesaver.cpp)
+target_compile_options(store-saver PRIVATE -Wall -Wextra)
+target_link_libraries(store-saver PRIVATE testcommon)

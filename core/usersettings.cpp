@@ -9,7 +9,6 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QMutexLocker>
 
 namespace {
 const char *const settingsPath = "/home/root/user_settings";
@@ -62,7 +61,7 @@ UserSettings::UserSettings() = default;
 
 void UserSettings::load()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     QFile f(targetPath(QString::fromLatin1(settingsPath)));
     if (!f.open(QIODevice::ReadOnly)) {
         qDebug() << "Could not open " << f.fileName();
@@ -103,17 +102,17 @@ void UserSettings::load()
     fileFound = true;
 }
 
-void UserSettings::save()
+bool UserSettings::save()
 {
-    QMutexLocker lock(&mutex);
-    saveLocked();
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return saveLocked();
 }
 
-void UserSettings::saveLocked()
+bool UserSettings::saveLocked()
 {
     if (costructorEnable) {
         fileFound = true;
-        return;
+        return true;
     }
     QByteArray data;
     {
@@ -129,13 +128,15 @@ void UserSettings::saveLocked()
         out << qint32(startPage) << qint32(p1_aff_speed) << qint32(p2_aff_speed) << qint32(p3_aff_speed) << p1_modify
             << p2_modify << p3_modify;
     }
-    if (writeFileReplacing(QString::fromLatin1(settingsPath), data))
-        fileFound = true;
+    if (!writeFileReplacing(QString::fromLatin1(settingsPath), data))
+        return false;
+    fileFound = true;
+    return true;
 }
 
 QString UserSettings::getLanguage()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     if (language.isEmpty())
         language = QStringLiteral("inglese_en");
     return language;
@@ -143,7 +144,7 @@ QString UserSettings::getLanguage()
 
 void UserSettings::setLanguage(QString name)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     language = name;
     saveLocked();
 }
@@ -155,13 +156,13 @@ bool UserSettings::checkLanguage(QString name)
 
 int UserSettings::getScreenSaverTime()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return screenSaverTime;
 }
 
 bool UserSettings::setScreenSaverTime(unsigned t)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     if (t < 25) {
         screenSaverTime = 0;
         return false;
@@ -174,19 +175,19 @@ bool UserSettings::setScreenSaverTime(unsigned t)
 
 bool UserSettings::isScreenSaverEnabled()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return screenSaverTime > 25;
 }
 
 uint8_t UserSettings::getBrightness()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return brightness;
 }
 
 bool UserSettings::setMyBrightness(uint8_t b)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     if (b < 5 || b > 100)
         return false;
     brightness = b;
@@ -196,7 +197,7 @@ bool UserSettings::setMyBrightness(uint8_t b)
 
 uint8_t UserSettings::getDefaultChoise(uint8_t function)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     uint8_t v;
     switch (function) {
     case 1: v = millingDefaultChoise; break;
@@ -209,7 +210,7 @@ uint8_t UserSettings::getDefaultChoise(uint8_t function)
 
 bool UserSettings::setDefaultChoise(uint8_t function, uint8_t value)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     switch (function) {
     case 1: millingDefaultChoise = value; break;
     case 2: cuttingDefaultChoise = value; break;
@@ -222,64 +223,64 @@ bool UserSettings::setDefaultChoise(uint8_t function, uint8_t value)
 
 bool UserSettings::isFileFound()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return fileFound;
 }
 
 bool UserSettings::isWifiSet()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return !wifiESSID.isEmpty();
 }
 
 bool UserSettings::checkWifiEssid(QString essid)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return essid == wifiESSID;
 }
 
 QString UserSettings::getWifiEssid()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return wifiESSID;
 }
 
 uint8_t UserSettings::getWifiAutentication()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return wifiAutenticationType;
 }
 
 QString UserSettings::getWifiKey()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     return wifiKey;
 }
 
 bool UserSettings::setWifiEssid(QString essid)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     wifiESSID = essid;
     return true;
 }
 
 bool UserSettings::setWifiAutentication(uint8_t type)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     wifiAutenticationType = type;
     return true;
 }
 
 bool UserSettings::setWifiKey(QString key)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     wifiKey = key;
     return true;
 }
 
 bool UserSettings::read_rete_setting()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     QFile f(targetPath(QString::fromLatin1(mainsPath)));
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
         hz = QStringLiteral("50");
@@ -291,9 +292,15 @@ bool UserSettings::read_rete_setting()
     return true;
 }
 
+void UserSettings::setMainsHz(const QString &text)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    hz = text;
+}
+
 bool UserSettings::set_rete_setting(QString, QString)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     // hz may still carry the line feed it was read with.
     QString hzLine = hz;
     while (hzLine.endsWith(QLatin1Char('\n')) || hzLine.endsWith(QLatin1Char('\r')))
@@ -309,7 +316,7 @@ bool UserSettings::set_rete_setting(QString, QString)
 void UserSettings::deleteFile()
 {
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::recursive_mutex> lock(mutex);
         QFile::remove(targetPath(QString::fromLatin1(settingsPath)));
         language = QStringLiteral("inglese_en");
         brightness = 50;

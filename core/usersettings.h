@@ -1,9 +1,9 @@
 #ifndef USERSETTINGS_H
 #define USERSETTINGS_H
 
-#include <QMutex>
 #include <QString>
 #include <cstdint>
+#include <mutex>
 
 // The operator's persistent preferences: the file user_settings in /home/root
 // (QDataStream, four groups; older files that stop after a group still load) and
@@ -16,7 +16,8 @@ public:
     UserSettings();
 
     void load();
-    void save();
+    // Writes user_settings; false when the file could not be written.
+    bool save();
 
     QString getLanguage();
     void setLanguage(QString name);
@@ -44,6 +45,9 @@ public:
     bool setWifiKey(QString key);
 
     bool read_rete_setting();
+    // Sets hz under the lock: the link thread stores it (set_rete_setting) when
+    // the controller reports its version.
+    void setMainsHz(const QString &text);
     // Stores the current hz and voltage (the arguments are not read); creates the
     // file when it is missing. True when the file was written.
     bool set_rete_setting(QString hzText, QString voltageText);
@@ -84,8 +88,9 @@ public:
     bool fileFound = false;
 
 private:
-    void saveLocked();
-    QRecursiveMutex mutex;
+    bool saveLocked();
+    // A standard lock, which ThreadSanitizer sees (Qt's locks are hidden from it).
+    std::recursive_mutex mutex;
 };
 
 #endif // USERSETTINGS_H

@@ -2,6 +2,7 @@
 
 #include "dialogmessage.h"
 #include "errormessage.h"
+#include "filecalls.h"
 #include "glasselementslist.h"
 #include "recipeelementlist.h"
 #include "rtc.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -363,7 +365,6 @@ bool saveSerialNumber(std::string text)
     if (!writeFileReplacing(QStringLiteral("/home/root/info"), QByteArray::fromStdString(text)))
         return false;
     setSerialNumber(text);
-    sync();
     return true;
 }
 
@@ -414,10 +415,10 @@ QString readReminderText(bool *opened)
 }
 } // namespace
 
-void write_warning_reminder(date now, warning w)
+bool write_warning_reminder(date now, warning w)
 {
     if (static_cast<int>(w) < 0)
-        return;
+        return false;
     QString record;
     record.append(QChar(static_cast<ushort>(now.minute)));
     record.append(QChar(static_cast<ushort>(now.hour)));
@@ -435,9 +436,11 @@ void write_warning_reminder(date now, warning w)
         text.append(QLatin1Char('0'));
     text.append(record);
     if (!writeFileReplacing(QStringLiteral("/home/root/reminder"), text.toUtf8(),
-                            QStringLiteral("/home/root/reminder_rd")))
+                            QStringLiteral("/home/root/reminder_rd"))) {
         qDebug() << "reminder non salvato";
-    fileSystemSync();
+        return false;
+    }
+    return true;
 }
 
 bool check_warning_remainder(date now, warning w, date interval)
@@ -568,16 +571,22 @@ bool writeToTxtFile(std::string prefix, std::string suffix, std::string text, bo
     strftime(day, sizeof day, "%Y-%m-%d", &local);
     strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
 
-    QFile f(QString::fromStdString(targetPath(prefix + day + suffix)));
-    if (!f.open(QIODevice::WriteOnly | (overwrite ? QIODevice::Truncate : QIODevice::Append))) {
-        qDebug() << "writeToTxtFile: apertura fallita" << f.fileName() << f.errorString();
-        return false;
+    // The file grows by replacing it whole with the line added: a cut leaves
+    // the file as it was before the line or with all of it, never a part.
+    const QString machinePath = QString::fromStdString(prefix + day + suffix);
+    QByteArray content;
+    if (!overwrite) {
+        QFile f(targetPath(machinePath));
+        if (f.open(QIODevice::ReadOnly)) {
+            content = f.readAll();
+            if (f.error() != QFileDevice::NoError) {
+                qDebug() << "writeToTxtFile: lettura fallita" << f.fileName() << f.errorString();
+                return false;
+            }
+        }
     }
-    const QByteArray line = QByteArray(stamp) + ';' + QByteArray::fromStdString(text) + '\n';
-    const bool ok = f.write(line) == line.size() && f.flush();
-    f.close();
-    sync();
-    return ok;
+    content += QByteArray(stamp) + ';' + QByteArray::fromStdString(text) + '\n';
+    return writeFileReplacing(machinePath, content);
 }
 
 std::string replace(std::string s, std::string find, std::string with)
@@ -608,45 +617,109 @@ unsigned int getLastUpdateDB()
 
 // ---------------------------------------------------------------- store files
 
-bool writeFileReplacing(const QString &machinePath, const QByteArray &data, const QString &workMachinePath)
+namespace
 {
-    const QString path = targetPath(machinePath);
-    const QString work = workMachinePath.isEmpty() ? path + QStringLiteral(".tmp") : targetPath(workMachinePath);
-    const QByteArray workName = QFile::encodeName(work);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const int fd = ::open(workName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        qDebug() << "Could not open " << work << strerror(errno);
-        return false;
-    }
+// Writes all of `data`; false on an error, or when the disk takes no more
+// (a write that makes no progress counts as a full disk).
+bool writeAll(FileCalls &io, int fd, const QByteArray &data)
+{
     const char *p = data.constData();
-    qint64 left = data.size();
-    bool ok = true;
+    size_t left = size_t(data.size());
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        const ssize_t n = io.write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ok = false;
-            break;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
         }
         p += n;
-        left -= n;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(workName.constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) {
-        qDebug() << "Could not write " << path << strerror(errno);
-        ::unlink(workName.constData());
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        left -= size_t(n);
     }
     return true;
+}
+
+// Puts `data` at `path` through the temporary file `work`: written, fsync'ed,
+// closed and renamed over `path`. On failure the temporary file is removed,
+// `path` is untouched and `step` names the call that failed (errno kept).
+bool replaceThrough(FileCalls &io, const QByteArray &work, const QByteArray &path, const QByteArray &data,
+                    const char **step)
+{
+    const int fd = io.open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *step = "open";
+        const int e = errno;
+        io.unlink(work.constData()); // one left by an earlier cut
+        errno = e;
+        return false;
+    }
+    bool ok = writeAll(io, fd, data);
+    if (!ok)
+        *step = "write";
+    else if (io.fsync(fd) != 0) {
+        ok = false;
+        *step = "fsync";
+    }
+    int e = errno;
+    if (io.close(fd) != 0 && ok) {
+        ok = false;
+        *step = "close";
+        e = errno;
+    }
+    if (ok && io.rename(work.constData(), path.constData()) != 0) {
+        ok = false;
+        *step = "rename";
+        e = errno;
+    }
+    if (!ok)
+        io.unlink(work.constData());
+    errno = e;
+    return ok;
+}
+} // namespace
+
+bool writeFileReplacing(const QString &machinePath, const QByteArray &data, const QString &workMachinePath)
+{
+    FileCalls &io = fileCalls();
+    const QString path = targetPath(machinePath);
+    const QString work = workMachinePath.isEmpty() ? path + QStringLiteral(".tmp") : targetPath(workMachinePath);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray pathName = QFile::encodeName(path);
+    const QByteArray workName = QFile::encodeName(work);
+    const QByteArray folderName = QFile::encodeName(folder);
+    QDir().mkpath(folder);
+
+    // The old content is kept to be put back should the folder fail to make
+    // the rename durable: the caller then hears of a failure and finds the old file.
+    const bool hadOld = QFileInfo::exists(path);
+    QByteArray oldData;
+    bool oldRead = !hadOld;
+    if (hadOld) {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly)) {
+            oldData = old.readAll();
+            oldRead = old.error() == QFileDevice::NoError;
+        }
+    }
+
+    const char *step = "";
+    if (!replaceThrough(io, workName, pathName, data, &step)) {
+        const int e = errno;
+        qDebug().noquote() << "Could not write" << path << "-" << step << "failed:" << strerror(e);
+        return false;
+    }
+    if (io.syncFolder(folderName.constData()) == 0)
+        return true;
+    const int e = errno;
+    qDebug().noquote() << "Could not write" << path << "- folder fsync failed:" << strerror(e);
+    bool undone = false;
+    if (oldRead)
+        undone = hadOld ? replaceThrough(io, workName, pathName, oldData, &step) : io.unlink(pathName.constData()) == 0;
+    io.syncFolder(folderName.constData());
+    if (!undone)
+        qDebug().noquote() << "Could not put back the old content of" << path;
+    return false;
 }

@@ -82,7 +82,8 @@ struct date {
     uint8_t minute;
 };
 enum warning { WRNG_FILTRO = 0 };
-void write_warning_reminder(date now, warning w);
+// False when the reminder file could not be written (it keeps its old records).
+bool write_warning_reminder(date now, warning w);
 bool check_warning_remainder(date now, warning w, date interval);
 
 // ---- small configuration files ----
@@ -95,9 +96,10 @@ double convertTemperature(unsigned char raw);
 std::string doubleToString(double v);
 QString timeToString(unsigned long long minutes);
 // Writes one line, "<local date and time>;<text>", to the file prefix +
-// today's date ("%Y-%m-%d") + suffix (a machine path), appending, or truncating
-// when overwrite is set. Note the order: file name parts first, then the text.
-// False when the file cannot be opened or written.
+// today's date ("%Y-%m-%d") + suffix (a machine path), after the lines already
+// there, or alone when overwrite is set. Note the order: file name parts first,
+// then the text. The file is replaced whole through writeFileReplacing, so it
+// holds the line entirely or not at all. False when it could not be written.
 bool writeToTxtFile(std::string prefix, std::string suffix, std::string text, bool overwrite);
 std::string replace(std::string s, std::string find, std::string with);
 void fileSystemSync();
@@ -106,10 +108,15 @@ void fileSystemSync();
 unsigned int getLastUpdateDB();
 
 // ---- store files ----
-// Replaces the file at a machine path whole: a temporary file beside it is
-// written, flushed and fsync'ed, then renamed over it. False on any failure, in
-// which case the old file is left as it was. The temporary file is the machine
-// path workMachinePath when given, else the path with ".tmp" appended.
+// The one writer of every file the program keeps or exports. Replaces the file
+// at a machine path whole: a temporary file beside it is written, fsync'ed and
+// renamed over it, then the folder is fsync'ed so the rename holds. False on any
+// failure (a debug line names the failed call), in which case the file keeps its
+// old content and no temporary file is left; should only the folder's fsync
+// fail, the old content is put back. A cut at any moment leaves the old or the
+// new file whole. The temporary file is the machine path workMachinePath when
+// given, else the path with ".tmp" appended; a missing folder is made first.
+// Its system calls go through fileCalls() (filecalls.h).
 bool writeFileReplacing(const QString &machinePath, const QByteArray &data,
                         const QString &workMachinePath = QString());
 

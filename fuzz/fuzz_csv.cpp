@@ -1,22 +1,8 @@
 // The default and limit table parser and the loader that builds presets from it.
 #include "defaultsettings.h"
 #include "fuzzcommon.h"
-#include "targetroot.h"
 #include "vars.h"
 #include "worksettings.h"
-
-#include <QFile>
-
-namespace {
-void writeFile(const char *path, const QByteArray &bytes)
-{
-    QFile f(targetPath(QString(path)));
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(bytes);
-        f.close();
-    }
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -25,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::vector<uint8_t> fields = parseTableFields(bytes);
     fuzzCheck(fields.size() <= size + 1, "more fields than bytes");
 
-    writeFile("/home/root/milling.csv", bytes);
-    writeFile("/home/root/millingLimit.csv", bytes);
+    fuzzPutFile("/home/root/milling.csv", bytes);
+    fuzzPutFile("/home/root/millingLimit.csv", bytes);
     dodavadida_not_allow_setting.clear();
     dodavadida_danegrous_settings.clear();
     initMillingDefaultSettings();

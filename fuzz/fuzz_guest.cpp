@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray before = r.toFileBytes();
     if (r.fromByteAsGuest(form, &pos)) {
         fuzzCheck(pos > start && pos <= form.size(), "position outside the form");
-        fuzzCheck(pos - start == 66 + form[start], "form of a wrong length accepted");
+        fuzzCheck(pos - start == 66u + form[start], "form of a wrong length accepted");
         for (unsigned char b : r.getMillingCmdByte())
             fuzzCheck(b < 0x80, "milling payload byte above 0x7f");
         for (unsigned char b : r.getEmulsionCmdByte())

@@ -1,9 +1,6 @@
 // The recipe index reader: both halves, and a load through the index files.
 #include "fuzzcommon.h"
 #include "recipeelementlist.h"
-#include "targetroot.h"
-
-#include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -26,11 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                   "index changed on a round trip");
     }
 
-    QFile f(targetPath(QString("/home/root/recipes/milling/recipes.list")));
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(bytes);
-        f.close();
-    }
+    fuzzPutFile("/home/root/recipes/milling/recipes.list", bytes);
     RecipeElementList l("milling");
     l.Load();
     // A new user id never collides with a stored one.

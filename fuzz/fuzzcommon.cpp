@@ -3,6 +3,8 @@
 #include "targetroot.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstdio>
@@ -23,6 +25,26 @@ void fuzzSetUp()
     static QTemporaryDir root(QDir("/dev/shm").exists() ? "/dev/shm/panel-fuzz-XXXXXX" : QDir::tempPath() + "/panel-fuzz-XXXXXX");
     setTargetRoot(root.path());
     QDir().mkpath(root.path() + "/home/root/recipes/milling");
+    // The stores run the shell command "sync" after some saves: one that does
+    // nothing comes first on PATH, so runs do not flush the machine's disks.
+    const QString bin = root.path() + "/bin";
+    QDir().mkpath(bin);
+    QFile sync(bin + "/sync");
+    if (sync.open(QIODevice::WriteOnly)) {
+        sync.write("#!/bin/sh\nexit 0\n");
+        sync.close();
+        sync.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    qputenv("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+}
+
+void fuzzPutFile(const char *machinePath, const QByteArray &bytes)
+{
+    const QString path = targetPath(QString::fromLatin1(machinePath));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    fuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
+              "input not written");
 }
 
 void fuzzCheck(bool ok, const char *what)

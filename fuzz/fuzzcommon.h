@@ -12,6 +12,9 @@ void fuzzSetUp();
 // Stops the run (a crash libFuzzer reports) when `ok` is false.
 void fuzzCheck(bool ok, const char *what);
 
+// Writes `bytes` as the whole file at a machine path, making its folder.
+void fuzzPutFile(const char *machinePath, const QByteArray &bytes);
+
 inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), int(size));

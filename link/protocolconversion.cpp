@@ -104,7 +104,8 @@ bool ProtocolConversion::CommandResponse(std::vector<unsigned char> received)
         return false;
     if (!VerifyCheckSum(packet))
         return false;
-    return packet.front() == CMD_ACK;
+    // The acknowledgement and nothing else: its id and its checksum, both 7F.
+    return packet.size() == 2 && packet.front() == CMD_ACK;
 }
 
 std::vector<unsigned char> ProtocolConversion::RequestResponse(std::vector<unsigned char> received)

@@ -4,14 +4,12 @@
 #include "firmwareupdate.h"
 #include "protocolconversion.h"
 #include "serialcom.h"
-#include "targetroot.h"
 #include "usersettings.h"
 #include "utils.h"
 #include "vars.h"
 #include "worksettings.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QTime>
 #include <chrono>
 #include <ctime>
@@ -43,16 +41,9 @@ std::string versionText(unsigned v)
 
 void writeVersionFile()
 {
-    QFile f(targetPath(QStringLiteral("/home/root/version")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "Scrittura /home/root/version fallita:" << f.errorString();
-        return;
-    }
     const std::string line = "SW: " + getSwVersion() + " - FW: " + getFwVersion() + " - " + getFwFrequency();
-    f.write(line.data(), qint64(line.size()));
-    f.flush();
-    fsync(f.handle());
-    f.close();
+    if (!writeFileReplacing(QStringLiteral("/home/root/version"), QByteArray::fromStdString(line)))
+        qDebug() << "Scrittura /home/root/version fallita";
 }
 } // namespace
 
@@ -65,7 +56,7 @@ SerialThreadComunication::~SerialThreadComunication()
 {
     // Leave the loop before this object's members go; the base joins the thread.
     kill();
-    for (int i = 0; i < 3000 && !loopEnded; ++i)
+    for (int i = 0; i < 3000 && !loopEnded && checkThreadAlive(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -333,7 +324,7 @@ void SerialThreadComunication::decodeDataReply(unsigned char id, const std::vect
             mains += (data[1] >> 4) == 5 ? "50Hz" : "60Hz";
             setFwFrequency(mains);
             if (settings)
-                settings->set_rete_setting(settings->hz, settings->voltage);
+                settings->set_rete_setting(QString(), QString()); // stores its own hz under its lock
             writeVersionFile();
         }
         qDebug().noquote() << "FW Version: " << QString::fromStdString(getFwVersion());

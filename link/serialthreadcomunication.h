@@ -43,6 +43,12 @@ public:
     // deciseconds (10 on the machine). Tests shorten it; read when a thread starts.
     static void setReplyWait(int deciseconds);
 
+    // Reads one reply from the port: up to its end marker, reading on past an
+    // end marker that came before the frame, until a whole frame has come or
+    // the line falls silent (at most 200 bytes). The reply expected to the frame
+    // of id `id` sets how long to wait before reading. Returns the bytes read.
+    static int readReply(SerialCom &port, unsigned char id, std::vector<unsigned char> *reply);
+
     // Consecutive failed tries of the frame at the front of the queue.
     std::atomic<int> errorOccuredCommand{0};
 
@@ -54,7 +60,6 @@ private:
     void exchangeStep(SerialCom &port);
     void pollTick(SerialCom &port);
     void retryRule();
-    int readReply(SerialCom &port, unsigned char id, std::vector<unsigned char> *reply);
     std::vector<unsigned char> poll(SerialCom &port, unsigned char id);
     void decodeDataReply(unsigned char id, const std::vector<unsigned char> &data);
     void readTreePosition(SerialCom &port);

@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
-QMutex rootMutex;
+// A standard lock, which ThreadSanitizer sees (Qt's locks are hidden from it).
+std::mutex rootMutex;
 QString rootPath;
 
 QString normalised(const QString &root)
@@ -23,13 +23,13 @@ QString normalised(const QString &root)
 
 QString targetRoot()
 {
-    QMutexLocker lock(&rootMutex);
+    std::lock_guard<std::mutex> lock(rootMutex);
     return rootPath;
 }
 
 void setTargetRoot(const QString &root)
 {
-    QMutexLocker lock(&rootMutex);
+    std::lock_guard<std::mutex> lock(rootMutex);
     rootPath = normalised(root);
 }
 

@@ -388,7 +388,13 @@ void WiFiManager::restartFinished()
     settings->setWifiEssid(attemptEssid);
     settings->setWifiKey(attemptKey);
     settings->setWifiAutentication(attemptType);
-    settings->save();
+    if (!settings->save()) {
+        // Joined, but not stored: the message must not say it was saved.
+        DisplayError(tr("Il sistema non riesce a connettersi provare a riavviare la macchina e riprovare."), QString(),
+                     false, true, false);
+        endAttempt();
+        return;
+    }
     DisplayDialogMsg(tr("Connessione eseguita con successo, le impostazioni sono state salvate per eseguire la "
                         "connesione automatica."),
                      15000, true, QString(), QString(), QString());

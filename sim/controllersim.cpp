@@ -535,6 +535,7 @@ void ControllerSim::jobTick()
     }
     const Phase p = phases[phaseIndex++];
     step = p.step;
+    logLine("EV", QString("step %1 milling %2").arg(p.step).arg(int(p.millingOn)));
     setBit(MillingOn, p.millingOn);
     absorption = p.millingOn ? 40 : idleAbsorption;
     if (p.millingOn) {

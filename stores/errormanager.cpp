@@ -319,7 +319,7 @@ void ErrorManager::loadData()
     qDebug().noquote() << "caricati dati da files errore";
 }
 
-void ErrorManager::saveData()
+bool ErrorManager::saveData()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     QByteArray data;
@@ -332,7 +332,7 @@ void ErrorManager::saveData()
     }
     if (!writeFileReplacing(QString(countersFile), data)) {
         qDebug() << "Could not open " << countersFile;
-        return;
+        return false;
     }
     qDebug().noquote() << "--- Aggiornamento Errori ---";
     qDebug().noquote() << "FATALE ? : " << (fatalError ? "true" : "false");
@@ -341,9 +341,10 @@ void ErrorManager::saveData()
                                   .arg(c).arg(actualConsecutiveError[c]).arg(totalError[c]);
     qDebug().noquote() << "Errori Aggiornati";
     runSyncCommand();
+    return true;
 }
 
-void ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
+bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     QByteArray data;
@@ -357,8 +358,9 @@ void ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
             << qint8(actualImmSpeed) << qint8(actualPortion) << qint8(actualPortionWorked) << qint8(actualPression);
     }
     if (!writeFileReplacing(QString(detailsFile), data))
-        return;
+        return false;
     runSyncCommand();
+    return true;
 }
 
 void ErrorManager::loadListError()

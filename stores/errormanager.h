@@ -64,8 +64,9 @@ public:
     std::vector<unsigned short> getActualError();
 
     void loadData();
-    void saveData();
-    void saveSigleError(unsigned long long time, unsigned char code);
+    // Each false when its file could not be written (the file keeps its old content).
+    bool saveData();
+    bool saveSigleError(unsigned long long time, unsigned char code);
     void loadListError();
     // Writes the export to the USB stick; true only when the file was written.
     bool listErrorToCSV();

@@ -10,12 +10,14 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QStringList>
 #include <mutex>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const char *const glassDirectory = "/home/root/glasses/";
 const quint32 oneYear = 31536000;
 
@@ -35,8 +37,8 @@ bool GlassElement::isValidGlassCode(const QString &code)
         return false;
     for (const QChar c : code) {
         const ushort u = c.unicode();
-        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.'
-                             || u == '_' || u == '-';
+        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' ||
+                             u == '_' || u == '-';
         if (!allowed)
             return false;
     }
@@ -272,19 +274,25 @@ bool GlassElement::Save(QString user)
     {
         QDataStream out(&data, QIODevice::WriteOnly);
         prepareStoreStream(out);
-        out << glassCode << glassType << creationDate << deadLineDate << residualContent << recipeCode
-            << recipeType;
+        out << glassCode << glassType << creationDate << deadLineDate << residualContent << recipeCode << recipeType;
     }
+    QByteArray old;
+    const bool hadFile = readWholeFile(filePath(), &old);
     if (!writeFileReplacing(filePath(), data)) {
         showSaveError(QObject::tr("Recipe Saving Error."));
         return false;
     }
     if (glassList) {
-        if (glassList->contains(glassCode))
-            glassList->updateElement(glassCode, user);
-        else
+        if (!glassList->contains(glassCode))
             glassList->insertNewElement(glassCode, user);
-        glassList->Save();
+        else
+            glassList->updateElement(glassCode, user);
+        if (!glassList->Save()) {
+            // The index stays as its file holds it: the glass file goes back
+            // to what it was, or goes with a new glass.
+            putFileBack(filePath(), hadFile, old);
+            return false;
+        }
     }
     return true;
 }
@@ -302,12 +310,15 @@ bool GlassElement::Save(std::string user)
 bool GlassElement::Delete(QString user)
 {
     Lock lock(GlassElementsList::storeMutex());
-    if (!isValidGlassCode(glassCode) || !QFile::remove(targetPath(filePath())))
+    if (!isValidGlassCode(glassCode) || !QFileInfo::exists(targetPath(filePath())))
         return false;
+    // The index first: a glass it cannot mark deleted keeps its file.
     if (glassList) {
         glassList->removeElement(glassCode, user);
-        glassList->Save();
+        if (!glassList->Save())
+            return false;
     }
+    QFile::remove(targetPath(filePath()));
     reset();
     ::sync();
     return true;

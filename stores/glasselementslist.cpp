@@ -9,7 +9,8 @@
 #include <QObject>
 #include <iterator>
 
-namespace {
+namespace
+{
 const char *const indexFile = "/home/root/glasses/glass.list";
 
 // Walks back from the newest second and stops at the first older one; within
@@ -141,6 +142,12 @@ bool GlassElementsList::Save()
         out << updateList << updateListReverse << userUpdateList << deleteList << deleteListReverse;
     }
     if (!writeFileReplacing(QString(indexFile), data)) {
+        // The file keeps the index as it was: so does the memory.
+        QByteArray stored;
+        if (!readWholeFile(QString(indexFile), &stored))
+            *this = GlassElementsList();
+        else
+            Load();
         showSaveError(QObject::tr("Recipe Saving Error."));
         return false;
     }

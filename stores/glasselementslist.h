@@ -32,6 +32,8 @@ public:
     std::vector<QString> getAllDeleteGlass(quint32 date);
     quint32 getLastUpdate();
     QList<QString> getGlassCodeList();
+    // When the file cannot be written the index is read back from it, so it
+    // holds what its file holds.
     bool Save();
     void Load();
 

@@ -1,8 +1,9 @@
 #include "recipeelementlist.h"
 
-#include "targetroot.h"
 #include "saveerror.h"
 #include "storeio.h"
+#include "targetroot.h"
+#include "utils.h"
 #include "vars.h"
 
 #include <QDataStream>
@@ -10,11 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <ctime>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 quint32 now()
 {
     return quint32(storeNow());
@@ -180,7 +181,8 @@ QString RecipeElementList::generateId(QString name, bool isDefaultHalf, QString 
 
 QString RecipeElementList::generateId(const char *name, bool isDefaultHalf, const char *userName)
 {
-    return generateId(QString::fromLatin1(name ? name : ""), isDefaultHalf, QString::fromLatin1(userName ? userName : ""));
+    return generateId(QString::fromLatin1(name ? name : ""), isDefaultHalf,
+                      QString::fromLatin1(userName ? userName : ""));
 }
 
 QString RecipeElementList::generateId(std::string name, bool isDefaultHalf, std::string userName)
@@ -310,7 +312,8 @@ QByteArray RecipeElementList::halfToBytes(const Half &half)
     return bytes;
 }
 
-namespace {
+namespace
+{
 // Walks the stream form of one half without building it: every count and every
 // string length must fit in the bytes that follow, and the form must end
 // exactly with the last map. Only then is the half read, so a damaged length
@@ -322,8 +325,8 @@ public:
 
     bool half()
     {
-        return word() && pairs(false, false) && pairs(false, false) && pairs(false, true) && pairs(true, false)
-               && pairs(false, true) && pairs(false, false) && pairs(false, false) && pos == bytes.size();
+        return word() && pairs(false, false) && pairs(false, false) && pairs(false, true) && pairs(true, false) &&
+               pairs(false, true) && pairs(false, false) && pairs(false, false) && pos == bytes.size();
     }
 
 private:
@@ -375,8 +378,8 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
     in.setVersion(QDataStream::Qt_5_6);
     Half read;
     qint32 last = 0;
-    in >> last >> read.updateList >> read.updateListReverse >> read.userUpdateList >> read.recipeNameList
-        >> read.recipeNameListReverse >> read.deleteList >> read.deleteListReverse;
+    in >> last >> read.updateList >> read.updateListReverse >> read.userUpdateList >> read.recipeNameList >>
+        read.recipeNameListReverse >> read.deleteList >> read.deleteListReverse;
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;
     read.lastCode = quint32(last);
@@ -399,8 +402,8 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
     for (auto it = read.deleteList.constBegin(); it != read.deleteList.constEnd(); ++it)
         if (!check(it.value()))
             return false;
-    for (quint32 code : read.updateListReverse.keys() + read.recipeNameListReverse.keys()
-                            + read.deleteListReverse.keys() + read.userUpdateList.keys())
+    for (quint32 code : read.updateListReverse.keys() + read.recipeNameListReverse.keys() +
+                            read.deleteListReverse.keys() + read.userUpdateList.keys())
         if (!check(code))
             return false;
     for (auto it = read.recipeNameList.constBegin(); it != read.recipeNameList.constEnd(); ++it)
@@ -412,41 +415,55 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
     return true;
 }
 
-bool RecipeElementList::saveHalf(const Half &half, const QString &file)
+bool RecipeElementList::saveHalf(Half &half, bool factoryHalf, const QString &file)
 {
-    QSaveFile f(targetPath(file));
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = halfToBytes(half);
-        ok = f.write(bytes) == bytes.size() && f.flush() && fsync(f.handle()) == 0 && f.commit();
-        if (!ok)
-            f.cancelWriting();
-    }
-    if (!ok) {
-        qDebug() << "RecipeElementList: scrittura fallita" << file;
-        showSaveError(QObject::tr("Recipe Saving Error."));
-    }
-    return ok;
+    if (writeFileReplacing(file, halfToBytes(half)))
+        return true;
+    qDebug() << "RecipeElementList: scrittura fallita" << file;
+    // The file keeps the index as it was: so does the memory, and no change
+    // the file does not hold is handed out.
+    readBack(half, factoryHalf, file);
+    showSaveError(QObject::tr("Recipe Saving Error."));
+    return false;
+}
+
+void RecipeElementList::readBack(Half &half, bool factoryHalf, const QString &file)
+{
+    QByteArray stored;
+    if (!readWholeFile(file, &stored))
+        half = Half();
+    else if (!halfFromBytes(stored, factoryHalf, &half))
+        qDebug() << "RecipeElementList: file danneggiato, indice non ripreso:" << file;
+    mergeList();
+}
+
+void RecipeElementList::dropUnsaved()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    readBack(user, false, userFilePath());
 }
 
 bool RecipeElementList::Save()
 {
     std::lock_guard<std::recursive_mutex> g(mutex);
-    return saveHalf(user, userFilePath());
+    return saveHalf(user, false, userFilePath());
 }
 
 bool RecipeElementList::SaveDefault()
 {
     std::lock_guard<std::recursive_mutex> g(mutex);
-    return saveHalf(factory, defaultFilePath());
+    return saveHalf(factory, true, defaultFilePath());
 }
 
 bool RecipeElementList::Load()
 {
     std::lock_guard<std::recursive_mutex> g(mutex);
     bool ok = true;
-    const struct { QString file; Half *half; bool factoryHalf; } halves[] = {
-        {userFilePath(), &user, false}, {defaultFilePath(), &factory, true}};
+    const struct {
+        QString file;
+        Half *half;
+        bool factoryHalf;
+    } halves[] = {{userFilePath(), &user, false}, {defaultFilePath(), &factory, true}};
     for (const auto &h : halves) {
         QFile f(targetPath(h.file));
         if (!f.open(QIODevice::ReadOnly))
@@ -470,9 +487,9 @@ void initRecipeIndexes()
             qDebug() << "MAIN -> cartella ricette non creata:" << dir;
             continue;
         }
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                       | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                       QFileDevice::ReadOther | QFileDevice::ExeOther);
     }
     recipesMillingList = new RecipeElementList("milling");
     recipesWhippingList = new RecipeElementList("whipping");

@@ -58,8 +58,12 @@ public:
     QString getRecipeUser(quint32 recipeCode) const;
 
     bool mergeList();
+    // Write the user (factory) half; when the file cannot be written the half
+    // is read back from it, so the index holds what its file holds.
     bool Save();
     bool SaveDefault();
+    // Forgets the changes of the user half its file does not hold.
+    void dropUnsaved();
     // Reads both halves; a half whose file is missing keeps its state, a half
     // whose file is damaged keeps its state too and makes the result false.
     bool Load();
@@ -95,7 +99,8 @@ private:
     bool insertInto(Half &half, bool factoryHalf, const QString &name, const QString &userText);
     bool updateIn(Half &half, const QString &name, const QString &userText, quint32 code);
     bool removeFrom(Half &half, quint32 code, const QString &userText);
-    bool saveHalf(const Half &half, const QString &file);
+    bool saveHalf(Half &half, bool factoryHalf, const QString &file);
+    void readBack(Half &half, bool factoryHalf, const QString &file);
     static void listSince(const QMultiMap<quint32, quint32> &journal, quint32 date, std::vector<quint32> *out);
 
     Half user;

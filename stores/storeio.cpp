@@ -1,13 +1,15 @@
 #include "storeio.h"
 
 #include "targetroot.h"
+#include "utils.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QProcess>
 #include <mutex>
 
-namespace {
+namespace
+{
 std::mutex clockMutex;
 std::function<time_t()> clockFunction;
 } // namespace
@@ -19,6 +21,14 @@ bool readWholeFile(const QString &machinePath, QByteArray *data)
         return false;
     *data = f.readAll();
     return f.error() == QFileDevice::NoError;
+}
+
+void putFileBack(const QString &machinePath, bool existed, const QByteArray &old)
+{
+    if (existed)
+        writeFileReplacing(machinePath, old);
+    else
+        QFile::remove(targetPath(machinePath));
 }
 
 void runSyncCommand()

@@ -14,6 +14,10 @@ class QDataStream;
 // Reads the whole file at the machine path; false when it cannot be opened.
 bool readWholeFile(const QString &machinePath, QByteArray *data);
 
+// Puts a file back as it was before a change its index could not keep: the
+// old bytes when it existed, else no file.
+void putFileBack(const QString &machinePath, bool existed, const QByteArray &old);
+
 // Runs the shell command "sync" and waits for it.
 void runSyncCommand();
 

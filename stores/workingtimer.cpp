@@ -352,7 +352,7 @@ void WorkingTimer::load()
     WorkingTimerLoaded = true;
 }
 
-void WorkingTimer::save()
+bool WorkingTimer::save()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     const QString path = QString(workingFile);
@@ -370,14 +370,15 @@ void WorkingTimer::save()
     }
     dump(" WorkingTimer Class - Save Working Timer ", " min");
     if (!writeFileReplacing(path, data))
-        return;
+        return false;
     runSyncCommand();
+    return true;
 }
 
 std::vector<std::string> WorkingTimer::getListInfo()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    const double temperatureNow = actual ? actual->temperatureActual : 0.0;
+    const double temperatureNow = actual ? actual->temperature.values().actual : 0.0;
     std::vector<std::string> list;
     const auto row = [&list](const char *text, const std::string &value) {
         list.push_back(label(text));

@@ -52,7 +52,9 @@ public:
 
     // The file and the counter list.
     void load();
-    void save();
+    // Writes the counters; false when the file could not be written (it keeps
+    // the counters it had).
+    bool save();
     // Label and value of each row, alternately, as UTF-8 texts.
     std::vector<std::string> getListInfo();
     void resetCounter(uint8_t row);

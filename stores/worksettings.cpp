@@ -3,6 +3,7 @@
 #include "defaultsettings.h"
 #include "recipeelementlist.h"
 #include "saveerror.h"
+#include "storeio.h"
 #include "targetroot.h"
 #include "utils.h"
 #include "vars.h"
@@ -13,12 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
-#include <QSaveFile>
 #include <ctime>
 #include <mutex>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const char *const CARD_RECIPES = "/mnt/mmc-memory/recipes/";
 
 // The recipe index of a type directory, or none for any other directory.
@@ -70,25 +71,11 @@ std::string decimalComma(double v)
     return QString::number(v, 'f', 6).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
 }
 
-// Writes `bytes` as the whole new content of the machine file `file`.
-bool replaceFile(const QString &file, const QByteArray &bytes)
-{
-    QSaveFile f(targetPath(file));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size() || !f.flush() || fsync(f.handle()) != 0) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
 } // namespace
 
 WorkSettings::WorkSettings()
-    : defaultRecipe(false), startWork(0), endWork(0), startMilling(0), userStop(false), absorptionActual(0.0),
-      temperatureActual(0.0), numOfStepMilling(0), numOfStepEmulsion(0), toMuchMaterial(false), glassDimension(80),
-      minStockQty(0), referenceGlass(0), absorptionMin(0.0), absorptionMax(0.0), absorptionMid(0.0),
-      absorptionCount(0), temperatureCount(0), temperatureMin(0.0), temperatureMax(0.0), temperatureMid(0.0),
+    : defaultRecipe(false), startWork(0), endWork(0), startMilling(0), userStop(false), numOfStepMilling(0),
+      numOfStepEmulsion(0), toMuchMaterial(false), glassDimension(80), minStockQty(0), referenceGlass(0),
       extraEmulsionStep(0), reworkAddStep(0)
 {
     resetSettings();
@@ -114,12 +101,10 @@ void WorkSettings::resetWorkingData()
     endWork = 0;
     startMilling = 0;
     userStop = false;
-    absorptionCount = 0;
-    temperatureCount = 0;
     numOfStepMilling = 0;
     toMuchMaterial = false;
-    absorptionActual = absorptionMin = absorptionMax = absorptionMid = 0.0;
-    temperatureActual = temperatureMin = temperatureMax = temperatureMid = 0.0;
+    absorption.reset();
+    temperature.reset();
 }
 
 // ---- milling steps ----
@@ -159,8 +144,8 @@ bool WorkSettings::checkAdvanceMillingSteps() const
     if (used < 2)
         return false;
     for (int i = 1; i < used; ++i)
-        if (_millingSteps[i].CutSpeed != _millingSteps[0].CutSpeed
-            || _millingSteps[i].ImmersionSpeed != _millingSteps[0].ImmersionSpeed)
+        if (_millingSteps[i].CutSpeed != _millingSteps[0].CutSpeed ||
+            _millingSteps[i].ImmersionSpeed != _millingSteps[0].ImmersionSpeed)
             return true;
     return false;
 }
@@ -258,7 +243,8 @@ uint8_t WorkSettings::getEnabledEmulsionSteps() const
     return n;
 }
 
-namespace {
+namespace
+{
 bool sameSpeeds(uint8_t cutA, uint8_t immA, uint8_t cutB, uint8_t immB)
 {
     return cutA == cutB && immA == immB;
@@ -323,10 +309,17 @@ uint8_t WorkSettings::getTotalEmulsionCicle() const
 void WorkSettings::setRecipeType(uint8_t code)
 {
     switch (code) {
-    case 1: path = "milling"; break;
-    case 2: path = "cutting"; break;
-    case 3: path = "whipping"; break;
-    default: break;
+    case 1:
+        path = "milling";
+        break;
+    case 2:
+        path = "cutting";
+        break;
+    case 3:
+        path = "whipping";
+        break;
+    default:
+        break;
     }
 }
 
@@ -371,41 +364,60 @@ bool WorkSettings::enoughtPortion() const
 
 // ---- ingredients ----
 
+namespace
+{
+// Saves the ingredient file after a change of the lists; a failed save puts the
+// lists back as they were, so the record stays as its file holds it.
+bool keepIngredientChange(WorkSettings *w, const QList<QString> &names, const QList<QString> &quantities,
+                          const QString &user)
+{
+    if (w->SaveExtention(user))
+        return true;
+    w->ingredientList = names;
+    w->qtyList = quantities;
+    return false;
+}
+} // namespace
+
 bool WorkSettings::addIngredient(QString ingredient, QString quantity, QString user)
 {
     if (ingredientList.size() >= MAX_INGREDIENTS)
         return false;
+    const QList<QString> names = ingredientList, quantities = qtyList;
     ingredientList.append(ingredient);
     qtyList.append(quantity);
-    return SaveExtention(user);
+    return keepIngredientChange(this, names, quantities, user);
 }
 
 bool WorkSettings::updateIngredient(QString ingredient, QString quantity, uint8_t i, QString user)
 {
     if (i >= ingredientList.size())
         return false;
+    const QList<QString> names = ingredientList, quantities = qtyList;
     ingredientList[i] = ingredient;
     while (qtyList.size() <= i)
         qtyList.append(QString());
     qtyList[i] = quantity;
-    return SaveExtention(user);
+    return keepIngredientChange(this, names, quantities, user);
 }
 
 bool WorkSettings::deleteIngredient(uint8_t i, QString user)
 {
     if (i >= ingredientList.size())
         return false;
+    const QList<QString> names = ingredientList, quantities = qtyList;
     ingredientList.removeAt(i);
     if (i < qtyList.size())
         qtyList.removeAt(i);
-    return SaveExtention(user);
+    return keepIngredientChange(this, names, quantities, user);
 }
 
 bool WorkSettings::deleteAllIngredient(QString user)
 {
+    const QList<QString> names = ingredientList, quantities = qtyList;
     ingredientList.clear();
     qtyList.clear();
-    return SaveExtention(user);
+    return keepIngredientChange(this, names, quantities, user);
 }
 
 std::string WorkSettings::getIngredient(uint8_t i) const
@@ -518,16 +530,8 @@ bool WorkSettings::fromFileBytes(const QByteArray &bytes)
 
 bool WorkSettings::writeRecordFile(const QString &file)
 {
-    QSaveFile f(targetPath(file));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     foldRework();
-    const QByteArray bytes = toFileBytes();
-    if (f.write(bytes) != bytes.size() || !f.flush() || fsync(f.handle()) != 0) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeFileReplacing(file, toFileBytes());
 }
 
 void WorkSettings::foldRework()
@@ -576,15 +580,21 @@ bool WorkSettings::Save(QString user)
         filename = id;
     }
     const QString file = recordFilePath();
+    QByteArray old;
+    const bool hadFile = !file.isEmpty() && readWholeFile(file, &old);
     if (file.isEmpty() || !writeRecordFile(file)) {
         qDebug() << "WorkSettings: salvataggio fallito" << (file.isEmpty() ? filename : file);
-        if (index && created)
-            index->removeElement(getRecipeCode(), user);
+        if (index)
+            index->dropUnsaved();
         showSaveError(QObject::tr("Recipe Saving Error."));
         return false;
     }
-    if (index)
-        index->Save();
+    if (index && !index->Save()) {
+        // The index stays as its file holds it: the record goes back to what
+        // it was, or goes with a new recipe.
+        putFileBack(file, hadFile && !created, old);
+        return false;
+    }
     return true;
 }
 
@@ -614,6 +624,8 @@ bool WorkSettings::Update(QString name, QString user)
         }
     }
     const QString file = recordFilePath();
+    QByteArray old;
+    const bool hadFile = !file.isEmpty() && readWholeFile(file, &old);
     if (file.isEmpty() || !writeRecordFile(file)) {
         qDebug() << "WorkSettings: aggiornamento fallito" << (file.isEmpty() ? filename : file);
         showSaveError(QObject::tr("Recipe Saving Error."));
@@ -621,7 +633,10 @@ bool WorkSettings::Update(QString name, QString user)
     }
     if (index) {
         index->updateElement(name, user, getRecipeCode());
-        index->Save();
+        if (!index->Save()) {
+            putFileBack(file, hadFile, old);
+            return false;
+        }
     }
     return true;
 }
@@ -648,14 +663,19 @@ bool WorkSettings::SaveExtention(QString user)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_6);
     out << ingredientList << qtyList;
-    if (file.isEmpty() || !replaceFile(file, bytes)) {
+    QByteArray old;
+    const bool hadFile = !file.isEmpty() && readWholeFile(file, &old);
+    if (file.isEmpty() || !writeFileReplacing(file, bytes)) {
         qDebug() << "WorkSettings: salvataggio ingredienti fallito" << (file.isEmpty() ? filename : file);
         showSaveError(QObject::tr("Recipe Dettails Saving Error."));
         return false;
     }
     if (index) {
         index->updateElement(getRecipeName(), user, getRecipeCode());
-        index->Save();
+        if (!index->Save()) {
+            putFileBack(file, hadFile, old);
+            return false;
+        }
     }
     return true;
 }
@@ -688,7 +708,8 @@ bool WorkSettings::Load(QString)
     return true;
 }
 
-namespace {
+namespace
+{
 // A list of strings in its stream form. The count is tested against the bytes
 // left (each string takes at least four), so a damaged count cannot make the
 // reader reserve room for billions of entries.
@@ -732,22 +753,21 @@ bool WorkSettings::ingredientsFromBytes(const QByteArray &bytes)
 bool WorkSettings::Delete(QString user)
 {
     const QString file = recordFilePath();
-    if (file.isEmpty() || !QFile::remove(targetPath(file)))
+    if (file.isEmpty() || !QFile::exists(targetPath(file)))
         return false;
-    const QString ingredients = ingredientFilePath();
-    QFile::remove(targetPath(ingredients));
+    // The index first: a recipe it cannot mark deleted keeps its files.
     RecipeElementList *index = indexOf(path);
     if (index) {
         std::lock_guard<std::recursive_mutex> hold(index->lock());
-        if (defaultRecipe) {
+        if (defaultRecipe)
             index->removeElementDefault(getRecipeCode(), user);
-            index->SaveDefault();
-        } else {
+        else
             index->removeElement(getRecipeCode(), user);
-            index->Save();
-        }
+        if (!(defaultRecipe ? index->SaveDefault() : index->Save()))
+            return false;
     }
-    return true;
+    QFile::remove(targetPath(ingredientFilePath()));
+    return QFile::remove(targetPath(file));
 }
 
 bool WorkSettings::Delete(const char *user)
@@ -807,7 +827,8 @@ std::vector<unsigned char> WorkSettings::getEmulsionRepetionCmdByte() const
 
 // ---- remote byte form ----
 
-namespace {
+namespace
+{
 void append(std::vector<unsigned char> *out, const std::vector<unsigned char> &part)
 {
     out->insert(out->end(), part.begin(), part.end());
@@ -893,32 +914,14 @@ bool WorkSettings::fromByteAsGuest(std::vector<unsigned char> bytes, uint32_t *p
 
 // ---- job statistics ----
 
-namespace {
-void addSample(double v, double *min, double *max, double *mid, uint32_t *count)
-{
-    if (*count == 0) {
-        *min = *max = *mid = v;
-        *count = 1;
-        return;
-    }
-    if (v > *max)
-        *max = v;
-    if (v < *min)
-        *min = v;
-    *mid = (v + *count * *mid) / (*count + 1);
-    ++*count;
-}
-} // namespace
-
 void WorkSettings::registerNewTemperature(uint8_t raw)
 {
     if (raw & 0x80)
         return;
     const double v = convertTemperature(raw);
-    temperatureActual = v;
     machineLife->addMaxTemperature(v);
     qDebug() << "WorkSettings: temperatura" << v;
-    addSample(v, &temperatureMin, &temperatureMax, &temperatureMid, &temperatureCount);
+    temperature.add(v);
 }
 
 void WorkSettings::registerNewAbsobtion(uint8_t raw)
@@ -926,10 +929,9 @@ void WorkSettings::registerNewAbsobtion(uint8_t raw)
     if (raw & 0x80)
         return;
     const double v = absorptionConversionTable[raw];
-    absorptionActual = v;
     machineLife->addMaxAbsorption(v);
     qDebug() << "WorkSettings: assorbimento" << v;
-    addSample(v, &absorptionMin, &absorptionMax, &absorptionMid, &absorptionCount);
+    absorption.add(v);
 }
 
 // ---- time estimates ----
@@ -969,8 +971,8 @@ int WorkSettings::calculateTotalWorkingTime(int portions) const
     }
     int n = int(c) - 1;
     double t = 0.0;
-    const double travel = portions > 0 ? double(portions * _portionDimension + 29)
-                                       : double(_portionDimension * a->_portionNumber + 29);
+    const double travel =
+        portions > 0 ? double(portions * _portionDimension + 29) : double(_portionDimension * a->_portionNumber + 29);
     const _emulsionStep &s0 = _emulsionSteps[0];
     while (n > 0) {
         if (s0.Pause == STEP_OFF)
@@ -1025,10 +1027,12 @@ std::string WorkSettings::toString() const
             cell(s.PressionIntensity);
         }
     }
+    const JobSamples::Values t = temperature.values();
+    const JobSamples::Values a = absorption.values();
     r += "\n;;Min;Medio;Max;Numero Campioni;\n";
-    r += ";Temperature:;" + decimalComma(temperatureMin) + ";" + decimalComma(temperatureMid) + ";"
-         + decimalComma(temperatureMax) + ";" + std::to_string(temperatureCount) + ";\n";
-    r += ";Assorbimento:;" + decimalComma(absorptionMin) + ";" + decimalComma(absorptionMid) + ";"
-         + decimalComma(absorptionMax) + ";" + std::to_string(absorptionCount) + ";\n\n";
+    r += ";Temperature:;" + decimalComma(t.min) + ";" + decimalComma(t.mid) + ";" + decimalComma(t.max) + ";" +
+         std::to_string(t.count) + ";\n";
+    r += ";Assorbimento:;" + decimalComma(a.min) + ";" + decimalComma(a.mid) + ";" + decimalComma(a.max) + ";" +
+         std::to_string(a.count) + ";\n\n";
     return r;
 }

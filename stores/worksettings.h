@@ -1,6 +1,8 @@
 #ifndef WORKSETTINGS_H
 #define WORKSETTINGS_H
 
+#include "jobsamples.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -95,6 +97,8 @@ public:
     uint32_t getUpdate() const;
     bool enoughtPortion() const;
 
+    // Each change saves the ingredient file; false (the lists as they were) when
+    // the change is refused or the file could not be written.
     bool addIngredient(QString ingredient, QString quantity, QString user);
     bool updateIngredient(QString ingredient, QString quantity, uint8_t i, QString user);
     bool deleteIngredient(uint8_t i, QString user);
@@ -152,8 +156,6 @@ public:
     uint32_t endWork;
     uint32_t startMilling;
     bool userStop;
-    double absorptionActual;
-    double temperatureActual;
     uint16_t numOfStepMilling;
     uint8_t numOfStepEmulsion;
     bool toMuchMaterial;
@@ -167,10 +169,9 @@ public:
     uint8_t _millingPressionIntensity;
     _millingStep _millingSteps[MILLING_STEPS];
     _emulsionStep _emulsionSteps[EMULSION_STEPS];
-    double absorptionMin, absorptionMax, absorptionMid;
-    uint32_t absorptionCount;
-    uint32_t temperatureCount;
-    double temperatureMin, temperatureMax, temperatureMid;
+    // Written by the link thread during a job, read by the screens.
+    JobSamples absorption;
+    JobSamples temperature;
     uint8_t extraEmulsionStep;
     uint8_t reworkAddStep;
     QList<QString> ingredientList;

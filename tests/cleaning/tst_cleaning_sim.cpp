@@ -576,7 +576,7 @@ void TestCleaningSim::programmeThatNeverStartsShowsError1()
     QVERIFY(run);
     QElapsedTimer clock;
     clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.isNull(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.isNull(), 60000);
     QVERIFY(clock.elapsed() > 4000);
     QCOMPARE(windowsShowing("Error 1"), 1);
     QVERIFY(visibleWindowsOf("CleaningSummary").isEmpty());

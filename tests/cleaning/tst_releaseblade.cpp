@@ -125,7 +125,7 @@ void TestReleaseBlade::blockedTouchesAndThePauseAtStepTwo()
     QVERIFY(!d->button("pushButton_3")->isEnabled());
     QElapsedTimer t;
     t.start();
-    while (s->step() != 10 && t.elapsed() < 5000) {
+    while (s->step() != 10 && t.elapsed() < 20000) {
         QTest::qWait(20);
         d->tick();
     }

@@ -3,27 +3,16 @@
 #include "defaultsettings.h"
 #include "glasselement.h"
 #include "protocolconversion.h"
+#include "quietdebug.h"
 #include "serialthreadcomunication.h"
 #include "testroot.h"
 #include "usersettings.h"
 #include "vars.h"
 #include "worksettings.h"
 
-#include <QtGlobal>
-#include <cstdio>
-
-namespace
-{
-void dropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
-    if (type != QtDebugMsg)
-        fprintf(stderr, "%s\n", qPrintable(msg));
-}
-} // namespace
-
 void quietLinkTrace()
 {
-    qInstallMessageHandler(dropDebugLines);
+    dropDebugLines();
 }
 
 void seedScreenStores(const TestRoot &root)

@@ -30,7 +30,7 @@ public:
     ~LinkRig();
 
     // Starts the simulator and the link thread and waits for the first status reply.
-    bool start(int timeoutMs = 5000);
+    bool start(int timeoutMs = 20000);
     SimProcess &sim() { return simulator; }
     SerialThreadComunication *link() { return thread.get(); }
 
@@ -43,10 +43,10 @@ public:
     // Queues the frames of `job` and its start as the set-up screens do, arming
     // ids 1, 2 and 3, and waits until the controller has taken or refused them;
     // true when the start was taken.
-    static bool startJob(const WorkSettings &job, int timeoutMs = 5000);
+    static bool startJob(const WorkSettings &job, int timeoutMs = 20000);
     // Tells the simulator the machine is ready for a job (lid closed, glass and
     // gasket in place) and waits until the link has read it.
-    bool setMachineReady(int timeoutMs = 5000);
+    bool setMachineReady(int timeoutMs = 20000);
 
 private:
     SimProcess simulator;

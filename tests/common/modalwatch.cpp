@@ -19,7 +19,7 @@ ModalWatch::~ModalWatch() = default;
 void ModalWatch::poll()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w == last || !w->inherits(className.toLatin1().constData()))
+        if (!w->isVisible() || w == last.data() || !w->inherits(className.toLatin1().constData()))
             continue;
         last = w;
         ++hits;

@@ -2,6 +2,7 @@
 #define MODALWATCH_H
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -29,7 +30,8 @@ private:
     QString className;
     std::function<void(QWidget *)> action;
     QTimer *timer;
-    QWidget *last = nullptr;
+    // Guarded: a later dialog may be built where a deleted one was.
+    QPointer<QWidget> last;
     int hits = 0;
     bool repeating = false;
 };

@@ -43,7 +43,7 @@ bool PanelProcess::start()
     }
     process.setProcessEnvironment(env);
     process.start(binary(), QStringList());
-    return process.waitForStarted(5000);
+    return process.waitForStarted(30000);
 }
 
 void PanelProcess::stop()
@@ -51,7 +51,7 @@ void PanelProcess::stop()
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished(3000);
     }
@@ -75,7 +75,7 @@ bool PanelProcess::xdotool(const QStringList &args) const
     env.insert("DISPLAY", display);
     x.setProcessEnvironment(env);
     x.start("xdotool", args);
-    return x.waitForFinished(5000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+    return x.waitForFinished(30000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
 }
 
 bool PanelProcess::touch(QPoint p) const

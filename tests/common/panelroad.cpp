@@ -63,9 +63,11 @@ void PanelRoad::startPanel(const QStringList &simArgs)
     QVERIFY(sim->start());
     panel.reset(new PanelProcess(*root, display));
     QVERIFY(panel->start());
-    // The link is up, the splash has gone, and the home window stays as it is.
-    QVERIFY2(sim->waitForReceivedId(0x70, 3, 15000), "the program never polled the controller");
-    QTest::qWait(4000);
+    // The link is up, the splash has gone (the home window asks the controller's
+    // version once it runs), and the home window stays as it is.
+    QVERIFY2(sim->waitForReceivedId(0x70, 3, 60000), "the program never polled the controller");
+    QVERIFY2(sim->waitForReceivedId(0x76, 1, 60000), "the home window never came");
+    QTest::qWait(1000);
     home = settledScreen();
     saveScreen("home");
     QVERIFY(panel->isRunning());
@@ -73,8 +75,11 @@ void PanelRoad::startPanel(const QStringList &simArgs)
 
 void PanelRoad::touch(const char *form, const char *widget)
 {
+    const QImage before = grabScreen();
     QVERIFY2(panel->touch(form, widget), qPrintable(QString("%1 of %2").arg(widget, form)));
-    QTest::qWait(300);
+    // The program is given time to change the screen (more on a loaded
+    // machine), then the screen to settle.
+    waitFor([&] { return differingShare(grabScreen(), before) > 0; }, 10000);
     settledScreen();
 }
 

@@ -30,12 +30,12 @@ public:
     ~SimProcess();
 
     // Starts the simulator and waits until its line and control socket exist.
-    bool start(int timeoutMs = 5000);
+    bool start(int timeoutMs = 20000);
     void stop();
     bool isRunning() const;
 
     // One control line; returns the simulator's answer ("ok ..." or "error ...").
-    QString command(const QString &line, int timeoutMs = 3000);
+    QString command(const QString &line, int timeoutMs = 20000);
     // command() == "ok"
     bool ok(const QString &line);
     // The value of `get NAME`.
@@ -46,8 +46,8 @@ public:
     // given command id, in order.
     QStringList received(int id = -1) const;
     // Waits until a frame with this hex text (or id) has been received `count` times.
-    bool waitForReceived(const QString &hexFrame, int count = 1, int timeoutMs = 5000) const;
-    bool waitForReceivedId(int id, int count = 1, int timeoutMs = 5000) const;
+    bool waitForReceived(const QString &hexFrame, int count = 1, int timeoutMs = 20000) const;
+    bool waitForReceivedId(int id, int count = 1, int timeoutMs = 20000) const;
     // Forgets the log so far (the log file is truncated).
     void clearLog();
 

@@ -27,11 +27,11 @@ bool VirtualDisplay::start()
             continue;
         server.start(xvfb, {QString(":%1").arg(n), "-screen", "0",
                             QString("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten", "tcp"});
-        if (!server.waitForStarted(3000))
+        if (!server.waitForStarted(30000))
             return false;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 5000 && server.state() == QProcess::Running && !QFileInfo::exists(socket))
+        while (t.elapsed() < 30000 && server.state() == QProcess::Running && !QFileInfo::exists(socket))
             QThread::msleep(20);
         if (server.state() == QProcess::Running && QFileInfo::exists(socket)) {
             display = QString(":%1").arg(n);

@@ -27,7 +27,7 @@ bool rerunUnderXvfb(const char *testClass, const char *testFunction, QByteArray 
     self.setProcessEnvironment(env);
     self.setProcessChannelMode(QProcess::MergedChannels);
     self.start(xvfb, {"-a", "-s", "-screen 0 480x272x24", QCoreApplication::applicationFilePath(), testFunction});
-    const bool finished = self.waitForFinished(60000);
+    const bool finished = self.waitForFinished(240000);
     *output = self.readAll();
     const QByteArray passed = QByteArray("PASS   : ") + testClass + "::" + testFunction + "()";
     return finished && self.exitCode() == 0 && output->contains(passed);

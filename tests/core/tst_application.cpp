@@ -115,16 +115,17 @@ void TestApplication::splashClosesItself()
     clock.start();
     QPointer<Dialog> plain = new Dialog(nullptr);
     plain->setAttribute(Qt::WA_DeleteOnClose);
+    qint64 closedAt = -1;
+    connect(plain, &QObject::destroyed, [&] { closedAt = clock.elapsed(); });
     plain->show();
     QPointer<Dialog> held = new Dialog(nullptr);
     held->setAttribute(Qt::WA_DeleteOnClose);
     held->autoclose_stop();
     held->show();
     QCOMPARE(held->size(), QSize(480, 272));
-    QTest::qWait(2700);
-    QVERIFY(!plain.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(plain.isNull(), 1500);
-    QVERIFY(clock.elapsed() >= 3000); // never early: the start-up counts on its 3 s
+    // never early: the start-up counts on its 3 s
+    QTRY_VERIFY_WITH_TIMEOUT(plain.isNull(), 20000);
+    QVERIFY2(closedAt >= 3000, qPrintable(QString::number(closedAt)));
     QTest::qWait(300);
     QVERIFY(!held.isNull());
     held->ext_close();

@@ -12,11 +12,20 @@ class ToyThread : public Manager
 {
 public:
     ToyThread() : Manager(&ToyThread::run, 1000) {}
-    ~ToyThread() override { kill(); }
+    // The loop reads this object's members: it leaves before they go (the
+    // base then joins the thread).
+    ~ToyThread() override
+    {
+        kill();
+        if (checkThreadAlive())
+            while (!left)
+                usleep(1000);
+    }
 
     std::atomic<bool> initMayFinish{true};
     std::atomic<int> inits{0};
     std::atomic<int> passes{0};
+    std::atomic<int> idlePasses{0};
     std::atomic<bool> left{false};
     std::atomic<int> told{0};
 
@@ -28,7 +37,9 @@ public:
         for (;;) {
             switch (self->getStatus()) {
             case FirstWait:
+                break;
             case Idle:
+                self->idlePasses++;
                 break;
             case Init:
                 if (self->initMayFinish) {
@@ -78,9 +89,11 @@ void TestManager::statusTransitions()
 
     t.stop();
     QCOMPARE(t.getStatus(), Manager::Idle);
-    QTest::qWait(10);
+    // Once the loop has seen Idle it does no work, however long it runs.
+    QTRY_VERIFY(t.idlePasses > 0);
     const int frozen = t.passes;
-    QTest::qWait(20);
+    const int idle = t.idlePasses;
+    QTRY_VERIFY(t.idlePasses >= idle + 3);
     QCOMPARE(t.passes.load(), frozen);
 
     t.start(); // Idle -> Init -> Working again
@@ -161,6 +174,7 @@ void TestManager::everyStatusCallWakesTheLoop()
     t.kill();
     QCOMPARE(t.told.load(), 3);
     QTRY_VERIFY(t.left);
+    t.left = false; // the new loop's leaving is awaited when t goes
     QVERIFY(t.resumeThread(&ToyThread::run));
     QCOMPARE(t.told.load(), 4);
 }

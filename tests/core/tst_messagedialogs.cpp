@@ -56,6 +56,7 @@ class TestMessageDialogs : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void questionAnswers_data();
     void questionAnswers();
@@ -77,6 +78,12 @@ private:
     QString still;
     TestRoot *root = nullptr;
 };
+
+void TestMessageDialogs::cleanupTestCase()
+{
+    delete root;
+    root = nullptr;
+}
 
 void TestMessageDialogs::initTestCase()
 {
@@ -314,25 +321,27 @@ void TestMessageDialogs::successClosesItself()
     clock.start();
     QPointer<SuccessDialog> first = new SuccessDialog(nullptr);
     first->setAttribute(Qt::WA_DeleteOnClose);
+    qint64 firstGone = -1, secondGone = -1;
+    connect(first, &QObject::destroyed, [&]() { firstGone = clock.elapsed(); });
     first->show();
     bool afterShow = true; // the opener goes on at once
     QVERIFY(afterShow);
     QTest::qWait(1000);
     QPointer<SuccessDialog> second = new SuccessDialog(nullptr);
     second->setAttribute(Qt::WA_DeleteOnClose);
+    connect(second, &QObject::destroyed, [&]() { secondGone = clock.elapsed(); });
+    const qint64 secondBuilt = clock.elapsed();
     second->show();
     // Touching the picture or the text does not close it.
     QTest::mouseClick(first->findChild<QLabel *>("label_3"), Qt::LeftButton);
     QTest::mouseClick(first->findChild<QLabel *>("label_12"), Qt::LeftButton);
     QCOMPARE(first->findChild<QLabel *>("label_12")->text(), QString("SUCCESS"));
-    // Each closes about 5000 ms after its own construction (coarse timers: within 5 %).
-    QTest::qWait(4600 - int(clock.elapsed()));
-    QVERIFY(!first.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 2000);
-    QVERIFY(clock.elapsed() >= 4750);
-    QVERIFY(!second.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 2000);
-    QVERIFY(clock.elapsed() >= 5750);
+    // Each closes 5000 ms after its own construction, no sooner (coarse timers:
+    // within 5 %); a loaded machine may close them later.
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 20000);
+    QVERIFY2(firstGone >= 4750, qPrintable(QString::number(firstGone)));
+    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 20000);
+    QVERIFY2(secondGone - secondBuilt >= 4750, qPrintable(QString::number(secondGone - secondBuilt)));
 }
 
 void TestMessageDialogs::screenshots()

@@ -307,18 +307,18 @@ void TestStartup::programRunsUnderRoot()
     program.start(PANEL_BINARY_DIR "/operator-panel", QStringList());
     QVERIFY(program.waitForStarted(5000));
     QByteArray err, out;
-    QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains("MAIN -> COSTRUTTORE abilitato"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(root.exists("/home/root/glasses"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT((err += program.readAllStandardError()).contains("MAIN -> COSTRUTTORE abilitato"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(root.exists("/home/root/glasses"), 30000);
     QVERIFY(err.contains("*****                         AVVIO APPLICAZIONE!!!!!!                                 *****"));
     QVERIFY(err.contains("MAIN -> USB mountig point : /dev/sda1"));
     QVERIFY(root.exists("/home/root/recipes/cleaning"));
     QVERIFY(QFileInfo(root.path("/mnt/usb-memory")).isSymLink());
-    QTRY_VERIFY_WITH_TIMEOUT((out += program.readAllStandardOutput()).contains("Mount successful"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((out += program.readAllStandardOutput()).contains("Mount successful"), 30000);
     // It keeps running in its event loop until it is told to end.
     QVERIFY(!program.waitForFinished(1000));
     QCOMPARE(program.state(), QProcess::Running);
     program.terminate();
-    QVERIFY(program.waitForFinished(5000));
+    QVERIFY(program.waitForFinished(30000));
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,3 +1,4 @@
+#include "faultyfiles.h"
 #include "testroot.h"
 #include "utils.h"
 #include "vars.h"
@@ -460,8 +461,13 @@ void TestUtilsFiles::workLog()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.at(0).endsWith(";again"));
 
-    // No stick folder: the caller learns it.
-    QVERIFY(!writeToTxtFile("/mnt/usb-memory/missing/recipe", ".csv", "x", false));
+    // A full stick: the caller learns it and the log keeps its lines.
+    const QByteArray before = root.read(name);
+    {
+        FaultyFiles full(FaultyFiles::FullDisk);
+        QVERIFY(!writeToTxtFile("/mnt/usb-memory/recipe-work/recipe", ".csv", "x", false));
+    }
+    QCOMPARE(root.read(name), before);
 }
 
 QTEST_GUILESS_MAIN(TestUtilsFiles)

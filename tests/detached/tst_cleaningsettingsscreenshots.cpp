@@ -126,7 +126,7 @@ void TestCleaningSettingsScreenshots::takeScreens()
         QTRY_VERIFY_WITH_TIMEOUT(shaft.findChild<QWidget *>("pushButton_2")->isVisible(), 10000);
         shaft.findChild<QPushButton *>("pushButton_2")->click();
         stopReleaseCmdSend = 1;
-        QTRY_VERIFY_WITH_TIMEOUT(shaft.findChild<QWidget *>("pushButton_5")->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shaft.findChild<QWidget *>("pushButton_5")->isVisible(), 20000);
         const QImage shot = shootScreen(&shaft, "xvfb_treecleaning_manual.png");
         QVERIFY(drawnPixels(shot, QRect(10, 70, 90, 190)) > 100); // UP and DOWN
         cutRelease_flag_b = false;

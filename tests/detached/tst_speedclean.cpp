@@ -158,7 +158,7 @@ void TestSpeedClean::cleaningFollowedToStop()
     // The slide: 121 one-pixel steps in all, then the blade stays.
     timer->start(30);
     QTRY_COMPARE_WITH_TIMEOUT(bladeLabel->y(), 161, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(timer->interval(), 200, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(timer->interval(), 200, 20000);
     QCOMPARE(bladeLabel->y(), 161);
     QVERIFY(screen);
 
@@ -208,7 +208,7 @@ void TestSpeedClean::noCleaningTaken()
     openScreen();
     QTimer *timer = screen->findChild<QTimer *>();
     // The check keeps looking until its countdown closes the screen.
-    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull() || timer->isActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull() || timer->isActive(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 10000);
     const Counters after = countersInFile();
     QCOMPARE(after.cleanings, before.cleanings);
@@ -228,7 +228,7 @@ void TestSpeedClean::failedStopOffersStopAgain()
     stop->click();
     QVERIFY(!stop->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(int(stopReleaseCmdSend), -1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(stop->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(stop->isEnabled(), 20000);
     QCOMPARE(rig->sim().value("working"), QString("1"));
     stop->click();
     QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 15000);

@@ -139,7 +139,7 @@ void TestTreeCleaning::startOverTheLink()
     SimProcess &sim = link().sim();
     QVERIFY(sim.ok("set stepMs 60000"));
     QVERIFY(sim.ok("set glassPresence 0"));
-    QTRY_VERIFY_WITH_TIMEOUT(!glassPresence && machineOpen, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!glassPresence && machineOpen, 20000);
     sim.clearLog();
     open();
     touch();
@@ -222,16 +222,16 @@ void TestTreeCleaning::ownFramesOnlyAndMessages()
     cutRelease_flag_b = true;
     QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_2")->isVisible(), 10000);
     cutRelease_flag_a = true;
-    QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 20000);
     QVERIFY(!child("pushButton_2")->isVisible());
     QVERIFY(!child("pushButton_3")->isEnabled());
     QCOMPARE(queuedIds(), QList<int>{0x16});
     // A touch during the pause is not taken: the screen stays at its first step.
     touch();
-    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_3")->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_3")->isEnabled(), 20000);
     QCOMPARE(instruction(), CLEAN_TREE);
     touch();
-    QTRY_COMPARE_WITH_TIMEOUT(instruction(), HOLD_SCREEN, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(), HOLD_SCREEN, 20000);
     touch(3);
     QVERIFY(child("pushButton_2")->isVisible());
     QCOMPARE(queuedIds(), (QList<int>{0x16, 0x13, 0x13, 0x13}));
@@ -244,7 +244,7 @@ void TestTreeCleaning::ownFramesOnlyAndMessages()
     QCOMPARE(queuedIds(), (QList<int>{0x16, 0x13, 0x13, 0x13, 0x0C}));
     cutRelease_flag_b = false;
     stopReleaseCmdSend = 1;
-    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_4")->isVisible() && child("pushButton_5")->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_4")->isVisible() && child("pushButton_5")->isVisible(), 20000);
     QVERIFY(!child("pushButton_2")->isVisible());
     press("pushButton_4", 2);
     QCOMPARE(queuedIds(), (QList<int>{0x16, 0x0C, 0x0D, 0x0D}));
@@ -271,13 +271,13 @@ void TestTreeCleaning::ownFramesOnlyAndMessages()
     // Down with both contacts held: back to the automatic steps at "Clean Tree.".
     cutRelease_flag_b = true;
     press("pushButton_5");
-    QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 20000);
     QVERIFY(!child("pushButton_4")->isVisible() && !child("pushButton_5")->isVisible());
     QCOMPARE(queuedIds(), (QList<int>{0x16, 0x0C}));
     QVERIFY(touchOnToHoldScreen());
     touch(2);
     cutRelease_flag_b = false;
-    QTRY_COMPARE_WITH_TIMEOUT(instruction(), HOLD_BOTH, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(), HOLD_BOTH, 20000);
     QCOMPARE(queuedIds(), (QList<int>{0x16, 0x0C}));
     QVERIFY(!child("pushButton_2")->isVisible());
     touch(2);
@@ -285,7 +285,7 @@ void TestTreeCleaning::ownFramesOnlyAndMessages()
     touch();
     QCOMPARE(queuedIds(), (QList<int>{0x16, 0x0C, 0x13, 0x13, 0x13}));
     cutRelease_flag_a = false;
-    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 20000);
     QCOMPARE(queuedIds(), (QList<int>{0x16, 0x0C}));
     QVERIFY(enableScreenSaver);
 }
@@ -311,7 +311,7 @@ void TestTreeCleaning::upHiddenUnlessBladeMountAllows()
     QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_2")->isVisible(), 10000);
     press("pushButton_2");
     stopReleaseCmdSend = 1;
-    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_5")->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_5")->isVisible(), 20000);
     QCOMPARE(child("pushButton_4")->isVisible(), up);
     QCOMPARE(queuedIds(), (QList<int>{0x13, 0x0C}));
 }
@@ -335,7 +335,7 @@ void TestTreeCleaning::serviceBox()
     actualTreePosition = 87;
     QLabel *readout = screen->findChild<QLabel *>("service_live_info");
     if (service)
-        QTRY_VERIFY_WITH_TIMEOUT(readout->text().contains("<p>87 mm</p>"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(readout->text().contains("<p>87 mm</p>"), 20000);
     screen->findChild<QPushButton *>("pushButton_6")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(screen.isNull());
@@ -361,50 +361,50 @@ void TestTreeCleaning::simulatorPlaysTheShaftCleaning()
             LinkRig::push(ProtocolConversion::BuildCommand(id), false);
     };
     push(CMD_TREE_CLEAN);
-    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("111"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("111"), 20000);
     // No blade release while the shaft is cleaned.
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_CUT_RELEASE));
-    QTRY_COMPARE_WITH_TIMEOUT(int(cutReleaseCmdSend), -1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(cutReleaseCmdSend), -1, 20000);
     cutReleaseCmdSend = 1;
     push(CMD_TREE_CLEAN, 9);
     QVERIFY(sim.waitForReceivedId(CMD_TREE_CLEAN, 10));
     QCOMPARE(contacts(), QString("111"));
     push(CMD_TREE_CLEAN);
-    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("110"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("110"), 20000);
     push(CMD_TREE_CLEAN, 10);
-    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("000"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("000"), 20000);
     QCOMPARE(sim.value("shaftPlay"), QString("off"));
 
     // Stopped: ten moves down hold both again, ten moves up end it.
     push(CMD_TREE_CLEAN);
-    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("111"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("111"), 20000);
     push(CMD_STOP_RELEASE);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.value("shaftPlay"), QString("manual"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.value("shaftPlay"), QString("manual"), 20000);
     QVERIFY(sim.ok("set cutRelease_flag_a 0"));
     push(CMD_MOVE_DOWN, 10);
-    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("111"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("111"), 20000);
     push(CMD_STOP_RELEASE);
     push(CMD_MOVE_UP, 10);
-    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("000"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(contacts(), QString("000"), 20000);
     QCOMPARE(sim.value("shaftPlay"), QString("off"));
 
     // Not from a quick clean.
     push(CMD_CUT_CLEAN);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("1"), 20000);
     push(CMD_TREE_CLEAN);
     QVERIFY(waitUntil([&] { return refusedBusy(); }, 5000));
     // The refusal empties the queue: the stop goes after it.
-    QTRY_COMPARE_WITH_TIMEOUT(LinkRig::queued(), size_t(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(LinkRig::queued(), size_t(0), 20000);
     QCOMPARE(sim.value("shaftPlay"), QString("off"));
     push(CMD_STOP_RELEASE);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("0"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.value("working"), QString("0"), 20000);
 
     // Nor in the middle of a blade release.
     QVERIFY(sim.ok("release lowering"));
     sim.clearLog();
     push(CMD_TREE_CLEAN);
     QVERIFY(waitUntil([&] { return refusedBusy(); }, 5000));
-    QTRY_COMPARE_WITH_TIMEOUT(LinkRig::queued(), size_t(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(LinkRig::queued(), size_t(0), 20000);
     QVERIFY(sim.ok("release off"));
     QVERIFY(sim.ok("set glassPresence 0"));
     QVERIFY(sim.ok("set stepMs 500"));
@@ -416,10 +416,10 @@ void TestTreeCleaning::automaticStepsOverTheLink()
     startOverTheLink();
     QVERIFY(!child("pushButton_6")->isVisible());
     QVERIFY(sim.ok("set cutRelease_flag_a 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_3")->isEnabled(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_3")->isEnabled(), 20000);
     touch();
-    QTRY_COMPARE_WITH_TIMEOUT(instruction(), HOLD_SCREEN, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(), HOLD_SCREEN, 20000);
     // Holding the screen: 0x13 again and again until the controller lets B go.
     touch(10);
     QVERIFY(child("pushButton_2")->isVisible());
@@ -445,18 +445,18 @@ void TestTreeCleaning::manualModeOverTheLink()
     press("pushButton_2");
     QVERIFY(sim.waitForReceived("f30c0cfc"));
     QCOMPARE(instruction(), MANUAL);
-    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_4")->isVisible() && child("pushButton_5")->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_4")->isVisible() && child("pushButton_5")->isVisible(), 20000);
     QVERIFY(!child("pushButton_2")->isVisible());
 
     // Down until the controller holds both contacts: automatic again.
     QVERIFY(holdMove("pushButton_5", CMD_MOVE_DOWN, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(), CLEAN_TREE, 20000);
     QVERIFY(!child("pushButton_4")->isVisible() && !child("pushButton_5")->isVisible());
     QVERIFY(touchOnToHoldScreen());
     touch();
     QVERIFY(child("pushButton_2")->isVisible());
     press("pushButton_2");
-    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_4")->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(child("pushButton_4")->isVisible(), 20000);
 
     // Up until both are released: the screen closes.
     QVERIFY(holdMove("pushButton_4", CMD_MOVE_UP, 10));

@@ -105,7 +105,7 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
 
     // ---- milling: P1, one portion, its own weight and speed memorised ----
     touch("mainwindow", "p1_button");
-    QVERIFY2(differingShare(grabScreen(), home) > 0.2, "P1 opened nothing");
+    QVERIFY2(waitFor([&] { return differingShare(grabScreen(), home) > 0.2; }, 20000), "P1 opened nothing");
     touch("quickstart", "portion_plus");
     touch("quickstart", "air_flow");
     touch("quickstart", "repetition_plus");
@@ -115,7 +115,7 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     touch("speedadvancedsettings", "aff_speed_plus");
     saveScreen("advanced-settings");
     touch("speedadvancedsettings", "save");
-    QVERIFY(showsMessage("SALVATAGGIO ESEGUITO CON SUCCESSO."));
+    QVERIFY(waitFor([&] { return showsMessage("SALVATAGGIO ESEGUITO CON SUCCESSO."); }, 20000));
     touch("errormessage", "pushButton_4");
     {
         UserSettings stored;
@@ -131,7 +131,7 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     }
     touch("speedadvancedsettings", "back");
     touch("quickstart", "start_work");
-    QVERIFY2(waitFor([&] { return startFrames() == 1; }, 5000), "no start frame");
+    QVERIFY2(waitFor([&] { return startFrames() == 1; }, 40000), "no start frame");
     // The job's frames, in order, and what they carry.
     QStringList ids;
     for (const QString &hex : sim->received())
@@ -150,14 +150,15 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     QCOMPARE(sim->received(0x02).last().mid(12, 4), QString("7f0a"));
     QCOMPARE(sim->received(0x14).last().mid(4, 2), QString("01"));
 
-    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the milling job");
+    QVERIFY2(waitFor([&] { return summaryShown(); }, 60000), "no summary after the milling job");
     saveScreen("milling-summary");
     const QStringList logs = QDir(root->path("/dev/sda1/recipe-work")).entryList({"recipe*.csv"}, QDir::Files);
     QCOMPARE(logs.size(), 1);
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 1); // one job report
     touch("runningsummary", "home_button");
     touch("quickstart", "return_home");
-    QVERIFY2(differingShare(settledScreen(), home) < 0.03, "not back on the home window");
+    QVERIFY2(waitFor([&] { return differingShare(settledScreen(), home) < 0.03; }, 20000),
+             "not back on the home window");
 
     // ---- whipping through the chooser ----
     touch("mainwindow", "whip_cut_button");
@@ -165,14 +166,15 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
     touch("quickstartliquid", "repetition_plus");
     saveScreen("whipping-setup");
     touch("quickstartliquid", "start_work");
-    QVERIFY2(waitFor([&] { return startFrames() == 2; }, 5000), "no start frame for whipping");
+    QVERIFY2(waitFor([&] { return startFrames() == 2; }, 40000), "no start frame for whipping");
     QVERIFY(sim->received(0x02).last().startsWith("f3027f")); // emulsion only
-    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the whipping job");
+    QVERIFY2(waitFor([&] { return summaryShown(); }, 60000), "no summary after the whipping job");
     saveScreen("whipping-summary");
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 2);
     touch("runningsummary", "home_button");
     touch("quickstartliquid", "return_home");
-    QVERIFY2(differingShare(settledScreen(), home) < 0.03, "not back on the home window");
+    QVERIFY2(waitFor([&] { return differingShare(settledScreen(), home) < 0.03; }, 20000),
+             "not back on the home window");
 
     // The life counters grew with the two jobs, and the program goes on.
     const Counters after = storedCounters();
@@ -191,7 +193,7 @@ void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
     touch("mainwindow", "p2_button");
     touch("quickstart", "portion_plus");
     touch("quickstart", "start_work");
-    QVERIFY2(waitFor([&] { return showsMessage("Error 1"); }, 15000), "no \"Error 1\"");
+    QVERIFY2(waitFor([&] { return showsMessage("Error 1"); }, 20000), "no \"Error 1\"");
     QVERIFY(!showsMessage("Insert glass before start working.")); // the look tells messages apart
     saveScreen("error1");
     QCOMPARE(sim->value("working"), QString("0"));
@@ -200,7 +202,7 @@ void TestMainRoad::refusedStartShowsError1AndTheScreenStaysUsable()
     // The set-up screen is still there and starts the job once the controller takes it.
     QVERIFY(sim->ok("refuse off"));
     touch("quickstart", "start_work");
-    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary after the second start");
+    QVERIFY2(waitFor([&] { return summaryShown(); }, 60000), "no summary after the second start");
     touch("runningsummary", "home_button");
     touch("quickstart", "return_home");
     QVERIFY(panel->isRunning());
@@ -217,7 +219,7 @@ void TestMainRoad::silentControllerMidJobLosesNothing()
     touch("mainwindow", "p1_button");
     touch("quickstart", "portion_plus");
     touch("quickstart", "start_work");
-    QVERIFY(waitFor([&] { return sim->value("working") == "1"; }, 5000));
+    QVERIFY(waitFor([&] { return sim->value("working") == "1"; }, 20000));
     QTest::qWait(1500);
     QVERIFY(sim->ok("silence on"));
     const QString lost = "Comunicarion error.\nPerform machine restart.";
@@ -237,7 +239,7 @@ void TestMainRoad::silentControllerMidJobLosesNothing()
     // The controller answers again: the job ends and the road goes on.
     QVERIFY(sim->ok("silence off"));
     touch("errormessage", "pushButton_4");
-    QVERIFY2(waitFor([&] { return summaryShown(); }, 40000), "no summary once the link was back");
+    QVERIFY2(waitFor([&] { return summaryShown(); }, 60000), "no summary once the link was back");
     touch("runningsummary", "home_button");
     touch("quickstart", "return_home");
     QVERIFY(panel->isRunning());

@@ -44,8 +44,9 @@ void TestWifiRoad::touchPanel(const char *widget)
 {
     const QRect r = PanelProcess::formGeometry("wifimanager", widget);
     QVERIFY2(!r.isEmpty(), widget);
+    const QImage before = grabScreen();
     QVERIFY(panel->touch(r.center() - QPoint(0, panelOffset)));
-    QTest::qWait(300);
+    waitFor([&] { return differingShare(grabScreen(), before) > 0; }, 10000);
     settledScreen();
 }
 

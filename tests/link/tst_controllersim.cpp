@@ -41,6 +41,10 @@ private:
     // A simulator with these arguments in place of the test's, the port opened again.
     bool restartSim(const QStringList &args);
     Bytes status();
+    // The simulator's events so far ("EV" lines), in order.
+    QStringList events() const;
+    // The job steps among them ("step N milling 0|1").
+    void loggedSteps(QList<int> *steps, QList<bool> *milling) const;
     TestRoot *root = nullptr;
     SimProcess *sim = nullptr;
     SerialCom *port = nullptr;
@@ -92,6 +96,28 @@ Bytes TestControllerSim::status()
     return ProtocolConversion::RequestResponse(reply);
 }
 
+QStringList TestControllerSim::events() const
+{
+    QStringList texts;
+    for (const SimProcess::LogLine &l : sim->log())
+        if (l.kind == "EV")
+            texts << l.text;
+    return texts;
+}
+
+void TestControllerSim::loggedSteps(QList<int> *steps, QList<bool> *milling) const
+{
+    steps->clear();
+    milling->clear();
+    for (const QString &e : events()) {
+        const QStringList parts = e.split(' ');
+        if (parts.size() == 4 && parts[0] == "step") {
+            *steps << parts[1].toInt();
+            *milling << (parts[3] == "1");
+        }
+    }
+}
+
 void TestControllerSim::answersEveryRequestOnce()
 {
     // A ready machine: lid closed, glass, gasket, big glass.
@@ -141,7 +167,14 @@ void TestControllerSim::faultsOnCommand()
     t.start();
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_STOP_WORK)), QString());
     QVERIFY(t.elapsed() >= 450);
-    QThread::msleep(500); // the late reply arrives meanwhile
+    // The late reply still comes: taken off the line before going on.
+    Bytes late;
+    QVERIFY(waitUntil(
+        [&]() {
+            port->receive(200, &late, 0xFC);
+            return frameHex(late) == "f37f7ffc";
+        },
+        10000));
     QVERIFY(sim->ok("silence on"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString());
     QVERIFY(sim->ok("silence off"));
@@ -160,40 +193,29 @@ void TestControllerSim::jobRunsItsSteps()
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_SET_EMULSION, emulsion)), QString("f37f7ffc"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_SET_EMULSION_REPETITION, {1})), QString("f37f7ffc"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_START_WORK)), QString("f37f7ffc"));
+    // The steps as the simulator logged them, read once the job has ended.
+    QVERIFY(waitUntil([this]() { return events().contains("job end"); }, 20000));
     QList<int> steps;
     QList<bool> milling;
-    QElapsedTimer t;
-    t.start();
-    bool sawWorking = false;
-    while (t.elapsed() < 5000) {
-        const Bytes s = status();
-        QCOMPARE(int(s.size()), 4);
-        const bool workingBit = s[2] & 1;
-        if (workingBit)
-            sawWorking = true;
-        else if (sawWorking)
-            break;
-        if (steps.isEmpty() || steps.last() != s[3]) {
-            steps << s[3];
-            milling << bool(s[1] & 0x10);
-        }
-        QThread::msleep(20);
-    }
-    QVERIFY(sawWorking);
+    loggedSteps(&steps, &milling);
     // Above the product, four milled steps, end of milling, two down/up cycles.
-    QCOMPARE(steps, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 127, 112, 127, 112, 127}));
-    QCOMPARE(milling, (QList<bool>{false, false, false, false, true, true, true, true, false, false, false, false,
-                          false}));
+    QCOMPARE(steps, (QList<int>{1, 2, 3, 4, 5, 6, 7, 127, 112, 127, 112, 127}));
+    QCOMPARE(milling, (QList<bool>{false, false, false, true, true, true, true, false, false, false, false, false}));
+    QVERIFY(!(status()[2] & 1));
 
-    // Too much product: the board waits at step 0 until it is told to go on.
+    // Too much product: the board waits at step 0 until it is told to go on;
+    // told to stop, it reports the end of milling once and ends the job.
+    sim->clearLog();
     QVERIFY(sim->ok("toomuch on"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_START_WORK)), QString("f37f7ffc"));
-    QThread::msleep(300);
     Bytes s = status();
     QVERIFY(s[1] & 0x20);
+    QVERIFY(s[2] & 1);
     QCOMPARE(int(s[3]), 0);
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_TOO_MUCH_MATERIAL, {0})), QString("f37f7ffc"));
-    QThread::msleep(350);
+    QVERIFY(waitUntil([this]() { return events().contains("job end"); }, 20000));
+    loggedSteps(&steps, &milling);
+    QCOMPARE(steps, QList<int>{127});
     s = status();
     QVERIFY(!(s[1] & 0x20));
     QVERIFY(!(s[2] & 1));

@@ -141,7 +141,7 @@ void TestFirmwareUpdate::updateThroughTheBootloader()
     // Queued behind the update: sent afterwards.
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
     QVERIFY(!checkWaitStateVar());
-    QVERIFY(waitUntil(checkWaitStateVar, 5000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(startUpdateFirmware), 1);
     QCOMPARE(int(endUpdateFirmware), 1);
     QCOMPARE(int(stopRunningFlag), 1);
@@ -160,7 +160,7 @@ void TestFirmwareUpdate::updateThroughTheBootloader()
     forceFwUpdateSend = true;
     rig.sim().clearLog();
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_FIRMWARE_UPDATE));
-    QVERIFY(waitUntil(checkWaitStateVar, 5000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     forceFwUpdateSend = false;
     QCOMPARE(int(endUpdateFirmware), 1);
     QCOMPARE(int(actualWaitProgress), 3);
@@ -202,7 +202,7 @@ void TestFirmwareUpdate::failures()
     forceFwUpdateSend = false;
     actualWaitProgress = 0;
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_FIRMWARE_UPDATE));
-    QVERIFY(waitUntil(checkWaitStateVar, 5000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(startUpdateFirmware), start);
     QCOMPARE(int(endUpdateFirmware), end);
     QCOMPARE(int(actualWaitProgress), progress);

@@ -7,7 +7,6 @@
 #include "vars.h"
 #include "worksettings.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using Bytes = std::vector<unsigned char>;
@@ -50,7 +49,7 @@ void TestLinkThread::jobStartCompletesItsFlags()
     QVERIFY(rig.start());
     LinkRig::pushJobStart();
     QVERIFY(!checkWaitStateVar());
-    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(setMillingFlag), 1);
     QCOMPARE(int(setEmulsionFlag), 1);
     QCOMPARE(int(startRunningFlag), 1);
@@ -61,10 +60,11 @@ void TestLinkThread::jobStartCompletesItsFlags()
         if (!f.startsWith("f37"))
             jobFrames << f.left(4);
     QCOMPARE(jobFrames, (QStringList{"f301", "f302", "f314", "f303"}));
-    // The status polls bring the running job into the globals.
-    QVERIFY(waitUntil([]() { return bool(working); }, 2000));
-    QVERIFY(waitUntil([]() { return bool(millingOn); }, 4000));
-    QVERIFY(waitUntil([]() { return actualStep == 127; }, 5000));
+    // The status polls bring the running job into the globals: working for the
+    // whole job, then the job's end, which stays (step 127, not working).
+    QVERIFY(waitUntil([]() { return bool(working); }, 20000));
+    QVERIFY(waitUntil([&rig]() { return rig.sim().log().last().text == "job end"; }, 20000));
+    QVERIFY(waitUntil([]() { return !working && actualStep == 127; }, 20000));
 }
 
 void TestLinkThread::retriesUntilAcknowledged()
@@ -74,7 +74,7 @@ void TestLinkThread::retriesUntilAcknowledged()
     QVERIFY(rig.start());
     QVERIFY(rig.sim().ok("drop 2 id=4"));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
-    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(stopRunningFlag), 1);
     QCOMPARE(rig.link()->errorOccuredCommand.load(), 0);
     QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), 3);
@@ -87,7 +87,7 @@ void TestLinkThread::threeSilencesFailEveryQueuedCommand()
     QVERIFY(rig.start());
     QVERIFY(rig.sim().ok("drop 3 id=1"));
     LinkRig::pushJobStart();
-    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(setMillingFlag), -1);
     QCOMPARE(int(setEmulsionFlag), -1);
     QCOMPARE(int(startRunningFlag), -1);
@@ -104,7 +104,7 @@ void TestLinkThread::refusalFailsEveryQueuedCommand()
     QVERIFY(rig.start());
     QVERIFY(rig.sim().ok("refuse 1 1"));
     LinkRig::pushJobStart();
-    QVERIFY(waitUntil(checkWaitStateVar, 2000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(setMillingFlag), -1);
     QCOMPARE(int(setEmulsionFlag), -1);
     QCOMPARE(int(startRunningFlag), -1);
@@ -133,7 +133,7 @@ void TestLinkThread::damagedRepliesAreRetried()
     QVERIFY(rig.sim().ok(fault));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_RELEASE));
-    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(stopRunningFlag), 1);
     QCOMPARE(int(stopReleaseCmdSend), 1);
     QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), sends);
@@ -156,20 +156,25 @@ void TestLinkThread::pollsReachTheGlobals()
         QVERIFY2(rig.sim().ok(c), c);
     requestSensorState = true;
     requestTreePosition = true;
-    QVERIFY(waitUntil([]() { return actualTemperature == 98 && actualAbsorption == 64; }, 3000));
-    QVERIFY(waitUntil([]() { return actualSensorState == 0x1041 && actualTreePosition == 152; }, 3000));
+    QVERIFY(waitUntil([]() { return actualTemperature == 98 && actualAbsorption == 64; }, 20000));
+    QVERIFY(waitUntil([]() { return actualSensorState == 0x1041 && actualTreePosition == 152; }, 20000));
     QVERIFY(!machineOpen);
     QVERIFY(!glassPresence);
     QVERIFY(cutRelease_flag_a);
     QCOMPARE(int(actualStep), 17);
-    // Out of range: kept.
+    // Out of range: kept. Read twice over (two more pairs of requests) first.
     QVERIFY(rig.sim().ok("set position 500"));
-    QTest::qWait(1500);
+    const int positions = rig.sim().received(CMD_GET_TREE_POSITION).size();
+    QVERIFY(rig.sim().waitForReceivedId(CMD_GET_TREE_POSITION, positions + 4, 20000));
     QCOMPARE(int(actualTreePosition), 152);
+    // Asked no more: once a tick begun before has ended (two absorption polls
+    // on), two further ticks bring no sensor request.
     requestSensorState = false;
     requestTreePosition = false;
+    const int absorptions = rig.sim().received(CMD_GET_ABSORPTION).size();
+    QVERIFY(rig.sim().waitForReceivedId(CMD_GET_ABSORPTION, absorptions + 2, 20000));
     const int polls = rig.sim().received(CMD_GET_SENSOR_STATE).size();
-    QTest::qWait(1500);
+    QVERIFY(rig.sim().waitForReceivedId(CMD_GET_ABSORPTION, absorptions + 4, 20000));
     QCOMPARE(rig.sim().received(CMD_GET_SENSOR_STATE).size(), polls);
     actual = nullptr;
 }
@@ -185,14 +190,14 @@ void TestLinkThread::dataRequests()
     QCOMPARE(int(bladeMountState), BLADE_MOUNT_STATE_UNKNOWN);
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_RESIDUAL_STEP));
     QCOMPARE(int(retrivedResidualStep), RESIDUAL_STEP_UNKNOWN);
-    QVERIFY(waitUntil([]() { return checkWaitStateVar() && retrivedResidualStep != RESIDUAL_STEP_UNKNOWN; }, 2000));
+    QVERIFY(waitUntil([]() { return checkWaitStateVar() && retrivedResidualStep != RESIDUAL_STEP_UNKNOWN; }, 20000));
     QCOMPARE(int(getBladeMountState), 1);
     QCOMPARE(int(bladeMountState), 0x0F);
     QCOMPARE(int(retrivedResidualStep), 300);
     // A damaged data reply is not retried: the request fails.
     QVERIFY(rig.sim().ok("badsum 1 id=0x74"));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_BLADE_MOUNT_STATE));
-    QVERIFY(waitUntil(checkWaitStateVar, 2000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(getBladeMountState), -1);
     QCOMPARE(int(bladeMountState), BLADE_MOUNT_STATE_UNKNOWN);
     QCOMPARE(rig.sim().received(CMD_GET_BLADE_MOUNT_STATE).size(), 2);
@@ -206,10 +211,10 @@ void TestLinkThread::versionAndMainsType()
     setSwVersion("1.02.03");
     setFwVersion("----");
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
-    QVERIFY(waitUntil([]() { return getFwVersion() != "----"; }, 2000));
+    QVERIFY(waitUntil([]() { return getFwVersion() != "----"; }, 20000));
     QCOMPARE(QString::fromStdString(getFwVersion()), QString("4.02.03"));
     QCOMPARE(QString::fromStdString(getFwFrequency()), QString("230V 50Hz"));
-    QVERIFY(waitUntil([&root]() { return root.exists("/home/root/version"); }, 1000));
+    QVERIFY(waitUntil([&root]() { return root.exists("/home/root/version"); }, 20000));
     QCOMPARE(root.read("/home/root/version"), QByteArray("SW: 1.02.03 - FW: 4.02.03 - 230V 50Hz"));
 
     // 60 Hz on a 110 V machine, version 15.15.15.
@@ -217,7 +222,7 @@ void TestLinkThread::versionAndMainsType()
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {6, 11}), false);
     QVERIFY(rig.sim().ok("set version 15.15.15"));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
-    QVERIFY(waitUntil([]() { return getFwVersion() == "15.15.15"; }, 2000));
+    QVERIFY(waitUntil([]() { return getFwVersion() == "15.15.15"; }, 20000));
     QCOMPARE(QString::fromStdString(getFwFrequency()), QString("115V60Hz"));
     set110Voltage("110V");
 }
@@ -232,11 +237,12 @@ void TestLinkThread::controllerErrorReachesTheTable()
     LinkRig rig(root);
     QVERIFY(rig.start());
     QVERIFY(rig.sim().ok("error 9"));
-    QVERIFY(waitUntil([]() { return errorSystem->getActualErrorCode() == 9; }, 3000));
-    QVERIFY(waitUntil([&root]() { return root.exists("/home/root/error_details"); }, 2000));
+    QVERIFY(waitUntil([]() { return errorSystem->getActualErrorCode() == 9; }, 20000));
+    QVERIFY(waitUntil([&root]() { return root.exists("/home/root/error_details"); }, 20000));
     QCOMPARE(rig.sim().received(CMD_GET_ERROR).size(), 1);
-    // Reported once, read once.
-    QTest::qWait(1000);
+    // Reported once, read once: three more status polls ask for nothing more.
+    const int statusPolls = rig.sim().received(CMD_GET_STATUS).size();
+    QVERIFY(rig.sim().waitForReceivedId(CMD_GET_STATUS, statusPolls + 3, 20000));
     QCOMPARE(rig.sim().received(CMD_GET_ERROR).size(), 1);
     QVERIFY(!hardwareMachineError);
     errorSystem->resetState();
@@ -249,38 +255,39 @@ void TestLinkThread::silenceIsCountedAndTheLinkRecovers()
     QVERIFY(rig.start());
     QCOMPARE(int(serialComunicationError), 0);
     QVERIFY(rig.sim().ok("silence on"));
-    QVERIFY(waitUntil([]() { return serialComunicationError > 5; }, 10000));
+    QVERIFY(waitUntil([]() { return serialComunicationError > 5; }, 20000));
     // A command queued meanwhile fails after its three tries.
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
-    QVERIFY(waitUntil(checkWaitStateVar, 3000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(stopRunningFlag), -1);
     QVERIFY(rig.sim().ok("silence off"));
-    QVERIFY(waitUntil([]() { return serialComunicationError == 0; }, 3000));
+    QVERIFY(waitUntil([]() { return serialComunicationError == 0; }, 20000));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
-    QVERIFY(waitUntil(checkWaitStateVar, 2000));
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(stopRunningFlag), 1);
 }
 
 void TestLinkThread::producersNeverWaitForTheLine()
 {
-    // While the link waits for a silent board, the queue lock is free.
+    // While the link waits for a silent board (5 s a try here), the queue lock
+    // is free: a producer takes it before the second try goes out.
     TestRoot root;
-    LinkRig rig(root);
-    QVERIFY(rig.start());
+    LinkRig rig(root, {}, 50);
+    QVERIFY(rig.start(20000));
     QVERIFY(rig.sim().ok("silence on"));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
-    QElapsedTimer t;
-    t.start();
-    qint64 longest = 0;
-    while (t.elapsed() < 2500) {
-        QElapsedTimer one;
-        one.start();
-        pthread_mutex_lock(&serialFifoMutex);
-        pthread_mutex_unlock(&serialFifoMutex);
-        longest = qMax(longest, one.elapsed());
-        QTest::qWait(20);
-    }
-    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    QVERIFY(rig.sim().waitForReceivedId(CMD_STOP_WORK, 1, 20000));
+    bool taken = false;
+    QVERIFY(waitUntil(
+        [&taken]() {
+            if (pthread_mutex_trylock(&serialFifoMutex) == 0) {
+                pthread_mutex_unlock(&serialFifoMutex);
+                taken = true;
+            }
+            return taken;
+        },
+        20000));
+    QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), 1);
 }
 
 QTEST_MAIN(TestLinkThread)

@@ -122,6 +122,9 @@ void TestProtocolConversion::acknowledgement_data()
     QTest::newRow("empty") << Bytes() << false << 4 << "";
     QTest::newRow("empty frame") << fromHex("f3fc") << false << 0 << "";
     QTest::newRow("bytes after the frame") << fromHex("f37f7ffcf30404fc") << true << 0 << "7f7f";
+    // Longer frames of id 7F with a right checksum are no acknowledgement.
+    QTest::newRow("a byte more") << fromHex("000000f37f7f00fc") << false << 0 << "7f7f00";
+    QTest::newRow("data of id 7f") << fromHex("f37f017efc") << false << 0 << "7f017e";
 }
 
 void TestProtocolConversion::acknowledgement()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtTest>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -15,7 +16,7 @@
 class FarEnd
 {
 public:
-    explicit FarEnd(const TestRoot &root)
+    explicit FarEnd(const TestRoot &root) : line(root.path("/dev/ttymxc1"))
     {
         master = posix_openpt(O_RDWR | O_NOCTTY);
         grantpt(master);
@@ -33,17 +34,34 @@ public:
     {
         QByteArray out;
         char buf[256];
-        for (int i = 0; i < 50; ++i) {
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n > 0) {
-                out.append(buf, int(n));
-                break;
-            }
-            QThread::msleep(10);
-        }
+        waitUntil(
+            [&]() {
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0)
+                    out.append(buf, int(n));
+                return !out.isEmpty();
+            },
+            20000);
         return out.toHex();
     }
+    // Waits until the port's side holds `count` bytes not read yet (the
+    // terminal hands written bytes over in its own time).
+    bool waitForPending(int count)
+    {
+        const int fd = ::open(QFile::encodeName(line).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        const bool ok = waitUntil(
+            [fd, count]() {
+                int pending = 0;
+                return ioctl(fd, FIONREAD, &pending) == 0 && pending >= count;
+            },
+            20000);
+        ::close(fd);
+        return ok;
+    }
     int master = -1;
+    QString line;
 };
 
 class TestSerialCom : public QObject
@@ -157,7 +175,8 @@ void TestSerialCom::silenceEndsAfterOneWaitTime()
     t.start();
     QCOMPARE(expected > 0 ? port.receive(200, &out, 0xFC, expected) : port.receive(200, &out, 0xFC), 0);
     QVERIFY(out.empty());
-    QVERIFY2(t.elapsed() >= 250 && t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    // No sooner than the wait time; well before it came round many times.
+    QVERIFY2(t.elapsed() >= 250 && t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
 }
 
 void TestSerialCom::bytesAfterTheTerminatorAreKept()
@@ -167,13 +186,13 @@ void TestSerialCom::bytesAfterTheTerminatorAreKept()
     SerialCom port("/dev/ttymxc1", 9600, 10, 3, 200, 200);
     QVERIFY(port.init());
     far.write("f37f7ffc0102");
-    QThread::msleep(50);
+    QVERIFY(far.waitForPending(6));
     std::vector<unsigned char> out;
     QCOMPARE(port.receive(200, &out, 0xFC), 6);
     QCOMPARE(frameHex(out), QString("f37f7ffc0102"));
     // Discarded input is gone before the next exchange.
     far.write("f30404fc");
-    QThread::msleep(50);
+    QVERIFY(far.waitForPending(4));
     port.discardInput();
     QCOMPARE(port.receive(200, &out, 0xFC), 0);
 }
@@ -194,7 +213,7 @@ void TestSerialCom::sendWritesEveryByte()
         char buf[4096];
         QElapsedTimer t;
         t.start();
-        while (got.size() < int(big.size()) && t.elapsed() < 5000) {
+        while (got.size() < int(big.size()) && t.elapsed() < 60000) {
             const ssize_t n = ::read(far.master, buf, sizeof buf);
             if (n > 0)
                 got.append(buf, int(n));

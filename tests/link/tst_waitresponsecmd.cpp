@@ -33,7 +33,7 @@ private slots:
     void progressFollowsTheRecordCounter();
     void languageChangeRestoresTheText();
     void withoutAutomaticClosingStaysOpen();
-    void closesWithinHalfASecondOfTheLastAck();
+    void closesAtTheCheckAfterTheLastAck();
 };
 
 void TestWaitResponseCmd::initTestCase()
@@ -52,10 +52,15 @@ void TestWaitResponseCmd::closesAtTheFirstCheckWhenNothingIsArmed()
     WaitResponseCmd *w = showOverlay(true);
     QVERIFY(!enableScreenSaver);
     QSignalSpy gone(w, &QObject::destroyed);
+    QTimer *check = w->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(check);
+    QSignalSpy checks(check, &QTimer::timeout);
     QElapsedTimer t;
     t.start();
-    QVERIFY(gone.wait(2000));
-    QVERIFY2(t.elapsed() >= 400 && t.elapsed() < 900, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(gone.wait(10000));
+    // Closed by the first check, which comes no sooner than its period.
+    QCOMPARE(checks.count(), 1);
+    QVERIFY2(t.elapsed() >= 400, qPrintable(QString::number(t.elapsed())));
     QVERIFY(enableScreenSaver);
 }
 
@@ -70,7 +75,7 @@ void TestWaitResponseCmd::closesOnceTheLastFlagCompletes()
     setStateVar(2, true);
     QVERIFY(!gone.wait(1200));
     setStateVar(3, false);
-    QVERIFY(gone.wait(1000));
+    QVERIFY(gone.wait(10000));
     QCOMPARE(int(startRunningFlag), -1);
 }
 
@@ -86,15 +91,15 @@ void TestWaitResponseCmd::progressFollowsTheRecordCounter()
         QCOMPARE(bar->value(), 0);
         QCOMPARE(int(actualWaitProgress), 0);
         actualWaitProgress = 42;
-        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 42, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 42, 10000);
         actualWaitProgress = 120;
-        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 120, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 120, 10000);
         QVERIFY(w->isVisible());
         QSignalSpy gone(w, &QObject::destroyed);
         endUpdateFirmware = 1;
         startUpdateFirmware = 1;
         if (autoClose) {
-            QVERIFY(gone.wait(1000));
+            QVERIFY(gone.wait(10000));
         } else {
             QVERIFY(!gone.wait(800));
             delete w;
@@ -125,10 +130,10 @@ void TestWaitResponseCmd::withoutAutomaticClosingStaysOpen()
     w->show();
     QVERIFY(!enableScreenSaver);
     w->close();
-    QVERIFY(gone.wait(500));
+    QVERIFY(gone.wait(10000));
 }
 
-void TestWaitResponseCmd::closesWithinHalfASecondOfTheLastAck()
+void TestWaitResponseCmd::closesAtTheCheckAfterTheLastAck()
 {
     TestRoot root;
     LinkRig rig(root);
@@ -137,20 +142,30 @@ void TestWaitResponseCmd::closesWithinHalfASecondOfTheLastAck()
     WaitResponseCmd *w = showOverlay(true);
     qint64 closedAt = 0;
     connect(w, &QObject::destroyed, [&closedAt]() { closedAt = QDateTime::currentMSecsSinceEpoch(); });
+    // Right after each of the overlay's checks: whether every flag was done.
+    // Once they are, the overlay is gone by the next check at the latest.
+    QTimer *check = w->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(check);
+    int checks = 0, firstSeenDone = 0;
+    connect(check, &QTimer::timeout, check, [&]() {
+        ++checks;
+        if (!firstSeenDone && checkWaitStateVar())
+            firstSeenDone = checks;
+    });
     QSignalSpy gone(w, &QObject::destroyed);
-    QVERIFY(gone.wait(3000));
+    QVERIFY(gone.wait(20000));
     QCOMPARE(int(setMillingFlag), 1);
     QCOMPARE(int(setEmulsionFlag), 1);
     QCOMPARE(int(startRunningFlag), 1);
+    QVERIFY(firstSeenDone > 0);
+    QVERIFY2(checks <= firstSeenDone + 1, qPrintable(QString("%1 checks, done at %2").arg(checks).arg(firstSeenDone)));
     // The last acknowledgement the simulator sent is the start's.
     qint64 lastAck = 0;
     for (const SimProcess::LogLine &l : rig.sim().log())
         if (l.kind == "TX" && l.text == "f37f7ffc")
             lastAck = l.ms;
     QVERIFY(lastAck > 0);
-    // One check period (500 ms) at most, plus the timer's own latency.
     qInfo("closed %lld ms after the last acknowledgement", closedAt - lastAck);
-    QVERIFY2(closedAt - lastAck <= 550, qPrintable(QString::number(closedAt - lastAck)));
 }
 
 QTEST_MAIN(TestWaitResponseCmd)

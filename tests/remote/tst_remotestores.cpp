@@ -3,6 +3,7 @@
 // checked against the files and journals it reports on.
 
 #include "defaultsettings.h"
+#include "faultyfiles.h"
 #include "glasselement.h"
 #include "glasselementslist.h"
 #include "recipeelementlist.h"
@@ -15,7 +16,8 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace
+{
 const time_t T0 = RemoteRig::T0;
 
 QByteArray hex(const char *text)
@@ -120,6 +122,8 @@ private slots:
     void ingredientFileNotWritten();
     void shortRequestsAreRead_data();
     void shortRequestsAreRead();
+    void failingDiskRefusesTheChange_data();
+    void failingDiskRefusesTheChange();
 
 private:
     QByteArray ask(const RemoteMessage &m);
@@ -581,6 +585,47 @@ void TestRemoteStores::shortRequestsAreRead()
         QCOMPARE(got.left(2), hex("0D 7F"));
     else
         QCOMPARE(got, reply);
+}
+
+// Every write a client asks for meets a failing disk: the reply says the store
+// failed, no file under the root changes (no temporary file is left), and the
+// indexes hold what their files hold: the same request, with the same stamp,
+// is taken once the disk is well again.
+void TestRemoteStores::failingDiskRefusesTheChange_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    const uint32_t deadline = uint32_t(T0) + 86400;
+    const QList<QPair<const char *, RemoteMessage>> requests = {
+        {"new glass", createGlass("CD.000002", "1", deadline, 10000, 1)},
+        {"glass update", updateGlass("AB.000001", deadline + 5, 10000, 1, uint32_t(T0))},
+        {"glass deletion", deleteGlass("AB.000001", uint32_t(T0))},
+        {"new recipe", createRecipe("Ragu", 1, 0)},
+        {"recipe update", updateRecipe(10000, "Pesto rosso", 1, 0, 1, 1, uint32_t(T0 + 1))},
+        {"recipe deletion", deleteRecipe(10000, 1, uint32_t(T0 + 1))},
+        {"ingredient", addIngredient(10000, 1, "salt", "1 g")},
+    };
+    for (const auto &r : requests)
+        for (FaultyFiles::Fault f : FaultyFiles::all())
+            QTest::addRow("%s, %s", r.first, FaultyFiles::name(f)) << (QByteArray(1, char(f)) + r.second.data);
+}
+
+void TestRemoteStores::failingDiskRefusesTheChange()
+{
+    QFETCH(QByteArray, request);
+    const auto fault = FaultyFiles::Fault(request.at(0));
+    const QByteArray message = request.mid(1);
+    QCOMPARE(done(createGlass("AB.000001", "2", uint32_t(T0) + 86400, 10000, 1), 0x03).own, uint32_t(T0));
+    rig->stepClock();
+    QCOMPARE(done(createRecipe("Pesto", 1, 0), 0x08).own, 10000u);
+    rig->stepClock();
+    const auto before = rig->root().files("/");
+    {
+        FaultyFiles faults(fault);
+        QCOMPARE(ask(RemoteMessage::of(message)), QByteArray(1, message.at(0)) + hex("70 FE"));
+        QVERIFY2(faults.failures() > 0, "the fault never came");
+    }
+    QCOMPARE(rig->root().files("/"), before);
+    QCOMPARE(ask(RemoteMessage::of(message)).left(2), QByteArray(1, message.at(0)) + hex("7F"));
 }
 
 QTEST_GUILESS_MAIN(TestRemoteStores)

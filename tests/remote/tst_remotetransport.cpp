@@ -2,6 +2,7 @@
 // 127.0.0.1: how requests arrive and leave, who is served when, and how the
 // threads start and end.
 
+#include "quietdebug.h"
 #include "remoteclient.h"
 #include "remoterig.h"
 #include "tcpthreadcommunication.h"
@@ -18,7 +19,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const QByteArray PING = RemoteClient::encode(QByteArray::fromHex("01"), "FWYGXEZZBLP");
 const QByteArray LAST_UPDATE = RemoteClient::encode(QByteArray::fromHex("81"), "FWYGXEZZBLP");
 
@@ -37,13 +39,6 @@ bool hasData(int fd)
 {
     pollfd p{fd, POLLIN, 0};
     return poll(&p, 1, 0) > 0;
-}
-
-QtMessageHandler previousHandler = nullptr;
-void quietDebug(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type != QtDebugMsg)
-        previousHandler(type, context, text);
 }
 } // namespace
 
@@ -191,7 +186,7 @@ void TestRemoteTransport::vanishedClientDoesNotEndTheProcess()
 // the reply up and serves the next client.
 void TestRemoteTransport::clientThatDoesNotReadIsClosed()
 {
-    previousHandler = qInstallMessageHandler(quietDebug);
+    dropDebugLines();
     QVERIFY(rig->startServer());
     RemoteClient setup;
     QVERIFY(setup.connectTo(rig->port()));
@@ -231,7 +226,7 @@ void TestRemoteTransport::clientThatDoesNotReadIsClosed()
     QVERIFY(next.connectTo(rig->port()));
     QCOMPARE(next.request(hex("01"), 30000), hex("01 7F"));
     close(s);
-    qInstallMessageHandler(previousHandler);
+    keepDebugLines();
 }
 
 void TestRemoteTransport::listenerOpensOnceTheLinkIsUpAndStaysOpen()

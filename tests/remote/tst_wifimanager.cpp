@@ -7,6 +7,7 @@
 
 #include "clickablelabel.h"
 #include "fakewireless.h"
+#include "faultyfiles.h"
 #include "modalwatch.h"
 #include "remoteclient.h"
 #include "screenprobe.h"
@@ -117,6 +118,7 @@ private slots:
     void keyRules();
     void joiningStoresTheNetwork();
     void failedAttemptRestoresThePreviousNetwork();
+    void joinedButNotStoredSaysSo();
     void storedNetworkKeepsItsKey();
     void attemptIgnoresTapsAndKeepsTheLoopRunning();
     void hungToolIsKilledAtItsLimit();
@@ -442,6 +444,30 @@ void TestWiFiManager::failedAttemptRestoresThePreviousNetwork()
     QVERIFY(!usbWifiDongleMounted);
     QVERIFY(!wifiConnect);
     QCOMPARE(root->read(confPath), wepBlock("old wep", "0123456789abc"));
+}
+
+// The network is joined, but the settings cannot be written: the operator is
+// told the system could not connect, never that the settings were saved.
+void TestWiFiManager::joinedButNotStoredSaysSo()
+{
+    air->accept(wpa2Block("lab net", "secret12"), "lab net");
+    WiFiManager *w = open("scan_keys.txt", 3);
+    pick(w, "lab net");
+    typeKey(w, "secret12");
+    {
+        FaultyFiles faults(FaultyFiles::Rename, 1); // wifi.conf goes through, user_settings does not
+        int successMessages = 0;
+        ModalWatch success("DialogMessage", [&](QWidget *d) {
+            ++successMessages;
+            clickChild(d, "pushButton_4");
+        });
+        w->findChild<QPushButton *>("pushButton_5")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->attemptRunning(), attemptWaitMs);
+        QCOMPARE(faults.failures(), 1);
+        QCOMPARE(successMessages, 0);
+    }
+    QCOMPARE(windowsShowing("Il sistema non riesce a connettersi"), 1);
+    QVERIFY(!root->exists("/home/root/user_settings"));
 }
 
 void TestWiFiManager::storedNetworkKeepsItsKey()

@@ -1,6 +1,7 @@
 // The sensor-state screen: the sensor word drawn as CLOSED/OPEN, its CSV export,
 // and the polling and screen-saver holds it takes while open.
 
+#include "faultyfiles.h"
 #include "modalwatch.h"
 #include "sensorstate.h"
 #include "testroot.h"
@@ -20,6 +21,16 @@ const QVector<QPair<QString, QString>> INPUTS = {{"label_1", "Fine Corsa SUP."},
     {"label_6", "Porta Guarnizione"}, {"label_7", "Ridondanza BICCH."}, {"label_8", "Bicchiere"},
     {"label_9", "Giri Lame"}, {"label_10", "Giri Stepper"}, {"label_11", "Posizione Lame"},
     {"label_12", "Fine Corsa BICCH."}};
+
+// Takes the texts of a message into `shown` and presses its OK.
+std::function<void(QWidget *)> readAndConfirm(QString *shown)
+{
+    return [shown](QWidget *d) {
+        for (QLabel *l : d->findChildren<QLabel *>())
+            *shown += l->text();
+        clickChild(d, "pushButton_4");
+    };
+}
 
 QString exportPath()
 {
@@ -42,6 +53,7 @@ private slots:
     void lostLinkMarksValuesStale();
     void exportWritesTheSnapshot();
     void exportWithoutStickWritesNothing();
+    void failedExportKeepsTheDaysFile();
     void pollingAndScreenSaverHeldUntilTheLastScreenCloses();
     void screenshot();
 
@@ -162,14 +174,25 @@ void TestSensorState::exportWithoutStickWritesNothing()
     usbMount = false;
     SensorState *s = open();
     QString shown;
-    ModalWatch message("ErrorMessage", [&](QWidget *d) {
-        for (QLabel *l : d->findChildren<QLabel *>())
-            shown += l->text();
-        clickChild(d, "pushButton_4");
-    });
+    ModalWatch message("ErrorMessage", readAndConfirm(&shown));
     QMetaObject::invokeMethod(s, "on_info_save_clicked");
     QVERIFY(shown.contains("Restart Machine With Usb Device Mounted."));
     QVERIFY(!root->exists(exportPath()));
+}
+
+void TestSensorState::failedExportKeepsTheDaysFile()
+{
+    QVERIFY(root->write(exportPath(), "earlier export\n"));
+    SensorState *s = open();
+    QString shown;
+    ModalWatch message("ErrorMessage", readAndConfirm(&shown));
+    {
+        FaultyFiles full(FaultyFiles::FullDisk);
+        QMetaObject::invokeMethod(s, "on_info_save_clicked");
+    }
+    QVERIFY2(shown.contains("File not saved on Usb Device."), qPrintable(shown));
+    QCOMPARE(root->read(exportPath()), QByteArray("earlier export\n"));
+    QCOMPARE(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files).size(), 1);
 }
 
 void TestSensorState::pollingAndScreenSaverHeldUntilTheLastScreenCloses()

@@ -4,6 +4,7 @@
 
 #include "systeminfo.h"
 
+#include "faultyfiles.h"
 #include "linkrig.h"
 #include "modalwatch.h"
 #include "protocolconversion.h"
@@ -53,6 +54,7 @@ private slots:
     void init();
     void cleanup();
     void showsWhatTheMachineReports();
+    void versionFileKeptOnAFailingDisk();
     void builderEntersTheSerialNumber();
     void keyboardNeverOpensOutsideBuilderMode();
     void unusableEntriesKeepTheNumber_data();
@@ -92,7 +94,7 @@ void TestSystemInfo::showsWhatTheMachineReports()
     setFwVersion("----");
     setFwFrequency("");
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
-    QTRY_COMPARE_WITH_TIMEOUT(getFwVersion(), std::string("4.02.03"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(getFwVersion(), std::string("4.02.03"), 20000);
 
     SystemInfo screen(nullptr);
     screen.show();
@@ -104,10 +106,38 @@ void TestSystemInfo::showsWhatTheMachineReports()
     // A new report while the screen is open shows on the next opening.
     QVERIFY(rig.sim().ok("set hz 60"));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
-    QTRY_COMPARE_WITH_TIMEOUT(getFwFrequency(), std::string("230V 60Hz"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(getFwFrequency(), std::string("230V 60Hz"), 20000);
     QCOMPARE(line(screen, "label_freq"), QString("Frequency: 230V 50Hz"));
     SystemInfo again(nullptr);
     QCOMPARE(line(again, "label_freq"), QString("Frequency: 230V 60Hz"));
+}
+
+// The link thread writes the version file (and the mains setting) with each
+// report; on a failing disk both keep what they held and no temporary file is left.
+void TestSystemInfo::versionFileKeptOnAFailingDisk()
+{
+    LinkRig rig(*root);
+    QVERIFY(rig.start());
+    setFwFrequency("");
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
+    QTRY_COMPARE_WITH_TIMEOUT(getFwFrequency(), std::string("230V 50Hz"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(root->read("/home/root/version").contains("230V 50Hz"), 20000);
+    const auto before = root->files("/home/root");
+    int hz = 50;
+    for (FaultyFiles::Fault f : FaultyFiles::all()) {
+        hz = hz == 50 ? 60 : 50;
+        const std::string reported = "230V " + std::to_string(hz) + "Hz";
+        QVERIFY(rig.sim().ok(QString("set hz %1").arg(hz)));
+        FaultyFiles faults(f);
+        LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
+        // A request answered after the report: the link thread is done with
+        // the report's files before the failing calls are taken away.
+        LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_BLADE_MOUNT_STATE));
+        QTRY_VERIFY_WITH_TIMEOUT(getBladeMountState != 0, 20000);
+        QCOMPARE(getFwFrequency(), reported);
+        QVERIFY2(faults.failures() >= 2, FaultyFiles::name(f));
+        QVERIFY2(root->files("/home/root") == before, FaultyFiles::name(f));
+    }
 }
 
 void TestSystemInfo::builderEntersTheSerialNumber()

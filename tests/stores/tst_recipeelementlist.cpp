@@ -1,3 +1,4 @@
+#include "faultyfiles.h"
 #include "recipeelementlist.h"
 #include "testroot.h"
 #include "vars.h"
@@ -5,7 +6,8 @@
 #include <QtTest>
 #include <thread>
 
-namespace {
+namespace
+{
 using Ids = std::vector<quint32>;
 
 QByteArray withCounter(const QByteArray &file, quint32 counter)
@@ -33,7 +35,7 @@ private slots:
     void lookupsNeverInsert();
     void nameInBothHalves();
     void factoryCounterStopsAt9999();
-    void saveIntoMissingDirectoryFails();
+    void saveIntoRefusingDiskFails();
     void damagedFilesLeaveTheIndex_data();
     void damagedFilesLeaveTheIndex();
     void concurrentSavesGetDistinctIds();
@@ -80,7 +82,8 @@ void TestRecipeElementList::emptyFileGolden()
     QVERIFY(l.SaveDefault());
     const QByteArray sevenEmpty = QByteArray(28, '\0');
     QCOMPARE(root->read("/home/root/recipes/milling/recipes.list"), QByteArray::fromHex("0000270f") + sevenEmpty);
-    QCOMPARE(root->read("/home/root/recipes/milling/recipes_default.list"), QByteArray::fromHex("00000000") + sevenEmpty);
+    QCOMPARE(root->read("/home/root/recipes/milling/recipes_default.list"),
+             QByteArray::fromHex("00000000") + sevenEmpty);
 
     // One recipe: counter, then each map as count and (key, value) pairs.
     l.insertNewElement("A", "u");
@@ -93,9 +96,9 @@ void TestRecipeElementList::emptyFileGolden()
     const QByteArray one = QByteArray::fromHex("00000001");
     const QByteArray nameA = QByteArray::fromHex("00000002") + QByteArray("\0A", 2);
     const QByteArray userU = QByteArray::fromHex("00000002") + QByteArray("\0u", 2);
-    QCOMPARE(root->read("/home/root/recipes/milling/recipes.list"),
-             id + one + ts + id + one + id + ts + one + id + userU + one + nameA + id + one + id + nameA
-                 + QByteArray(8, '\0'));
+    QCOMPARE(root->read("/home/root/recipes/milling/recipes.list"), id + one + ts + id + one + id + ts + one + id +
+                                                                        userU + one + nameA + id + one + id + nameA +
+                                                                        QByteArray(8, '\0'));
 }
 
 void TestRecipeElementList::idsSurviveARestartAndAreNeverReused()
@@ -244,13 +247,20 @@ void TestRecipeElementList::factoryCounterStopsAt9999()
     QCOMPARE(l.generateId(QString("user"), false, QString("u")), QString("10000"));
 }
 
-void TestRecipeElementList::saveIntoMissingDirectoryFails()
+void TestRecipeElementList::saveIntoRefusingDiskFails()
 {
     RecipeElementList l("whipping");
     l.insertNewElement("A", "u");
+    QVERIFY(l.Save());
+    l.insertNewElement("B", "u");
+    FaultyFiles refused(FaultyFiles::Open);
     QVERIFY(!l.Save());
     QVERIFY(!l.SaveDefault());
+    // The index holds what its file holds: the change that was not saved is
+    // gone, and its id is handed out again.
     QVERIFY(l.contains(10000u));
+    QVERIFY(!l.contains(QString("B")));
+    QCOMPARE(l.generateId(QString("C"), false, QString("u")), QString("10001"));
 }
 
 void TestRecipeElementList::damagedFilesLeaveTheIndex_data()
@@ -275,9 +285,10 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex_data()
     QTest::newRow("trailing bytes") << valid + "x";
     QTest::newRow("garbage") << QByteArray(300, '\xFF');
     QTest::newRow("counter behind the ids") << withCounter(valid, 10000);
-    QTest::newRow("factory id in the user half") << withCounter(valid, 9999).replace(QByteArray::fromHex("00002710"),
-                                                                                    QByteArray::fromHex("00000005"));
-    QTest::newRow("huge count") << QByteArray::fromHex("0000270f" "7fffffff");
+    QTest::newRow("factory id in the user half")
+        << withCounter(valid, 9999).replace(QByteArray::fromHex("00002710"), QByteArray::fromHex("00000005"));
+    QTest::newRow("huge count") << QByteArray::fromHex("0000270f"
+                                                       "7fffffff");
 }
 
 void TestRecipeElementList::damagedFilesLeaveTheIndex()

@@ -394,7 +394,7 @@ void TestWorkingTimer::listInfoRows()
                                      450000 - 3599, 19988)));
     WorkingTimer timer;
     timer.load();
-    work->temperatureActual = 42.5;
+    work->temperature.set({42.5, 42.5, 42.5, 42.5, 1});
     serviceEnable = service;
     QStringList got;
     for (const std::string &s : timer.getListInfo())

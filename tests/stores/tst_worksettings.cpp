@@ -1,4 +1,5 @@
 #include "defaultsettings.h"
+#include "faultyfiles.h"
 #include "recipeelementlist.h"
 #include "testroot.h"
 #include "vars.h"
@@ -43,6 +44,7 @@ class TestWorkSettings : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanupTestCase();
     void constructorAndResets();
     void millingStepsStayInTable_data();
     void millingStepsStayInTable();
@@ -79,6 +81,12 @@ private slots:
 private:
     TestRoot *root = nullptr;
 };
+
+void TestWorkSettings::cleanupTestCase()
+{
+    delete root;
+    root = nullptr;
+}
 
 void TestWorkSettings::init()
 {
@@ -522,33 +530,41 @@ void TestWorkSettings::statistics()
 {
     WorkSettings r;
     r.registerNewTemperature(200);
-    QCOMPARE(r.temperatureCount, 0u);
+    QCOMPARE(r.temperature.values().count, 0u);
     r.registerNewTemperature(64);
-    QCOMPARE(r.temperatureCount, 1u);
-    QCOMPARE(r.temperatureMin, temperatureConversionTable[64]);
-    QCOMPARE(r.temperatureMax, temperatureConversionTable[64]);
-    QCOMPARE(r.temperatureMid, temperatureConversionTable[64]);
+    JobSamples::Values t = r.temperature.values();
+    QCOMPARE(t.count, 1u);
+    QCOMPARE(t.min, temperatureConversionTable[64]);
+    QCOMPARE(t.max, temperatureConversionTable[64]);
+    QCOMPARE(t.mid, temperatureConversionTable[64]);
     r.registerNewTemperature(10);
     r.registerNewTemperature(99);
-    QCOMPARE(r.temperatureCount, 3u);
-    QCOMPARE(r.temperatureMax, temperatureConversionTable[10]);
-    QCOMPARE(r.temperatureMin, temperatureConversionTable[99]);
-    QCOMPARE(r.temperatureActual, temperatureConversionTable[99]);
+    t = r.temperature.values();
+    QCOMPARE(t.count, 3u);
+    QCOMPARE(t.max, temperatureConversionTable[10]);
+    QCOMPARE(t.min, temperatureConversionTable[99]);
+    QCOMPARE(t.actual, temperatureConversionTable[99]);
     const double mean = (temperatureConversionTable[64] + temperatureConversionTable[10] + temperatureConversionTable[99]) / 3;
-    QVERIFY(qAbs(r.temperatureMid - mean) < 1e-9);
+    QVERIFY(qAbs(t.mid - mean) < 1e-9);
 
     r.registerNewAbsobtion(0x81);
-    QCOMPARE(r.absorptionCount, 0u);
+    QCOMPARE(r.absorption.values().count, 0u);
     for (uint8_t raw : {2, 0, 127})
         r.registerNewAbsobtion(raw);
-    QCOMPARE(r.absorptionMin, 0.01);
-    QCOMPARE(r.absorptionMax, 27.44);
-    QVERIFY(qAbs(r.absorptionMid - (0.43 + 0.01 + 27.44) / 3) < 1e-9);
-    QCOMPARE(r.absorptionCount, 3u);
+    const JobSamples::Values a = r.absorption.values();
+    QCOMPARE(a.min, 0.01);
+    QCOMPARE(a.max, 27.44);
+    QVERIFY(qAbs(a.mid - (0.43 + 0.01 + 27.44) / 3) < 1e-9);
+    QCOMPARE(a.count, 3u);
+
+    // A copy takes the samples with it.
+    const WorkSettings copy(r);
+    QCOMPARE(copy.absorption.values().count, 3u);
+    QCOMPARE(copy.temperature.values().max, temperatureConversionTable[10]);
 
     r.resetWorkingData();
-    QCOMPARE(r.temperatureCount, 0u);
-    QCOMPARE(r.absorptionMax, 0.0);
+    QCOMPARE(r.temperature.values().count, 0u);
+    QCOMPARE(r.absorption.values().max, 0.0);
 }
 
 void TestWorkSettings::reworkFoldStopsAndEditsSavedRecord()
@@ -595,14 +611,8 @@ void TestWorkSettings::workReportGolden()
     r.endWork = 1125;
     r.userStop = true;
     r.numOfStepMilling = 10;
-    r.temperatureMin = 20.0;
-    r.temperatureMid = 30.0;
-    r.temperatureMax = 40.5;
-    r.temperatureCount = 3;
-    r.absorptionMin = 0.01;
-    r.absorptionMid = -1.5;
-    r.absorptionMax = 27.44;
-    r.absorptionCount = 2;
+    r.temperature.set({40.5, 20.0, 40.5, 30.0, 3});
+    r.absorption.set({27.44, 0.01, 27.44, -1.5, 2});
     const std::string expected =
         "\n"
         "Nome Ricetta;Tempo Lavorazione;Stop Utente;Numero Porzioni;Dimensione Porzione;Tipo Pressione;"
@@ -788,9 +798,9 @@ void TestWorkSettings::saveFailureKeepsExistingIds()
     QVERIFY(r.Save("op"));
     QCOMPARE(r.filename, QString("10000"));
 
-    // The milling directory disappears: saving the known name again fails but
-    // keeps the recipe's id; a new name's id is dropped again.
-    QVERIFY(QDir(root->path("/home/root/recipes/milling")).removeRecursively());
+    // The disk refuses new files: saving the known name again fails but keeps
+    // the recipe's id; a new name's id is dropped again.
+    FaultyFiles refused(FaultyFiles::Open);
     WorkSettings again;
     again.path = "milling";
     again.filename = "Pesto";

@@ -249,17 +249,17 @@ void TestDisplayKeyboard::holdRepeatsCharacterKeys()
     auto *text = kb.findChild<QTextEdit *>("textEdit");
     QPushButton *q = characterKey(&kb, "q");
     const QPoint centre = q->rect().center();
+    // Held, the key types again and again until it is let go.
     QTest::mousePress(q, Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::qWait(q->autoRepeatDelay() + 4 * q->autoRepeatInterval() + 50);
+    QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().size() >= 3, 20000);
     QTest::mouseRelease(q, Qt::LeftButton, Qt::NoModifier, centre);
-    QVERIFY2(text->toPlainText().size() >= 3, qPrintable(text->toPlainText()));
     QVERIFY(text->toPlainText().count('q') == text->toPlainText().size());
 
     QPushButton *del = button(&kb, "key_delete");
+    const int typed = text->toPlainText().size();
     QTest::mousePress(del, Qt::LeftButton, Qt::NoModifier, del->rect().center());
-    QTest::qWait(del->autoRepeatDelay() + 8 * del->autoRepeatInterval() + 50);
+    QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().size() <= typed - 2, 20000);
     QTest::mouseRelease(del, Qt::LeftButton, Qt::NoModifier, del->rect().center());
-    QVERIFY(text->toPlainText().size() < 3);
 }
 
 void TestDisplayKeyboard::screenSaverHoldIsGivenBack()

@@ -75,11 +75,13 @@ void TestAnomalyWorking::closesWhenTheCycleEnds()
     d->show();
     QTest::qWait(250);
     QVERIFY(d && d->isVisible());
+    // The first of its checks after the cycle's end closes it.
+    QTimer *check = d->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(check);
+    QSignalSpy checks(check, &QTimer::timeout);
     working = false;
-    QElapsedTimer t;
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), 1000);
-    QVERIFY(t.elapsed() < 300);
+    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), 20000);
+    QCOMPARE(checks.count(), 1);
 }
 
 void TestAnomalyWorking::holdsScreenSaverOffWhileOpen()
@@ -99,7 +101,7 @@ void TestAnomalyWorking::closesWithLinkLostMessageWhenLinkDies()
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->show();
     serialComunicationError = 6;
-    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), 20000);
     QCOMPARE(windowsShowing("Perform machine restart."), 1);
     QVERIFY(comunicationErrorDisplayed);
 }

@@ -450,7 +450,7 @@ void TestHomeWindow::forcedFirmwareUpdate()
     // the link thread runs the update
     startUpdateFirmware = int8_t(start);
     endUpdateFirmware = int8_t(end);
-    QTRY_VERIFY_WITH_TIMEOUT(wait.isNull(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(wait.isNull(), 20000);
     if (outcome.isEmpty())
         QVERIFY(windowsShowing("SUCCESS") >= 1);
     else
@@ -816,7 +816,7 @@ void TestHomeWindow::screenshotUnderXvfb()
     child.setProcessEnvironment(env);
     child.start("xvfb-run", {"-a", "-s", "-screen 0 480x272x24", QCoreApplication::applicationFilePath(),
                              "xvfbChildScreenshot"});
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY(child.waitForFinished(240000));
     QCOMPARE(child.exitCode(), 0);
     QImage shot(testOutputDir() + "/home-window-xvfb.png");
     QCOMPARE(shot.size(), QSize(480, 272));

@@ -341,7 +341,7 @@ void TestJobStart::acceptedStartOpensTheWorkCycle()
     setStateVar(1, true);
     setStateVar(2, true);
     setStateVar(3, true);
-    QTRY_COMPARE(visibleWindowsOf("running").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleWindowsOf("running").size(), 1, 20000);
     QVERIFY(visibleWindowsOf("WaitResponseCmd").isEmpty());
     QCOMPARE(actual->glassDimension, 80);
     QVERIFY(q->isVisible()); // the set-up screen stays underneath
@@ -355,7 +355,7 @@ void TestJobStart::refusedStartShowsError1AndStaysUsable()
     setStateVar(1, true);
     setStateVar(2, true);
     setStateVar(3, false);
-    QTRY_COMPARE(windowsShowing("Error 1"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing("Error 1"), 1, 20000);
     QVERIFY(visibleWindowsOf("running").isEmpty());
     QCOMPARE(int(setMillingFlag), 1);
     QCOMPARE(int(setEmulsionFlag), 1);

@@ -451,7 +451,7 @@ void TestRunning::millingJobRunsToSummary()
     QCOMPARE(result, QString("OK"));
     QCOMPARE(processed, QString("2"));
     QCOMPARE(takeQueued(), QStringList{FRAME_RESIDUAL});
-    QTRY_VERIFY(!screen || !screen->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isVisible(), 20000);
 
     const QString log = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
     QVERIFY(root->exists(log));

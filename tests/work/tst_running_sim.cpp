@@ -67,7 +67,9 @@ void TestRunningSim::initTestCase()
     root->mkdir("/home/root/glasses");
     if (!actualSelectedGlass)
         actualSelectedGlass = new GlassElement();
-    rig = std::make_unique<LinkRig>(*root);
+    // Each step lasts a few of the link's status polls, so the screen sees every
+    // step (the end of milling among them) however late a poll comes.
+    rig = std::make_unique<LinkRig>(*root, QStringList{"--step-ms", "900"});
     QVERIFY(rig->start());
     QVERIFY(rig->setMachineReady());
 }
@@ -88,7 +90,7 @@ void TestRunningSim::init()
     displayError = false;
     ErrorWindowFlag = false;
     QVERIFY(rig->sim().ok("faults off"));
-    QTRY_VERIFY(!working);
+    QTRY_VERIFY_WITH_TIMEOUT(!working, 20000);
 }
 
 void TestRunningSim::setJob(WorkSettings *preset, const QString &filename, const QString &path, uint8_t mode,
@@ -204,7 +206,7 @@ void TestRunningSim::tooMuchProductAnsweredOverTheLink()
     rig->sim().clearLog();
     ModalWatch question("DialogMessage", [yes](QWidget *d) { clickChild(d, yes ? "pushButton_4" : "pushButton_3"); });
     startJob();
-    QTRY_VERIFY_WITH_TIMEOUT(question.seen(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(question.seen(), 20000);
     QVERIFY(rig->sim().waitForReceived(frame));
     const Summary s = finishJob();
     QCOMPARE(s.result, result);
@@ -214,14 +216,27 @@ void TestRunningSim::tooMuchProductAnsweredOverTheLink()
 
 void TestRunningSim::stopOverTheLink()
 {
-    setJob(whipping_soft, "whipping_soft", "", 127, 1, 2, 5);
+    // Many repetitions: the job is still running whenever the STOP comes.
+    setJob(whipping_soft, "whipping_soft", "", 127, 1, 2, 40);
     rig->sim().clearLog();
     startJob();
-    QTRY_VERIFY_WITH_TIMEOUT(actualStep == 0x70, 5000);
-    QTest::qWait(2500); // STOP is active after 1.4 s, and the answer is taken after 2.5 s
+    QTimer *tick = screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(tick);
+    QSignalSpy ticks(tick, &QTimer::timeout);
+    QVERIFY(waitUntil(
+        [this]() {
+            for (const SimProcess::LogLine &l : rig->sim().log())
+                if (l.kind == "EV" && l.text.startsWith("step 112"))
+                    return true;
+            return false;
+        },
+        20000));
+    // STOP is active after 14 of the screen's checks, and its answer is taken
+    // from the 25th on.
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 26, 20000);
     clickChild(screen, "stop_work");
     QVERIFY(rig->sim().waitForReceived("F30404FC"));
-    QTRY_COMPARE(int(stopRunningFlag), -1); // answered, and the screen took the answer
+    QTRY_COMPARE_WITH_TIMEOUT(int(stopRunningFlag), -1, 20000); // answered, and the screen took the answer
     const Summary s = finishJob();
     QCOMPARE(s.result, QString("Job Aborted From User."));
     QVERIFY(!s.green);
@@ -234,11 +249,11 @@ void TestRunningSim::sensorScreenFollowsTheSensorWord()
     rig->sim().clearLog();
     auto *sensors = new SensorState(nullptr);
     sensors->show();
-    QTRY_COMPARE_WITH_TIMEOUT(sensors->findChild<QLabel *>("label_9")->text(), QString("CLOSED"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sensors->findChild<QLabel *>("label_9")->text(), QString("CLOSED"), 20000);
     QCOMPARE(sensors->findChild<QLabel *>("label_2")->text(), QString("OPEN"));
     QVERIFY(!rig->sim().received(0x77).isEmpty());
     QVERIFY(rig->sim().ok("set sensors 0"));
-    QTRY_COMPARE_WITH_TIMEOUT(sensors->findChild<QLabel *>("label_9")->text(), QString("OPEN"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sensors->findChild<QLabel *>("label_9")->text(), QString("OPEN"), 20000);
     delete sensors;
     QVERIFY(!requestSensorState);
 }

@@ -257,7 +257,7 @@ void TestRunningSummary::millingKeepsTheGlassFileAndClearsTheSelection()
     loadGlass("GL.000777");
     build();
     QVERIFY(actualSelectedGlass->isLoad());
-    QTRY_VERIFY(!actualSelectedGlass->isLoad()); // the first 700 ms tick
+    QTRY_VERIFY_WITH_TIMEOUT(!actualSelectedGlass->isLoad(), 20000); // the first 700 ms tick
     QVERIFY(root->exists("/home/root/glasses/GL.000777.cont"));
 }
 

@@ -82,7 +82,7 @@ void mainline::on_pushButton_6_clicked()
 {
     if (leaving)
         return;
-    settings->hz = "50";
+    settings->setMainsHz("50");
     changesettings();
 }
 
@@ -90,7 +90,7 @@ void mainline::on_pushButton_7_clicked()
 {
     if (leaving)
         return;
-    settings->hz = "60";
+    settings->setMainsHz("60");
     changesettings();
 }
 

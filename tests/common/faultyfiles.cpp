@@ -1,0 +1,125 @@
+#include "faultyfiles.h"
+
+#include <algorithm>
+#include <cerrno>
+
+FaultyFiles::FaultyFiles(Fault f, int skipCalls) : fault(f), skip(skipCalls), previous(setFileCalls(this)) {}
+
+FaultyFiles::~FaultyFiles()
+{
+    setFileCalls(previous);
+}
+
+QList<FaultyFiles::Fault> FaultyFiles::all()
+{
+    return {Open, Write, ShortWrite, Fsync, Rename, FolderSync, FullDisk};
+}
+
+const char *FaultyFiles::name(Fault f)
+{
+    switch (f) {
+    case Open:
+        return "open";
+    case Write:
+        return "first write";
+    case ShortWrite:
+        return "short write";
+    case Fsync:
+        return "fsync";
+    case Rename:
+        return "rename";
+    case FolderSync:
+        return "folder fsync";
+    case FullDisk:
+        return "full disk";
+    }
+    return "?";
+}
+
+// True when this call of the fault's kind must fail.
+bool FaultyFiles::strikes()
+{
+    if (skip > 0) {
+        --skip;
+        return false;
+    }
+    ++failed;
+    return true;
+}
+
+int FaultyFiles::open(const char *path, int flags, mode_t mode)
+{
+    if (fault == Open && strikes()) {
+        errno = EACCES;
+        return -1;
+    }
+    return FileCalls::open(path, flags, mode);
+}
+
+ssize_t FaultyFiles::write(int fd, const void *data, size_t size)
+{
+    switch (fault) {
+    case Write:
+        if (strikes()) {
+            errno = EIO;
+            return -1;
+        }
+        break;
+    case ShortWrite:
+        if (shortened) {
+            ++failed;
+            return 0;
+        }
+        if (size > 1 && strikes()) {
+            shortened = true;
+            return FileCalls::write(fd, data, size / 2);
+        }
+        break;
+    case FullDisk:
+        if (room < 0) {
+            if (!strikes())
+                break;
+            room = long(size / 2);
+        }
+        if (room == 0) {
+            ++failed;
+            errno = ENOSPC;
+            return -1;
+        } else {
+            const ssize_t n = FileCalls::write(fd, data, std::min(size, size_t(room)));
+            if (n > 0)
+                room -= n;
+            return n;
+        }
+    default:
+        break;
+    }
+    return FileCalls::write(fd, data, size);
+}
+
+int FaultyFiles::fsync(int fd)
+{
+    if (fault == Fsync && strikes()) {
+        errno = EIO;
+        return -1;
+    }
+    return FileCalls::fsync(fd);
+}
+
+int FaultyFiles::rename(const char *from, const char *to)
+{
+    if (fault == Rename && strikes()) {
+        errno = EIO;
+        return -1;
+    }
+    return FileCalls::rename(from, to);
+}
+
+int FaultyFiles::syncFolder(const char *path)
+{
+    if (fault == FolderSync && strikes()) {
+        errno = EIO;
+        return -1;
+    }
+    return FileCalls::syncFolder(path);
+}

@@ -1,0 +1,53 @@
+#ifndef FAULTYFILES_H
+#define FAULTYFILES_H
+
+// Makes the store writer's system calls fail as a failing disk would, for the
+// life of the object: every call of the chosen kind fails (after `skip` of them
+// have gone through), the others run for real.
+
+#include "filecalls.h"
+
+#include <QList>
+#include <QString>
+#include <atomic>
+
+class FaultyFiles : public FileCalls
+{
+public:
+    enum Fault {
+        Open,       // the temporary file cannot be made (EACCES)
+        Write,      // the first write fails (EIO)
+        ShortWrite, // the first write takes half, later ones take nothing
+        Fsync,      // the file's fsync fails (EIO)
+        Rename,     // the rename over the old file fails (EIO)
+        FolderSync, // the folder's fsync after the rename fails (EIO)
+        FullDisk,   // room for half of the data, then ENOSPC
+    };
+
+    explicit FaultyFiles(Fault fault, int skip = 0);
+    ~FaultyFiles() override;
+
+    static QList<Fault> all();
+    static const char *name(Fault fault);
+
+    // Calls that failed (or came up short) so far.
+    int failures() const { return failed; }
+
+    int open(const char *path, int flags, mode_t mode) override;
+    ssize_t write(int fd, const void *data, size_t size) override;
+    int fsync(int fd) override;
+    int rename(const char *from, const char *to) override;
+    int syncFolder(const char *path) override;
+
+private:
+    bool strikes();
+
+    Fault fault;
+    int skip;
+    std::atomic<int> failed{0};
+    long room = -1;
+    bool shortened = false;
+    FileCalls *previous;
+};
+
+#endif

@@ -1,0 +1,407 @@
+// Every store and export meets a failing disk: the open, the first write, a
+// short write, the fsync, the rename and the folder's fsync fail in turn, and the
+// disk fills up. Each time the operation reports the failure, the store loads
+// with its old content and no file under the root differs from before (no
+// temporary file is left); where the store tells the operator, the message shows.
+
+#include "errormanager.h"
+#include "fakesync.h"
+#include "faultyfiles.h"
+#include "glasselement.h"
+#include "glasselementslist.h"
+#include "recipeelementlist.h"
+#include "storeio.h"
+#include "testroot.h"
+#include "usersettings.h"
+#include "utils.h"
+#include "vars.h"
+#include "workingtimer.h"
+#include "worksettings.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QLabel>
+#include <QtTest>
+#include <functional>
+
+namespace
+{
+const char *const GLASS = "AB.123456";
+const char *const WORK_LOG = "/mnt/usb-memory/recipe-work/recipe";
+
+// One store: `save` makes version k of its content and returns what the
+// operation reports; `load` reads it back with a fresh reader of the program.
+struct Store {
+    const char *name;
+    std::function<bool(int)> save;
+    std::function<QString()> load;
+    const char *message; // what the operator is told on failure, if anything
+};
+
+QString today()
+{
+    return localTimeText(time(nullptr), "%Y-%m-%d");
+}
+
+WorkSettings milling(const QString &file)
+{
+    WorkSettings r;
+    r.path = "milling";
+    r.filename = file;
+    return r;
+}
+
+QList<Store> stores(const TestRoot &root)
+{
+    auto raw = [&root](const QString &machinePath) {
+        return [&root, machinePath]() { return QString::fromUtf8(root.read(machinePath).toHex()); };
+    };
+    return {
+        {"any file",
+         [](int k) { return writeFileReplacing("/home/root/plain", QByteArray("content ") + char('0' + k)); },
+         raw("/home/root/plain"), nullptr},
+        {"user_settings",
+         [](int k) {
+             UserSettings u;
+             u.load();
+             u.setWifiKey(QString("key %1").arg(k));
+             return u.save();
+         },
+         []() {
+             UserSettings u;
+             u.load();
+             return u.getWifiKey();
+         },
+         nullptr},
+        {"rete_setting",
+         [](int k) {
+             UserSettings u;
+             u.hz = QString::number(50 + k);
+             return u.set_rete_setting(u.hz, u.voltage);
+         },
+         []() {
+             UserSettings u;
+             u.read_rete_setting();
+             return u.hz;
+         },
+         nullptr},
+        {"wifi.conf",
+         [](int k) {
+             UserSettings u;
+             return u.createWifiConfig(QString("net %1").arg(k), "secret key", 2);
+         },
+         raw("/home/root/wifi.conf"), nullptr},
+        {"reminder",
+         [](int k) {
+             return write_warning_reminder({uint8_t(k), 3, 124, 8, 0}, WRNG_FILTRO);
+         },
+         raw("/home/root/reminder"), nullptr},
+        {"info", [](int k) { return saveSerialNumber("SN" + std::to_string(k)); },
+         []() { return QString::fromStdString(loadSerialNumber()); }, nullptr},
+        {"error",
+         [](int) {
+             ErrorManager e;
+             e.buildErrorTable();
+             e.setErrorCode(5);
+             return e.saveData();
+         },
+         []() {
+             ErrorManager e;
+             e.buildErrorTable();
+             QStringList counts;
+             for (unsigned n : e.getErrorOccunrnce())
+                 counts << QString::number(n);
+             return counts.join(',');
+         },
+         nullptr},
+        {"error_details",
+         [](int k) {
+             ErrorManager e;
+             e.buildErrorTable();
+             return e.saveSigleError(1700000000ULL + k, 3);
+         },
+         []() {
+             ErrorManager e;
+             e.buildErrorTable();
+             e.loadListError();
+             return QString::number(e.detailCount());
+         },
+         nullptr},
+        {"working",
+         [](int) {
+             WorkingTimer w;
+             w.load();
+             w.increaseGlassClean();
+             return w.save();
+         },
+         []() {
+             WorkingTimer w;
+             w.load();
+             return QString::number(w.getTotalGlassClean());
+         },
+         nullptr},
+        {"glass file",
+         [](int k) {
+             GlassElement g;
+             g.setGlassCode(QString(GLASS));
+             g.setDeadLineDate(quint32(1700000000 + k));
+             return g.Save(QString("op"));
+         },
+         []() {
+             GlassElement g;
+             g.setGlassCode(QString(GLASS));
+             return g.Load() ? QString::number(g.getDeadLineDate()) : QString("none");
+         },
+         "Recipe Saving Error."},
+        {"glass.list",
+         [](int k) {
+             glassList->insertNewElement(QString("CD.%1").arg(100000 + k), "op");
+             return glassList->Save();
+         },
+         []() {
+             GlassElementsList l;
+             l.Load();
+             return QStringList(l.getGlassCodeList()).join(',');
+         },
+         "Recipe Saving Error."},
+        {"recipe file",
+         [](int k) {
+             WorkSettings r = milling("10000");
+             r.Load("");
+             r.setPortionDimension(uint8_t(2 + 2 * k));
+             return r.Update(QString("Pesto"), QString("op"));
+         },
+         []() {
+             WorkSettings r = milling("10000");
+             return r.Load("") ? QString::number(r.getPortionDimension()) : QString("none");
+         },
+         "Recipe Saving Error."},
+        {"new recipe and recipes.list",
+         [](int k) {
+             WorkSettings r = milling(QString("Salsa %1").arg(k));
+             return r.Save(QString("op"));
+         },
+         [&root]() {
+             RecipeElementList l("milling");
+             l.Load();
+             return QStringList(l.getRecipesNameList()).join(',') + " | " +
+                    QDir(root.path("/home/root/recipes/milling")).entryList(QDir::Files).join(',');
+         },
+         "Recipe Saving Error."},
+        {"ingredient file",
+         [](int k) {
+             WorkSettings r = milling("10000");
+             r.Load("");
+             return r.addIngredient(QString("salt %1").arg(k), QString("%1 g").arg(k), "op");
+         },
+         []() {
+             WorkSettings r = milling("10000");
+             r.Load("");
+             return QStringList(r.ingredientList).join(',') + " | " + QStringList(r.qtyList).join(',');
+         },
+         "Recipe Dettails Saving Error."},
+        {"recipes.list",
+         [](int k) {
+             recipesMillingList->insertNewElement(QString("Name %1").arg(k), "op");
+             return recipesMillingList->Save();
+         },
+         []() {
+             RecipeElementList l("milling");
+             l.Load();
+             return QStringList(l.getRecipesNameList()).join(',');
+         },
+         "Recipe Saving Error."},
+        {"preset file",
+         [](int k) {
+             WorkSettings p;
+             p.filename = "milling_soft";
+             p.setPortionDimension(uint8_t(2 + 2 * k));
+             return p.Save(QString());
+         },
+         []() {
+             WorkSettings p;
+             p.filename = "milling_soft";
+             return p.Load("") ? QString::number(p.getPortionDimension()) : QString("none");
+         },
+         nullptr},
+        {"system state export",
+         [](int k) {
+             setSerialNumber("SN" + std::to_string(k));
+             return machineLife->listInfoToCSV();
+         },
+         [&root]() { return QString::fromUtf8(root.read("/mnt/usb-memory/system_state_" + today() + ".csv")); },
+         nullptr},
+        {"error export",
+         [](int k) {
+             setSerialNumber("SN" + std::to_string(k));
+             return errorSystem->listErrorToCSV();
+         },
+         [&root]() { return QString::fromUtf8(root.read("/mnt/usb-memory/error_details_" + today() + ".csv")); },
+         nullptr},
+        {"work log", [](int k) { return writeToTxtFile(WORK_LOG, ".csv", "job " + std::to_string(k), false); },
+         [&root]() { return QString::fromUtf8(root.read(QString(WORK_LOG) + today() + ".csv")); }, nullptr},
+    };
+}
+
+// Every file under the root with its content.
+QMap<QString, QByteArray> filesUnder(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files.insert(path.mid(dir.size()), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+    }
+    return files;
+}
+
+// The texts of the visible error messages; the messages are closed.
+QStringList takeMessages()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->inherits("ErrorMessage"))
+            continue;
+        if (w->isVisible())
+            for (QLabel *l : w->findChildren<QLabel *>())
+                texts << l->text();
+        delete w;
+    }
+    return texts;
+}
+} // namespace
+
+class TestStoreFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void faultKeepsTheOldStore_data();
+    void faultKeepsTheOldStore();
+    void failedIndexTakesBackTheNewRecipe();
+    void failedIndexTakesBackTheNewGlass();
+
+private:
+    TestRoot *root = nullptr;
+    FakeSync *sync = nullptr;
+    // The process-wide stores, put back after each test.
+    WorkingTimer *programLife = nullptr;
+    ErrorManager *programErrors = nullptr;
+};
+
+void TestStoreFaults::init()
+{
+    root = new TestRoot;
+    for (const char *dir : {"/home/root/recipes/milling", "/home/root/glasses", "/mnt/usb-memory/recipe-work",
+                            "/mnt/mmc-memory/recipes/milling"})
+        root->mkdir(dir);
+    sync = new FakeSync;
+    usbMount = true;
+    costructorEnable = false;
+    glassList = new GlassElementsList;
+    recipesMillingList = new RecipeElementList("milling");
+    programLife = machineLife;
+    programErrors = errorSystem;
+    machineLife = new WorkingTimer;
+    machineLife->load();
+    errorSystem = new ErrorManager;
+    errorSystem->buildErrorTable();
+    // The recipe the record rows change.
+    WorkSettings pesto = milling("Pesto");
+    QVERIFY(pesto.Save(QString("op")));
+    QCOMPARE(pesto.filename, QString("10000"));
+}
+
+void TestStoreFaults::cleanup()
+{
+    takeMessages();
+    delete errorSystem;
+    errorSystem = programErrors;
+    delete machineLife;
+    machineLife = programLife;
+    delete recipesMillingList;
+    recipesMillingList = nullptr;
+    delete glassList;
+    glassList = nullptr;
+    delete sync;
+    delete root;
+}
+
+void TestStoreFaults::faultKeepsTheOldStore_data()
+{
+    QTest::addColumn<int>("store");
+    QTest::addColumn<int>("fault");
+    TestRoot names;
+    const QList<Store> all = stores(names);
+    for (int s = 0; s < all.size(); ++s)
+        for (FaultyFiles::Fault f : FaultyFiles::all())
+            QTest::addRow("%s, %s", all[s].name, FaultyFiles::name(f)) << s << int(f);
+}
+
+void TestStoreFaults::faultKeepsTheOldStore()
+{
+    QFETCH(int, store);
+    QFETCH(int, fault);
+    const Store s = stores(*root)[store];
+
+    QVERIFY(s.save(1));
+    const QString old = s.load();
+    const QMap<QString, QByteArray> before = filesUnder(root->root());
+    takeMessages();
+
+    bool reported = true;
+    {
+        FaultyFiles faults{FaultyFiles::Fault(fault)};
+        reported = s.save(2);
+        QVERIFY2(faults.failures() > 0, "the fault never came");
+    }
+    QVERIFY2(!reported, "a failed save reported success");
+    QCOMPARE(s.load(), old);
+    QCOMPARE(filesUnder(root->root()), before);
+    if (s.message)
+        QVERIFY(takeMessages().contains(s.message));
+
+    // With the disk well again the store takes a new content.
+    QVERIFY(s.save(3));
+    QVERIFY(s.load() != old);
+}
+
+// The record file of a new recipe is written, then its index cannot be: the
+// recipe is taken back whole, file and index entry.
+void TestStoreFaults::failedIndexTakesBackTheNewRecipe()
+{
+    const QStringList files = QDir(root->path("/home/root/recipes/milling")).entryList(QDir::Files);
+    WorkSettings r = milling("Ragu");
+    {
+        FaultyFiles faults(FaultyFiles::Rename, 1); // the record's rename goes through
+        QVERIFY(!r.Save(QString("op")));
+        QCOMPARE(faults.failures(), 1);
+    }
+    QVERIFY(!recipesMillingList->contains(QString("Ragu")));
+    QCOMPARE(QDir(root->path("/home/root/recipes/milling")).entryList(QDir::Files), files);
+    RecipeElementList l("milling");
+    QVERIFY(l.Load());
+    QVERIFY(!l.contains(QString("Ragu")));
+}
+
+void TestStoreFaults::failedIndexTakesBackTheNewGlass()
+{
+    GlassElement g;
+    QVERIFY(g.setGlassCode(QString(GLASS)));
+    {
+        FaultyFiles faults(FaultyFiles::Rename, 1);
+        QVERIFY(!g.Save(QString("op")));
+        QCOMPARE(faults.failures(), 1);
+    }
+    QVERIFY(takeMessages().contains("Recipe Saving Error."));
+    QVERIFY(!root->exists(QString("/home/root/glasses/") + GLASS + ".cont"));
+    GlassElementsList l;
+    l.Load();
+    QVERIFY(l.getGlassCodeList().isEmpty());
+}
+
+QTEST_MAIN(TestStoreFaults)
+#include "tst_storefaults.moc"
