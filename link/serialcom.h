@@ -52,10 +52,10 @@ private:
     std::chrono::steady_clock::time_point sentAt;
     int sentBytes = 0;
     std::string port;
-    int inactivityTimeOut;
+    [[maybe_unused]] int inactivityTimeOut; // kept as given; the line settings use VTIME
     int responseTime;
     int inBufferSize;
-    int outBufferSize;
+    [[maybe_unused]] int outBufferSize; // kept as given; writes are not chunked
     int serialFD = -1;
 };
 
