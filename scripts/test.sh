@@ -5,4 +5,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 cd build
-ctest --output-on-failure -j"$(nproc)"
+# Most tests spend their time waiting on the simulator, the line or a timer:
+# two at a time per core keeps the cores busy (the tests wait with generous
+# limits, so they also pass on a loaded machine).
+ctest --output-on-failure -j"$((2 * $(nproc)))"
