@@ -2,7 +2,14 @@
 # Configures and builds into build/: the targets given as arguments, or everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build >/dev/null
+# An optimised build without debug information: what the machine runs, and the
+# quickest to build. For a debugger, configure build/ with
+# -DCMAKE_BUILD_TYPE=RelWithDebInfo once; this script keeps what is configured.
+if [ -f build/CMakeCache.txt ]; then
+  cmake -S . -B build >/dev/null
+else
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 if [ $# -gt 0 ]; then
   cmake --build build -j"$(nproc)" --target "$@"
 else

@@ -5,7 +5,8 @@
 #                                                UndefinedBehaviorSanitizer, build-asan/
 #   scripts/sanitize.sh tsan [ctest arguments]   ThreadSanitizer, build-tsan/
 # For example `scripts/sanitize.sh tsan -L threaded` runs the tests of the worker
-# threads (and only builds what they need). Any report, from a test or from a
+# threads (and only builds what they need: their executables, the programs they
+# start and the compiled languages). Any report, from a test or from a
 # program a test starts, fails the run; the reports are printed at the end and
 # kept in <build>/sanitizer-reports/.
 # Builds with clang; clang and its sanitizer runtimes come from Debian's packages
@@ -29,13 +30,15 @@ JOBS=${SANITIZE_JOBS:-$(nproc)}
 ./scripts/install-deps.sh clang libclang-rt-14-dev
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D"$OPTION"=ON "${LAUNCHER[@]}" \
-  >/dev/null
+# Line tables are all a report needs to name files and lines; -O1 keeps the
+# stacks readable and builds faster than -O2.
+CC=clang CXX=clang++ cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -D"$OPTION"=ON "${LAUNCHER[@]}" >/dev/null
 if [ $# -gt 0 ]; then
   # Only what the chosen tests run: their executables and the programs they start.
   mapfile -t TESTS < <(cd "$BUILD" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: [a-z0-9_]*\.\(tst_[a-z0-9_]*\)$/\1/p')
   [ ${#TESTS[@]} -gt 0 ] || { echo "no test matches: $*" >&2; exit 2; }
-  cmake --build "$BUILD" -j"$JOBS" --target operator-panel controller-sim store-saver "${TESTS[@]}"
+  cmake --build "$BUILD" -j"$JOBS" --target operator-panel controller-sim store-saver languages "${TESTS[@]}"
 else
   cmake --build "$BUILD" -j"$JOBS"
 fi
