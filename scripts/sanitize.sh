@@ -36,7 +36,7 @@ CC=clang CXX=clang++ cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebIn
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -D"$OPTION"=ON "${LAUNCHER[@]}" >/dev/null
 if [ $# -gt 0 ]; then
   # Only what the chosen tests run: their executables and the programs they start.
-  mapfile -t TESTS < <(cd "$BUILD" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: [a-z0-9_]*\.\(tst_[a-z0-9_]*\)$/\1/p')
+  mapfile -t TESTS < <(cd "$BUILD" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: [a-z0-9_]*\.\(tst_[a-z0-9_]*\|replay_[a-z0-9_]*\)$/\1/p')
   [ ${#TESTS[@]} -gt 0 ] || { echo "no test matches: $*" >&2; exit 2; }
   cmake --build "$BUILD" -j"$JOBS" --target operator-panel controller-sim store-saver languages "${TESTS[@]}"
 else
