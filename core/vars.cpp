@@ -152,6 +152,17 @@ std::atomic<uint8_t> actualFunc{0}, actualDir{0}, actualCutSpeed{0}, actualImmSp
 std::atomic<bool> error_2_onetime{false}, error_8_onetime{false}, error_9_onetime{false},
     errorshow_onetime{false};
 
+void setProcedureContext(uint8_t func)
+{
+    actualFunc = func;
+    actualDir = 0;
+    actualCutSpeed = 0;
+    actualImmSpeed = 0;
+    actualPortion = 0;
+    actualPortionWorked = 0;
+    actualPression = 0;
+}
+
 void reset_errori()
 {
     qDebug() << "RESETTO variabili error_x_one_time >>>> E2 E8 E9";

@@ -145,6 +145,9 @@ extern std::atomic<bool> comunicationErrorDisplayed;
 // ---- job context recorded with each controller error ----
 extern std::atomic<uint8_t> actualFunc, actualDir, actualCutSpeed, actualImmSpeed, actualPortion,
     actualPortionWorked, actualPression;
+// A procedure without recipe values (blade release, shaft cleaning): its
+// function code, every other value of the context zero.
+void setProcedureContext(uint8_t func);
 
 // ---- once-per-cycle error flags ----
 extern std::atomic<bool> error_2_onetime, error_8_onetime, error_9_onetime, errorshow_onetime;

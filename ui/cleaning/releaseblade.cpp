@@ -62,13 +62,7 @@ ReleaseBlade::ReleaseBlade(QWidget *parent)
         actualTreePosition = 0;
     }
 
-    actualFunc = 5;
-    actualDir = 0;
-    actualCutSpeed = 0;
-    actualImmSpeed = 0;
-    actualPortion = 0;
-    actualPortionWorked = 0;
-    actualPression = 0;
+    setProcedureContext(5);
     // A remote recipe start would open a set-up screen over the procedure.
     canStartRemoteRecipe = false;
 

@@ -43,13 +43,7 @@ TreeCleaning::TreeCleaning(QWidget *parent) : QWidget(parent), ui(new Ui::TreeCl
     holdScreenSaver();
     treePositionRequested = setUpServiceBox(ui->live_info_group);
 
-    actualFunc = 6;
-    actualDir = 0;
-    actualCutSpeed = 0;
-    actualImmSpeed = 0;
-    actualPortion = 0;
-    actualPortionWorked = 0;
-    actualPression = 0;
+    setProcedureContext(6);
     changeFont();
 }
 
