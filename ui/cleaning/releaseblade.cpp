@@ -6,6 +6,7 @@
 #include "linklost.h"
 #include "protocolconversion.h"
 #include "running.h"
+#include "detachedscreens.h"
 #include "sensorstate.h"
 #include "translator.h"
 #include "utils.h"
@@ -460,10 +461,8 @@ void ReleaseBlade::on_icon_button_clicked()
 {
     if (!serviceEnable)
         return;
-    auto *sensors = new SensorState(nullptr);
-    sensors->setAttribute(Qt::WA_DeleteOnClose);
+    SensorState *sensors = showDeletingOnClose(new SensorState(nullptr));
     sensorFormOpen = true;
-    sensors->show();
     connect(sensors, &QObject::destroyed, this, &ReleaseBlade::sensorStateClose);
 }
 

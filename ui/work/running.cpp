@@ -4,6 +4,7 @@
 #include "errormanager.h"
 #include "protocolconversion.h"
 #include "runningsummary.h"
+#include "detachedscreens.h"
 #include "sensorstate.h"
 #include "targetroot.h"
 #include "translator.h"
@@ -584,10 +585,8 @@ void running::on_title_clicked()
 {
     if (!serviceEnable)
         return;
-    auto *sensors = new SensorState(nullptr);
-    sensors->setAttribute(Qt::WA_DeleteOnClose);
+    SensorState *sensors = showDeletingOnClose(new SensorState(nullptr));
     sensorFormOpen = true;
-    sensors->show();
     connect(sensors, &QObject::destroyed, this, &running::sensorStateClose);
 }
 
