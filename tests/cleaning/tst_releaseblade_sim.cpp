@@ -116,6 +116,8 @@ void TestReleaseBladeSim::init()
     QVERIFY(sim().ok("set bladeMount 0x7F"));
     // The blade is changed with the lid open.
     QVERIFY(sim().ok("set machineOpen=0 glassPresence=0 machineReady=1"));
+    // Not a status read between the two commands above.
+    QVERIFY(rig->settle());
     QTRY_VERIFY(!machineOpen && !glassPresence && !cutRelease_flag_a && !cutRelease_flag_b);
     displayError = false;
     comunicationErrorDisplayed = false;

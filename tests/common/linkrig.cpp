@@ -108,3 +108,11 @@ bool LinkRig::setMachineReady(int timeoutMs)
             return false;
     return waitUntil([]() { return machineOpen && glassPresence; }, timeoutMs);
 }
+
+bool LinkRig::settle(int timeoutMs)
+{
+    // The link polls again only once it has handled the last reply: the second
+    // poll from now is sent after the reply to the first, given after this call.
+    const int polls = simulator.received(CMD_GET_STATUS).size();
+    return simulator.waitForReceivedId(CMD_GET_STATUS, polls + 2, timeoutMs);
+}

@@ -47,6 +47,10 @@ public:
     // Tells the simulator the machine is ready for a job (lid closed, glass and
     // gasket in place) and waits until the link has read it.
     bool setMachineReady(int timeoutMs = 20000);
+    // Waits until the link has read a status the simulator gave after this
+    // call: a status read before a change made to the simulator may still be on
+    // its way to the machine state when the change is made.
+    bool settle(int timeoutMs = 20000);
 
 private:
     SimProcess simulator;

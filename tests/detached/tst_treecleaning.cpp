@@ -89,6 +89,7 @@ private:
 
     TestRoot root;
     std::unique_ptr<LinkRig> rig;
+    std::unique_ptr<MessageAnswerer> unexpected;
     QPointer<TreeCleaning> screen;
 };
 
@@ -104,6 +105,8 @@ void TestTreeCleaning::init()
 
 void TestTreeCleaning::cleanup()
 {
+    const QStringList messages = unexpected ? unexpected->texts : QStringList();
+    unexpected.reset();
     delete screen.data();
     closeAllWindows();
     deleteAllWindows();
@@ -116,6 +119,7 @@ void TestTreeCleaning::cleanup()
         }
         QTRY_COMPARE_WITH_TIMEOUT(rig->sim().value("shaftPlay"), QString("off"), 10000);
     }
+    QCOMPARE(messages, QStringList());
 }
 
 void TestTreeCleaning::cleanupTestCase()
@@ -139,8 +143,16 @@ void TestTreeCleaning::startOverTheLink()
     SimProcess &sim = link().sim();
     QVERIFY(sim.ok("set stepMs 60000"));
     QVERIFY(sim.ok("set glassPresence 0"));
-    QTRY_VERIFY_WITH_TIMEOUT(!glassPresence && machineOpen, 20000);
+    // The last test's end ("release off") reported a glass a moment: the screen
+    // opens only on a status read after the glass left, or its glass message
+    // would wait for an OK nobody gives.
+    QVERIFY(link().settle());
+    QVERIFY(!glassPresence && machineOpen);
     sim.clearLog();
+    // A message coming up all the same is answered and told, so the test fails
+    // on its next wait instead of hanging in the message's own event loop.
+    unexpected = std::make_unique<MessageAnswerer>(
+        [this](int n) { qWarning("unexpected message: %s", qPrintable(unexpected->texts.at(n - 1))); });
     open();
     touch();
     QVERIFY(sim.waitForReceived("f31313fc"));
