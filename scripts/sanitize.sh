@@ -11,7 +11,7 @@
 # kept in <build>/sanitizer-reports/.
 # Builds with clang; clang and its sanitizer runtimes come from Debian's packages
 # and are installed here when missing. SANITIZE_JOBS sets the build's parallel
-# jobs and SANITIZE_BUILD_DIR its folder.
+# jobs (the tests run twice as many at a time) and SANITIZE_BUILD_DIR its folder.
 set -euo pipefail
 usage() { echo "usage: $0 asan|tsan [ctest arguments]" >&2; exit 2; }
 [ $# -ge 1 ] || usage
@@ -65,7 +65,9 @@ case "$KIND" in
 esac
 
 status=0
-(cd "$BUILD" && ctest --output-on-failure -j"$JOBS" "$@") || status=$?
+# Two tests a core, as scripts/test.sh runs them: most of a test's time is
+# spent waiting on the simulator, the line or a timer, even under the sanitizer.
+(cd "$BUILD" && ctest --output-on-failure -j"$((2 * JOBS))" "$@") || status=$?
 if compgen -G "$REPORTS/*" >/dev/null; then
   echo "==== $KIND reports ($REPORTS)"
   cat "$REPORTS"/*
