@@ -88,6 +88,9 @@ private:
     // up; STOP, and once the controller took it, the arrow `name` (null if not).
     QPushButton *stopModeArrow(ReleaseBlade *s, const char *name);
     int sent(const QString &hex) const { return rig->sim().received().count(hex); }
+    // Frames received other than the polls (0x70 to 0x72), counted in one
+    // reading of the log: polls keep coming between two readings.
+    int notPolls() const;
 
     std::unique_ptr<TestRoot> root;
     std::unique_ptr<LinkRig> rig;
@@ -132,6 +135,16 @@ void TestReleaseBladeSim::cleanup()
     QVERIFY(sim().ok("faults off"));
     QVERIFY(sim().ok("release off"));
     QTRY_VERIFY_WITH_TIMEOUT(!working, 20000);
+}
+
+int TestReleaseBladeSim::notPolls() const
+{
+    int n = 0;
+    for (const QString &frame : rig->sim().received()) {
+        const int id = frame.mid(2, 2).toInt(nullptr, 16);
+        n += id < 0x70 || id > 0x72;
+    }
+    return n;
 }
 
 void TestReleaseBladeSim::bits(const char *abg)
@@ -303,13 +316,10 @@ void TestReleaseBladeSim::procedureStepByStep()
     QPointer<ReleaseBlade> alive = s;
     bits("000");
     QTRY_VERIFY(alive.isNull());
-    const int total = sim().received().size() - sim().received(0x70).size() - sim().received(0x71).size() -
-                      sim().received(0x72).size();
+    const int total = notPolls();
     twoPolls();
     twoPolls();
-    QCOMPARE(sim().received().size() - sim().received(0x70).size() - sim().received(0x71).size() -
-                 sim().received(0x72).size(),
-             total);
+    QCOMPARE(notPolls(), total);
     QCOMPARE(sim().received(0x74).size(), 1);
     QVERIFY(sim().received(0x0C).isEmpty());
 }
@@ -418,12 +428,9 @@ void TestReleaseBladeSim::upThenBothReleasedCloses()
     QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 10000); // up at the top, both released
     QVERIFY(sim().received(0x0D).size() >= 3);
     QCOMPARE(sim().value("release"), QString("idle"));
-    const int all = sim().received().size() - sim().received(0x70).size() - sim().received(0x71).size() -
-                    sim().received(0x72).size();
+    const int all = notPolls();
     twoPolls();
-    QCOMPARE(sim().received().size() - sim().received(0x70).size() - sim().received(0x71).size() -
-                 sim().received(0x72).size(),
-             all);
+    QCOMPARE(notPolls(), all);
 }
 
 void TestReleaseBladeSim::jobAfterTheReleaseIsNotLeftWaiting()
