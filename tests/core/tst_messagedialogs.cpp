@@ -327,10 +327,11 @@ void TestMessageDialogs::successClosesItself()
     bool afterShow = true; // the opener goes on at once
     QVERIFY(afterShow);
     QTest::qWait(1000);
+    // Read before the construction: the dialog's timer starts inside it.
+    const qint64 secondBuilt = clock.elapsed();
     QPointer<SuccessDialog> second = new SuccessDialog(nullptr);
     second->setAttribute(Qt::WA_DeleteOnClose);
     connect(second, &QObject::destroyed, [&]() { secondGone = clock.elapsed(); });
-    const qint64 secondBuilt = clock.elapsed();
     second->show();
     // Touching the picture or the text does not close it.
     QTest::mouseClick(first->findChild<QLabel *>("label_3"), Qt::LeftButton);
