@@ -23,18 +23,15 @@ Manager::Manager(void *(*start_routine)(void *), int usec_sleep)
 // cancelled so that the object never outlives its thread.
 Manager::~Manager()
 {
-    if (!threadCreated || pthread_equal(_runThread, pthread_self())) {
-        if (wakeFd >= 0)
-            close(wakeFd);
-        return;
-    }
-    kill();
-    timespec deadline;
-    clock_gettime(CLOCK_REALTIME, &deadline);
-    deadline.tv_sec += 2 + _usec_sleep / 1000000;
-    if (pthread_timedjoin_np(_runThread, nullptr, &deadline) != 0) {
-        pthread_cancel(_runThread);
-        pthread_join(_runThread, nullptr);
+    if (threadCreated && !pthread_equal(_runThread, pthread_self())) {
+        kill();
+        timespec deadline;
+        clock_gettime(CLOCK_REALTIME, &deadline);
+        deadline.tv_sec += 2 + _usec_sleep / 1000000;
+        if (pthread_timedjoin_np(_runThread, nullptr, &deadline) != 0) {
+            pthread_cancel(_runThread);
+            pthread_join(_runThread, nullptr);
+        }
     }
     if (wakeFd >= 0)
         close(wakeFd);

@@ -4,11 +4,16 @@
 #include <chrono>
 #include <poll.h>
 
+bool waitFdOrWake(int fd, short events, int wakeFd, int ms)
+{
+    // poll() passes over a negative descriptor.
+    pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+    return poll(p, 2, ms) > 0 && (p[0].revents & (events | POLLERR | POLLHUP | POLLNVAL)) != 0;
+}
+
 bool waitFdOrStatus(const Manager &thread, int fd, short events, int ms)
 {
-    pollfd p[2] = {{thread.statusWakeFd(), POLLIN, 0}, {fd, events, 0}};
-    const int n = poll(p, fd >= 0 ? 2 : 1, ms);
-    return n > 0 && fd >= 0 && (p[1].revents & (events | POLLERR | POLLHUP | POLLNVAL)) != 0;
+    return waitFdOrWake(fd, events, thread.statusWakeFd(), ms);
 }
 
 bool sleepInStatus(Manager &thread, Manager::Status status, int ms)

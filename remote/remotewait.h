@@ -8,8 +8,10 @@
 // status changed.
 bool sleepInStatus(Manager &thread, Manager::Status status, int ms);
 
-// Waits up to `ms` milliseconds (-1: no limit) until `fd` has `events` or the
-// thread's status changes: true when `fd` is ready.
+// Waits up to `ms` milliseconds (-1: no limit) until `fd` has `events` or
+// `wakeFd` is readable: true when `fd` is ready. Either may be -1 (none).
+bool waitFdOrWake(int fd, short events, int wakeFd, int ms);
+// The same with the thread's status wake-up: a status change ends the wait.
 bool waitFdOrStatus(const Manager &thread, int fd, short events, int ms);
 
 // Longest single wait of the remote threads while nothing happens: each wait

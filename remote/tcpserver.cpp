@@ -1,5 +1,7 @@
 #include "tcpserver.h"
 
+#include "remotewait.h"
+
 #include <QDebug>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -58,7 +60,7 @@ int TCPServer::waitIncomingConn(int waitMs)
         clientClose();
     if (socket_desc < 0)
         return 1;
-    if (!waitFor(socket_desc, POLLIN, waitMs))
+    if (!waitFdOrWake(socket_desc, POLLIN, wakeFd, waitMs))
         return 1;
     socklen_t length = sizeof client;
     client_sock = accept4(socket_desc, reinterpret_cast<sockaddr *>(&client), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -82,12 +84,6 @@ int TCPServer::remainingIdleMs() const
     return int(std::max<long long>(0, IDLE_CLOSE_MS - idle));
 }
 
-bool TCPServer::waitFor(int fd, short events, int waitMs) const
-{
-    pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
-    return poll(p, wakeFd >= 0 ? 2 : 1, waitMs) > 0 && p[0].revents != 0;
-}
-
 std::vector<unsigned char> TCPServer::getMessage(int waitMs)
 {
     std::vector<unsigned char> frame;
@@ -101,7 +97,7 @@ std::vector<unsigned char> TCPServer::getMessage(int waitMs)
         clientClose();
         return frame;
     }
-    if (!waitFor(client_sock, POLLIN, std::min(waitMs, idleLeft)))
+    if (!waitFdOrWake(client_sock, POLLIN, wakeFd, std::min(waitMs, idleLeft)))
         return frame;
     unsigned char buffer[READ_CHUNK];
     const ssize_t n = recv(client_sock, buffer, sizeof buffer, MSG_DONTWAIT);

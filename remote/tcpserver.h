@@ -55,8 +55,6 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     int remainingIdleMs() const;
-    // Waits for `events` on `fd` or the wake-up descriptor: true when `fd` is ready.
-    bool waitFor(int fd, short events, int waitMs) const;
 
     int selectedPort;
     int socket_desc;

@@ -86,13 +86,7 @@ void TestErrorManager::init()
     usbMount = false;
     advancedUserEnabled = false;
     costructorEnable = false;
-    actualFunc = 0;
-    actualDir = 0;
-    actualCutSpeed = 0;
-    actualImmSpeed = 0;
-    actualPortion = 0;
-    actualPortionWorked = 0;
-    actualPression = 0;
+    setProcedureContext(0);
 }
 
 void TestErrorManager::cleanup()

@@ -3,10 +3,10 @@
 
 #include "commandqueue.h"
 #include "customcleaningrunning.h"
+#include "detachedscreens.h"
 #include "linklost.h"
 #include "protocolconversion.h"
 #include "running.h"
-#include "detachedscreens.h"
 #include "sensorstate.h"
 #include "translator.h"
 #include "utils.h"

@@ -1,10 +1,10 @@
 #include "running.h"
 #include "ui_running.h"
 
+#include "detachedscreens.h"
 #include "errormanager.h"
 #include "protocolconversion.h"
 #include "runningsummary.h"
-#include "detachedscreens.h"
 #include "sensorstate.h"
 #include "targetroot.h"
 #include "translator.h"
