@@ -27,7 +27,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 Application::~Application() = default;
 
-bool Application::touchOfAGoneScreen(QObject *receiver, QEvent *event)
+bool Application::touchOfAGoneScreen(QObject *receiver, QEvent *event, bool &begins)
 {
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
@@ -53,6 +53,7 @@ bool Application::touchOfAGoneScreen(QObject *receiver, QEvent *event)
     if (press && receiver->isWidgetType() && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         touchOrigin = static_cast<QWidget *>(receiver);
         touchHeld = true;
+        begins = true;
     } else if (release && !static_cast<QMouseEvent *>(event)->buttons()) {
         touchHeld = false;
     }
@@ -61,7 +62,8 @@ bool Application::touchOfAGoneScreen(QObject *receiver, QEvent *event)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    if (touchOfAGoneScreen(receiver, event))
+    bool touchBegins = false;
+    if (touchOfAGoneScreen(receiver, event, touchBegins))
         return true;
     if (event->type() == QEvent::MouseButtonPress) {
         lastUserEventOccurred = static_cast<uint64_t>(time(nullptr)) + settings->getScreenSaverTime();
@@ -80,5 +82,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
         }
         qDebug() << "KeyPressed" << key;
     }
-    return QApplication::notify(receiver, event);
+    const bool handled = QApplication::notify(receiver, event);
+    // A touch whose own press closed its screen (HOME on a summary) has ended
+    // what it began; its release may not come back from a window gone so soon.
+    if (touchBegins && touchHeld && (!touchOrigin || !touchOrigin->window()->isVisible()))
+        touchHeld = false;
+    return handled;
 }

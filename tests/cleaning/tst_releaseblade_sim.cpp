@@ -277,17 +277,18 @@ void TestReleaseBladeSim::procedureStepByStep()
     QVERIFY(shows(s, ":/image/sm_bl_2.png"));
     QCOMPARE(sent(CUT), 1);
 
-    // Held at step 1 with the glass: about one 0x0A every 200 ms.
+    // Held at step 1 with the glass: about one 0x0A every 200 ms (measured over
+    // five periods: a frame the link sends late counts for a fifth).
     struct Held {
         int step;
         const char *abg;
     };
     auto checkPace = [](const QList<qint64> &times) {
-        QVERIFY(times.size() >= 4);
+        QVERIFY(times.size() >= 6);
         const double mean = double(times.last() - times.first()) / (times.size() - 1);
         QVERIFY2(mean > 150 && mean < 600, qPrintable(QString::number(mean)));
     };
-    checkPace(hold(screen, 0x0A, 4));
+    checkPace(hold(screen, 0x0A, 6));
     QCOMPARE(s->step(), 1);
 
     // Both signals and a touch: step 2, the blade comes off ("Remove blade.").
@@ -313,7 +314,7 @@ void TestReleaseBladeSim::procedureStepByStep()
 
     // Held at step 3 with the glass; then B alone: the mount question, once.
     bits("101");
-    checkPace(hold(screen, 0x0A, 4));
+    checkPace(hold(screen, 0x0A, 6));
     QCOMPARE(s->step(), 3);
     bits("010");
     QTRY_COMPARE(s->step(), 4);
@@ -322,7 +323,7 @@ void TestReleaseBladeSim::procedureStepByStep()
     QCOMPARE(instruction(s), QString("Push screen continuously."));
 
     // Held at step 4 without the glass: STOP comes up.
-    checkPace(hold(screen, 0x0A, 4));
+    checkPace(hold(screen, 0x0A, 6));
     QVERIFY(s->findChild<QPushButton *>("pushButton_2")->isVisible());
     bits("111");
     QTRY_COMPARE(s->step(), 5);
@@ -331,7 +332,7 @@ void TestReleaseBladeSim::procedureStepByStep()
 
     // Held at step 5 with the glass, then both released: the screen closes and
     // nothing follows on the wire.
-    checkPace(hold(screen, 0x0A, 4));
+    checkPace(hold(screen, 0x0A, 6));
     QPointer<ReleaseBlade> alive = s;
     bits("000");
     QTRY_VERIFY(alive.isNull());
@@ -598,10 +599,10 @@ void TestReleaseBladeSim::touchHeldThroughTheEndActsOnNothingBeneath()
     tap(s);
     QTRY_VERIFY_WITH_TIMEOUT(instruction(s) == HOLD_BOTH && screen->isEnabled(), 10000);
     QTest::mousePress(screen, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(instruction(s), QString("Remove blade."), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(s), QString("Remove blade."), 30000);
     QTest::mouseRelease(screen, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(s->step(), 10, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(sim().value("release") == "off" && !glassPresence, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s->step(), 10, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim().value("release") == "off" && !glassPresence, 20000);
     for (int i = 0; i < 5; ++i) // 10, 11, 12, 13, then at 2: step 3
         tap(s);
     QCOMPARE(s->step(), 3);

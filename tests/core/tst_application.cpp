@@ -18,6 +18,7 @@ private slots:
     void touchReArmsScreenSaver();
     void touchEndsWithItsScreen_data();
     void touchEndsWithItsScreen();
+    void touchThatClosesItsOwnScreen();
     void releaseLostUnderAModalDialog();
     void screenshotKey();
     void keysWithoutScreenshotMode();
@@ -55,6 +56,31 @@ void TestApplication::touchEndsWithItsScreen_data()
     QTest::newRow("screen stays") << false << false;
     QTest::newRow("screen closed") << true << false;
     QTest::newRow("screen deleted") << true << true;
+}
+
+void TestApplication::touchThatClosesItsOwnScreen()
+{
+    // HOME acting on the press: its screen goes at once, and the release may
+    // never come back (it was on its way to the window that went). The next
+    // press, even on the same spot, is a new touch.
+    QWidget beneath;
+    beneath.resize(480, 272);
+    auto *home = new ClickableLabel(&beneath);
+    home->setGeometry(0, 0, 480, 272);
+    beneath.show();
+    QSignalSpy homeBeneath(home, &ClickableLabel::clicked);
+    auto *summary = new ClickableLabel(nullptr);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->resize(480, 272);
+    connect(summary, &ClickableLabel::clicked, summary, &QWidget::close);
+    QPointer<ClickableLabel> alive = summary;
+    summary->show();
+    QVERIFY(QTest::qWaitForWindowExposed(summary));
+    QTest::mousePress(summary, Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+    QTest::mousePress(beneath.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 136));
+    QCOMPARE(homeBeneath.count(), 1);
+    QTest::mouseRelease(beneath.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 136));
 }
 
 void TestApplication::touchEndsWithItsScreen()

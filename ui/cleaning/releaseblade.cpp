@@ -253,8 +253,8 @@ void ReleaseBlade::workingStateCheck()
             stepTick();
         }
     }
-    if (messageOnScreen() && (ui->pushButton_4->isDown() || ui->pushButton_5->isDown()))
-        releaseArrows();
+    if ((ui->pushButton_4->isDown() || ui->pushButton_5->isDown()) && messageOnScreen())
+        releaseArrows(); // a message opened by another screen
     if (serviceEnable)
         updateServicePanel();
 }
