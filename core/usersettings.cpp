@@ -60,23 +60,13 @@ template <class T> T checked(T value, bool allowed, T builtIn)
     return allowed ? value : builtIn;
 }
 
-bool plainText(const QString &text, int maxLength)
+// A language is the stem of a translation file name in the languages folder.
+bool languageName(const QString &text)
 {
-    if (text.size() > maxLength)
+    if (text.isEmpty() || text.size() > 64 || text.contains(QLatin1Char('/')))
         return false;
     for (const QChar c : text)
         if (c.category() == QChar::Other_Control || c.isSurrogate() || c.isNonCharacter())
-            return false;
-    return true;
-}
-
-// A language is the stem of a translation file name: letters, digits, '_', '-'.
-bool languageName(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 64)
-        return false;
-    for (const QChar c : text)
-        if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')))
             return false;
     return true;
 }
@@ -116,13 +106,15 @@ void UserSettings::load()
                               g.screenSaverTime == 0 || (g.screenSaverTime >= 25 && g.screenSaverTime <= 600),
                               builtIn.screenSaverTime);
     brightness = checked(g.brightness, g.brightness >= 5 && g.brightness <= 100, builtIn.brightness);
-    millingDefaultChoise = checked(g.milling, g.milling < 3, builtIn.millingDefaultChoise);
-    cuttingDefaultChoise = checked(g.cutting, g.cutting < 3, builtIn.cuttingDefaultChoise);
-    whippingDefaultChoise = checked(g.whipping, g.whipping < 3, builtIn.whippingDefaultChoise);
+    // Their setters take any value (the getter reads a choice above 2 as 0,
+    // the configuration writer refuses a network it cannot write).
+    millingDefaultChoise = g.milling;
+    cuttingDefaultChoise = g.cutting;
+    whippingDefaultChoise = g.whipping;
     if (g.count >= 2) {
-        wifiESSID = checked(g.essid, plainText(g.essid, 32), builtIn.wifiESSID);
-        wifiAutenticationType = checked(g.auth, g.auth <= 2, builtIn.wifiAutenticationType);
-        wifiKey = checked(g.key, plainText(g.key, 63), builtIn.wifiKey);
+        wifiESSID = g.essid;
+        wifiAutenticationType = g.auth;
+        wifiKey = g.key;
     }
     if (g.count >= 4) {
         startPage = checked(int(g.startPage), g.startPage >= 0 && g.startPage <= 3, builtIn.startPage);

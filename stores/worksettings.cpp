@@ -734,7 +734,8 @@ bool WorkSettings::Load(QString)
             qDebug() << "WorkSettings: file ricetta danneggiato, record invariato:" << file;
             return false;
         }
-        keepDamagedStore(file);
+        if (!bytes.isEmpty())
+            keepDamagedStore(file);
         rebuildPreset(this);
         return false;
     }
