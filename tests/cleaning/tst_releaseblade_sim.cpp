@@ -583,8 +583,8 @@ void TestReleaseBladeSim::heldArrowStops()
 
 void TestReleaseBladeSim::touchHeldThroughTheEndActsOnNothingBeneath()
 {
+    // The hub lasts the default 2 s: long enough for the panel to see it.
     QVERIFY(sim().ok("set releaseFrames 2"));
-    QVERIFY(sim().ok("set releaseHoldMs 300"));
     QVERIFY(sim().ok("release auto"));
     QTRY_VERIFY(!glassPresence && !machineOpen);
     auto *menu = new Cleaning(nullptr);

@@ -118,9 +118,10 @@ void ReleaseBlade::enableButton(bool enable)
 bool ReleaseBlade::eventFilter(QObject *watched, QEvent *event)
 {
     // Touches only, not the events the screen sends itself.
-    if (event->spontaneous() && event->type() == QEvent::MouseButtonPress)
+    const QEvent::Type type = event->type();
+    if (event->spontaneous() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
         screenTouched = watched == ui->pushButton_3;
-    else if (event->spontaneous() && event->type() == QEvent::MouseButtonRelease)
+    else if (event->spontaneous() && type == QEvent::MouseButtonRelease)
         screenTouched = false;
     return QWidget::eventFilter(watched, event);
 }
