@@ -527,6 +527,8 @@ void ControllerSim::startJob()
 
 void ControllerSim::jobTick()
 {
+    if (jobTimer.interval() != stepMs)
+        jobTimer.setInterval(stepMs); // a change of stepMs applies from the next step
     if (waitingTooMuch || (holdAtStep != 0 && step == holdAtStep))
         return;
     if (phaseIndex >= phases.size()) {

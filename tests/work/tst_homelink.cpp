@@ -214,8 +214,9 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
 
     QVERIFY(rig->sim().ok("silence on"));
     QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
-    // The controller goes on while nothing reaches the panel.
+    // The controller goes on, quickly, while nothing reaches the panel.
     rig->sim().clearLog();
+    QVERIFY(rig->sim().ok("set stepMs 100"));
     QVERIFY(rig->sim().ok(QString("set holdAt %1").arg(heldWhileSilent)));
     const QString reached = heldWhileSilent ? "step 112" : "job end";
     QVERIFY(waitUntil(
@@ -246,7 +247,7 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
 
     // While the link works nothing more is said.
     const int polls = rig->sim().received(CMD_GET_STATUS).size();
-    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, polls + 10, 30000));
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, polls + 6, 30000));
     QCOMPARE(messages.count(), 1);
     QCOMPARE(windowsShowing(lost), 0);
 

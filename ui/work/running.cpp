@@ -41,6 +41,13 @@ bool namedAs(const WorkSettings *w, const QString &kind)
     return w->filename.startsWith(kind) || w->path == kind;
 }
 
+// The milling and emulsion steps of `from` (their speeds among them) into `to`.
+void copySteps(const WorkSettings &from, WorkSettings *to)
+{
+    std::copy(std::begin(from._millingSteps), std::end(from._millingSteps), to->_millingSteps);
+    std::copy(std::begin(from._emulsionSteps), std::end(from._emulsionSteps), to->_emulsionSteps);
+}
+
 } // namespace
 
 QString running::jobTitle(const WorkSettings *w, const QString &fallback, const QString &whipping,
@@ -84,10 +91,8 @@ void running::setFontSize(int pointSize, std::initializer_list<QWidget *> widget
 running::running(QWidget *parent, const WorkSettings *sent)
     : QWidget(parent), ui(new Ui_running), sentJob(std::make_unique<WorkSettings>(*actual))
 {
-    if (sent) {
-        std::copy(std::begin(sent->_millingSteps), std::end(sent->_millingSteps), sentJob->_millingSteps);
-        std::copy(std::begin(sent->_emulsionSteps), std::end(sent->_emulsionSteps), sentJob->_emulsionSteps);
-    }
+    if (sent)
+        copySteps(*sent, sentJob.get());
 
     // 1. members at their start values (STOP held active while the screen is built)
     state = true;
@@ -208,8 +213,7 @@ uint8_t running::emulsionPressionType(int index) const
 WorkSettings running::jobAsSent() const
 {
     WorkSettings job(*actual);
-    std::copy(std::begin(sentJob->_millingSteps), std::end(sentJob->_millingSteps), job._millingSteps);
-    std::copy(std::begin(sentJob->_emulsionSteps), std::end(sentJob->_emulsionSteps), job._emulsionSteps);
+    copySteps(*sentJob, &job);
     return job;
 }
 
