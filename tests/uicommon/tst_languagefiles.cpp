@@ -275,14 +275,18 @@ void TestLanguageFiles::englishShowsEnglish()
             maker.reveal(window);
     }
     QVERIFY(window);
-    settle();
     bool shown = false;
-    if (dialog.isEmpty()) {
-        if (!press.isEmpty())
-            clickChild(window, press.toLatin1().constData());
+    if (press.isEmpty()) {
+        // The screen's own text, before its timers may close it (AnomalyWorking
+        // closes when no job runs).
+        shown = windowsShowing(english) > 0;
+    } else if (dialog.isEmpty()) {
+        settle();
+        clickChild(window, press.toLatin1().constData());
         settle();
         shown = windowsShowing(english) > 0;
     } else {
+        settle();
         ModalWatch watch(dialog.toLatin1().constData(), [&](QWidget *d) {
             shown = windowsShowing(english) > 0;
             d->close();

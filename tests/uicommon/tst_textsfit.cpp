@@ -144,13 +144,17 @@ void TestTextsFit::checkEveryScreen()
         ErrorDescriptionTranslate();
         for (const ScreenMaker &maker : everyScreen()) {
             QWidget *screen = maker.make();
-            screen->move(0, 0);
-            screen->show();
-            QVERIFY(QTest::qWaitForWindowExposed(screen));
-            settle();
-            clipped << clippedLabels(screen, language);
-            if (maker.className == "running" || maker.className == "MainWindow")
+            const bool shot = maker.className == "running" || maker.className == "MainWindow";
+            if (shot) {
                 shootScreen(screen, QStringLiteral("xvfb_fit_%1_%2.png").arg(language, maker.className));
+            } else {
+                // Drawn off the display: quicker, and the same painting.
+                screen->setAttribute(Qt::WA_DontShowOnScreen);
+                screen->show();
+                settle();
+                screen->grab();
+            }
+            clipped << clippedLabels(screen, language);
             deleteAllWindows();
         }
 
