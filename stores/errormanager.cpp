@@ -322,6 +322,8 @@ void ErrorManager::loadData()
     QByteArray data;
     if (!readWholeFile(QString(countersFile), &data)) {
         qDebug() << "Could not open " << countersFile;
+        // A file there that cannot be read is not written over by the next count.
+        keepDamagedStore(QString(countersFile));
         return;
     }
     // One flag byte, then six bytes per code; a file of an older, shorter
@@ -377,7 +379,8 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     QByteArray data;
-    readWholeFile(QString(detailsFile), &data);
+    if (!readWholeFile(QString(detailsFile), &data))
+        keepDamagedStore(QString(detailsFile)); // a file there that cannot be read
     if (!detailsReadable(data)) {
         qDebug() << "Errori: file" << detailsFile << "danneggiato, ne inizio uno nuovo";
         keepDamagedStore(QString(detailsFile));

@@ -386,6 +386,11 @@ void WorkingTimer::load()
             keepDamagedStore(path);
             clearCounters();
         }
+    } else if (isRegularStoreFile(path)) {
+        // There but unreadable: not written over either.
+        qDebug() << "WorkingTimer -> file" << path << "non leggibile: contatori a 0, revisione dovuta";
+        keepDamagedStore(path);
+        clearCounters();
     } else {
         qDebug() << "WorkingTimer -> file" << path << "non leggibile, contatori invariati";
     }
