@@ -242,10 +242,10 @@ void showStartRefused(const char *context)
     DisplayError(QCoreApplication::translate(context, "Error 1"), "", false, true, false);
 }
 
-running *openWorkCycle(int glassDimension)
+running *openWorkCycle(int glassDimension, const WorkSettings &sent)
 {
     actual->glassDimension = glassDimension;
-    running *cycle = new running(nullptr);
+    running *cycle = new running(nullptr, &sent);
     cycle->setGlassDimension(glassDimension);
     cycle->setAttribute(Qt::WA_DeleteOnClose);
     cycle->show();
