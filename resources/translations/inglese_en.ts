@@ -1729,6 +1729,10 @@ OF THE WIFI CONNECTION: </translation>
         <source>Vuoi cancellare la configurazione della rete attuale?</source>
         <translation>Do you want to delete the configuration of the current network?</translation>
     </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>emulsionadvancedsettings</name>

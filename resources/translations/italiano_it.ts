@@ -1851,6 +1851,10 @@ DELLA CONNESSIONE WIFI: </translation>
         <source>Vuoi cancellare la configurazione della rete attuale?</source>
         <translation>Vuoi cancellare la configurazione della rete attuale?</translation>
     </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Impossibile salvare le impostazioni.</translation>
+    </message>
 </context>
 <context>
     <name>emulsionadvancedsettings</name>
