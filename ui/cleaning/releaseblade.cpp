@@ -221,7 +221,7 @@ void ReleaseBlade::workingStateCheck()
             removeQueuedFrames({CMD_MOVE_UP, CMD_MOVE_DOWN});
             pthread_mutex_unlock(&serialFifoMutex);
             releaseArrows();
-            showLinkLostMessage();
+            showLinkLostMessage(metaObject()->className());
         }
         if (!ui->pushButton_2->isHidden())
             ui->pushButton_2->hide();
