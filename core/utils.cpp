@@ -6,6 +6,7 @@
 #include "glasselementslist.h"
 #include "recipeelementlist.h"
 #include "rtc.h"
+#include "storeio.h"
 #include "targetroot.h"
 #include "vars.h"
 
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // ---------------------------------------------------------------- byte forms
@@ -617,6 +620,106 @@ unsigned int getLastUpdateDB()
 
 // ---------------------------------------------------------------- store files
 
+bool isRegularStoreFile(const QString &machinePath)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(targetPath(machinePath)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool openStoreFile(QFile &file, const QString &machinePath, bool text)
+{
+    if (file.isOpen())
+        file.close();
+    // Opened without waiting (a FIFO's open would wait for a writer), then
+    // taken only when it is a regular file, whose reads never wait.
+    const QByteArray name = QFile::encodeName(targetPath(machinePath));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENOENT;
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const QIODevice::OpenMode mode = text ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool readStoreFile(const QString &machinePath, QByteArray *data)
+{
+    QFile f;
+    if (!openStoreFile(f, machinePath))
+        return false;
+    *data = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+namespace
+{
+const int keptCopies = 3;
+
+// The kept copies of a store, oldest first, as file names in its folder.
+QStringList keptCopiesOf(const QDir &folder, const QString &storeName)
+{
+    const QRegularExpression form(QStringLiteral("^") + QRegularExpression::escape(storeName) +
+                                  QStringLiteral("\\.damaged-(\\d{8}-\\d{6})(?:-(\\d+))?$"));
+    struct Copy {
+        QString name;
+        QString stamp;
+        qulonglong number;
+    };
+    std::vector<Copy> copies;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = form.match(name);
+        if (m.hasMatch())
+            copies.push_back({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toULongLong()});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+    });
+    QStringList names;
+    for (const Copy &c : copies)
+        names << c.name;
+    return names;
+}
+} // namespace
+
+QString keepDamagedStore(const QString &machinePath)
+{
+    if (!isRegularStoreFile(machinePath))
+        return QString();
+    const QString base = machinePath + QStringLiteral(".damaged-") + localTimeText(storeNow(), "%Y%m%d-%H%M%S");
+    QString kept = base;
+    for (int n = 2; QFileInfo(targetPath(kept)).exists() || QFileInfo(targetPath(kept)).isSymLink(); ++n)
+        kept = base + QLatin1Char('-') + QString::number(n);
+    const QString path = targetPath(machinePath);
+    const QString keptPath = targetPath(kept);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(keptPath).constData()) != 0) {
+        qDebug().noquote() << "Store danneggiato" << machinePath << "non spostato:" << strerror(errno);
+        return QString();
+    }
+    // Older copies beyond the last three go; the one just made always stays,
+    // even when the clock was set back since an earlier one.
+    const QFileInfo keptInfo(keptPath);
+    const QDir folder = keptInfo.absoluteDir();
+    QStringList copies = keptCopiesOf(folder, QFileInfo(path).fileName());
+    copies.removeAll(keptInfo.fileName());
+    while (copies.size() > keptCopies - 1)
+        QFile::remove(folder.filePath(copies.takeFirst()));
+    FileCalls().syncFolder(QFile::encodeName(folder.absolutePath()).constData());
+    qDebug().noquote() << "Store danneggiato" << machinePath << "conservato come" << kept;
+    return kept;
+}
+
 namespace
 {
 // Writes all of `data`; false on an error, or when the disk takes no more
@@ -648,7 +751,8 @@ bool writeAll(FileCalls &io, int fd, const QByteArray &data)
 bool replaceThrough(FileCalls &io, const QByteArray &work, const QByteArray &path, const QByteArray &data,
                     const char **step)
 {
-    const int fd = io.open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Not waiting: a FIFO left at the temporary path fails the open at once.
+    const int fd = io.open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         *step = "open";
         const int e = errno;
@@ -694,16 +798,10 @@ bool writeFileReplacing(const QString &machinePath, const QByteArray &data, cons
 
     // The old content is kept to be put back should the folder fail to make
     // the rename durable: the caller then hears of a failure and finds the old file.
-    const bool hadOld = QFileInfo::exists(path);
+    // Only a regular file is old content; anything else at the path counts as none.
+    const bool hadOld = isRegularStoreFile(machinePath);
     QByteArray oldData;
-    bool oldRead = !hadOld;
-    if (hadOld) {
-        QFile old(path);
-        if (old.open(QIODevice::ReadOnly)) {
-            oldData = old.readAll();
-            oldRead = old.error() == QFileDevice::NoError;
-        }
-    }
+    const bool oldRead = !hadOld || readStoreFile(machinePath, &oldData);
 
     const char *step = "";
     if (!replaceThrough(io, workName, pathName, data, &step)) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QFile;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -108,6 +109,25 @@ void fileSystemSync();
 unsigned int getLastUpdateDB();
 
 // ---- store files ----
+// Only regular files are stores: a directory, FIFO, device or socket at a store
+// path counts as a missing file, and no store read can block on it.
+// Whether the machine path names a regular file.
+bool isRegularStoreFile(const QString &machinePath);
+// Opens the regular file at the machine path for reading into `file` (text
+// mode when asked); false, with `file` closed and errno set, when it is missing,
+// not a regular file or cannot be opened. The open itself never blocks.
+bool openStoreFile(QFile &file, const QString &machinePath, bool text = false);
+// Reads the whole regular file at the machine path; false when it is missing,
+// not a regular file or cannot be read.
+bool readStoreFile(const QString &machinePath, QByteArray *data);
+// Moves a store that could not be read aside, beside itself, as
+// "<name>.damaged-<yyyyMMdd-HHmmss>" (with "-2", "-3"... when that name is
+// taken), so that nothing is written over it unread; at most three kept copies
+// per store remain, the oldest are removed. One debug line names the kept copy.
+// The kept copy's machine path; empty when there was no regular file or the
+// rename failed.
+QString keepDamagedStore(const QString &machinePath);
+
 // The one writer of every file the program keeps or exports. Replaces the file
 // at a machine path whole: a temporary file beside it is written, fsync'ed and
 // renamed over it, then the folder is fsync'ed so the rename holds. False on any

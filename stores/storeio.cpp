@@ -16,11 +16,7 @@ std::function<time_t()> clockFunction;
 
 bool readWholeFile(const QString &machinePath, QByteArray *data)
 {
-    QFile f(targetPath(machinePath));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    *data = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    return readStoreFile(machinePath, data);
 }
 
 void putFileBack(const QString &machinePath, bool existed, const QByteArray &old)

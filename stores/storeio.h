@@ -11,7 +11,8 @@
 
 class QDataStream;
 
-// Reads the whole file at the machine path; false when it cannot be opened.
+// Reads the whole file at the machine path; false when it is missing, not a
+// regular file or cannot be read (readStoreFile of utils.h).
 bool readWholeFile(const QString &machinePath, QByteArray *data);
 
 // Puts a file back as it was before a change its index could not keep: the

@@ -1,4 +1,5 @@
 #include "faultyfiles.h"
+#include "storeio.h"
 #include "testroot.h"
 #include "utils.h"
 #include "vars.h"
@@ -6,6 +7,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace {
 date at(int day, int month, int year, int hour, int minute)
@@ -70,6 +72,11 @@ private slots:
     void replaceFirst();
     void temperature();
     void workLog();
+    // store files
+    void onlyRegularFilesAreStores_data();
+    void onlyRegularFilesAreStores();
+    void damagedStoreKeptAside();
+    void damagedStoreKeepsThreeCopies();
 
 private:
     int savedTable[20];
@@ -468,6 +475,114 @@ void TestUtilsFiles::workLog()
         QVERIFY(!writeToTxtFile("/mnt/usb-memory/recipe-work/recipe", ".csv", "x", false));
     }
     QCOMPARE(root.read(name), before);
+}
+
+void TestUtilsFiles::onlyRegularFilesAreStores_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("regular file") << "file";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("FIFO") << "fifo";
+}
+
+void TestUtilsFiles::onlyRegularFilesAreStores()
+{
+    QFETCH(QString, kind);
+    TestRoot root;
+    const QString store = "/home/root/store";
+    root.mkdir("/home/root");
+    if (kind == "file")
+        root.write(store, "bytes\r\nline");
+    else if (kind == "empty")
+        root.write(store, QByteArray());
+    else if (kind == "directory")
+        root.mkdir(store);
+    else if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(root.path(store)).constData(), 0644), 0);
+    const bool regular = kind == "file" || kind == "empty";
+    const QByteArray content = kind == "file" ? QByteArray("bytes\r\nline") : QByteArray();
+
+    // No read waits for a writer that never comes: a FIFO counts as missing.
+    QCOMPARE(isRegularStoreFile(store), regular);
+    QByteArray data("left");
+    QCOMPARE(readStoreFile(store, &data), regular);
+    QCOMPARE(data, regular ? content : QByteArray("left"));
+    QFile f;
+    QCOMPARE(openStoreFile(f, store, true), regular);
+    QCOMPARE(f.isOpen(), regular);
+    if (regular)
+        QCOMPARE(f.readAll(), kind == "file" ? QByteArray("bytes\nline") : QByteArray());
+    f.close();
+    // Nothing that is not a regular file is moved aside.
+    QCOMPARE(keepDamagedStore(store).isEmpty(), !regular);
+
+    // The writer neither waits on a FIFO left at its temporary path nor
+    // treats a FIFO at the store path as old content.
+    if (kind == "fifo") {
+        QVERIFY(writeFileReplacing(store, "new"));
+        QCOMPARE(root.read(store), QByteArray("new"));
+        QCOMPARE(mkfifo(QFile::encodeName(root.path(store + ".tmp")).constData(), 0644), 0);
+        QVERIFY(!writeFileReplacing(store, "newer"));
+        QCOMPARE(root.read(store), QByteArray("new"));
+    }
+}
+
+void TestUtilsFiles::damagedStoreKeptAside()
+{
+    TestRoot root;
+    const time_t t = 1797120191;
+    setStoreClock([t] { return t; });
+    const QString stamp = localTimeText(t, "%Y%m%d-%H%M%S");
+    root.write("/home/root/glasses/glass.list", "damaged");
+
+    const QString kept = keepDamagedStore("/home/root/glasses/glass.list");
+    QCOMPARE(kept, "/home/root/glasses/glass.list.damaged-" + stamp);
+    QVERIFY(!root.exists("/home/root/glasses/glass.list"));
+    QCOMPARE(root.read(kept), QByteArray("damaged"));
+    // Nothing there: nothing kept.
+    QCOMPARE(keepDamagedStore("/home/root/glasses/glass.list"), QString());
+    QCOMPARE(keepDamagedStore("/home/root/none/glass.list"), QString());
+
+    // A second copy in the same second takes the next free name.
+    root.write("/home/root/glasses/glass.list", "again");
+    QCOMPARE(keepDamagedStore("/home/root/glasses/glass.list"), kept + "-2");
+    root.write("/home/root/glasses/glass.list", "third");
+    QCOMPARE(keepDamagedStore("/home/root/glasses/glass.list"), kept + "-3");
+    QCOMPARE(root.read(kept + "-2"), QByteArray("again"));
+    QCOMPARE(root.read(kept), QByteArray("damaged"));
+    resetStoreClock();
+}
+
+void TestUtilsFiles::damagedStoreKeepsThreeCopies()
+{
+    TestRoot root;
+    time_t t = 1797120191;
+    setStoreClock([&t] { return t; });
+    const QString store = "/home/root/recipes/milling/recipes.list";
+    root.write("/home/root/recipes/milling/recipes_default.list.damaged-20200101-000000", "other store");
+    QStringList kept;
+    for (int i = 0; i < 5; ++i) {
+        root.write(store, QByteArray::number(i));
+        kept << keepDamagedStore(store);
+        QVERIFY(!kept.last().isEmpty());
+        t += 3600;
+    }
+    // The three newest stay, the older two are gone; another store's copy is left alone.
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(root.exists(kept.at(i)), i >= 2);
+    QCOMPARE(root.read(kept.at(4)), QByteArray("4"));
+    QVERIFY(root.exists("/home/root/recipes/milling/recipes_default.list.damaged-20200101-000000"));
+
+    // A clock set back still keeps the copy just made (an older one goes).
+    t -= 10 * 3600;
+    root.write(store, "back");
+    const QString back = keepDamagedStore(store);
+    QCOMPARE(root.read(back), QByteArray("back"));
+    QCOMPARE(root.files("/home/root/recipes/milling").size(), size_t(4));
+    QVERIFY(!root.exists(kept.at(2)));
+    resetStoreClock();
 }
 
 QTEST_GUILESS_MAIN(TestUtilsFiles)
