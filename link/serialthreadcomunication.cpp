@@ -69,7 +69,7 @@ void SerialThreadComunication::queueMainsCommand(bool settingsRead, int holdMs)
 {
     const char *b1 = "********************************************************************************************";
     const char *b2 = "*****                                                                                  *****";
-    const QString hzText = settings ? settings->hz : QString();
+    const QString hzText = settings ? settings->getMainsHz() : QString();
     {
         QueueLock lock;
         std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
@@ -409,7 +409,7 @@ void SerialThreadComunication::pollTick(SerialCom &port)
         if (data.size() >= 2) {
             const uint8_t raw = data[1] & 0x7F;
             actualTemperature = raw;
-            if (WorkSettings *ws = actual.get())
+            if (const std::shared_ptr<WorkSettings> ws = actual.share())
                 ws->registerNewTemperature(raw);
         }
         if (requestTreePosition)
@@ -420,7 +420,7 @@ void SerialThreadComunication::pollTick(SerialCom &port)
         if (data.size() >= 2) {
             const uint8_t raw = data[1] & 0x7F;
             actualAbsorption = raw;
-            if (WorkSettings *ws = actual.get())
+            if (const std::shared_ptr<WorkSettings> ws = actual.share())
                 ws->registerNewAbsobtion(raw);
         }
         if (requestSensorState) {
