@@ -241,7 +241,9 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         clickChild(d, "home_title");
     });
     QVERIFY(rig->sim().ok("silence off"));
-    clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
+    QWidget *message = visibleWindowsOf("ErrorMessage").value(0);
+    QVERIFY(message);
+    clickChild(message, "pushButton_4");
     QVERIFY(rig->sim().ok("set holdAt 0"));
     QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 30000);
     QCOMPARE(steps, 6 + 1 - 3);

@@ -300,7 +300,7 @@ void TestRunningSim::sentSpeedsInLogEstimateAndErrorRecord()
 {
     setJob(dodavadida_soft, "milling_soft", "", 0, 2, 4, 0);
     settings->p1_aff_speed = 1;
-    QVERIFY(rig->sim().ok("set holdAt 5"));
+    QVERIFY(rig->sim().ok("set holdAt 2"));
     rig->sim().clearLog();
     auto *setUp = new quickstart(nullptr, 80);
     setUp->setAttribute(Qt::WA_DeleteOnClose);
@@ -314,9 +314,12 @@ void TestRunningSim::sentSpeedsInLogEstimateAndErrorRecord()
     QVERIFY(rig->sim().waitForReceived(frameHex(ProtocolConversion::BuildCommand(0x01, sent.getMillingCmdByte()))));
     QTRY_COMPARE_WITH_TIMEOUT(visibleWindowsOf("running").size(), 1, 20000);
     screen = qobject_cast<running *>(visibleWindowsOf("running").first());
-    QCOMPARE(screen->findChild<QLabel *>("time_left_value")->text(), QString::number(estimate));
+    // Held above the product: the milling time has not begun to run down.
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(screen->findChild<QLabel *>("time_left_value")->text(), QString::number(estimate), 20000);
 
     // Held at a milling step: the error record's speeds are those sent.
+    QVERIFY(rig->sim().ok("set holdAt 5"));
     QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 5, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(int(actualImmSpeed), 5, 20000);
     QCOMPARE(int(actualCutSpeed), 3);
