@@ -592,8 +592,14 @@ void TestCleaningSim::controllerErrorHidesStopAndTheSummary()
         if (QWidget *m = QApplication::activeModalWidget())
             m->close();
     });
+    setFwVersion("");
     QPointer<MainWindow> home = new MainWindow(nullptr);
     home->show();
+    // Its first look at the machine (it asks for the version then) comes before
+    // the cleaning starts: a cycle running at that look is taken for one found
+    // at start-up, and its question would hold the test.
+    QTRY_VERIFY_WITH_TIMEOUT(!getFwVersion().empty(), 20000);
+    ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
     QTest::mouseClick(home->findChild<QLabel *>("clean_title"), Qt::LeftButton);
     Cleaning *menu = visibleWindow<Cleaning>();
     QVERIFY(menu);
@@ -608,6 +614,7 @@ void TestCleaningSim::controllerErrorHidesStopAndTheSummary()
     QWidget *run = waitForRunScreen();
     QVERIFY(run);
     QTRY_VERIFY(working);
+    QVERIFY(!anomaly.seen());
     const QFileInfo details(root->path("/home/root/error_details"));
     const qint64 sizeBefore = details.exists() ? details.size() : 0;
     bool stopHidden = false;

@@ -96,6 +96,9 @@ void TestHomeLink::init()
     enableScreenSaver = true;
     lastUserEventOccurred = uint64_t(time(nullptr)) + 1000;
     rig.reset(new LinkRig(root, QStringList(), 2)); // 200 ms reply wait: a silent controller shows quickly
+    // The simulator appends to its log: what an earlier test's simulator
+    // received must not count for this one.
+    rig->sim().clearLog();
     QVERIFY(rig->start());
 }
 
@@ -192,8 +195,13 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
     usbMount = true;
     QVERIFY(rig->setMachineReady());
     makeHome();
-    // the home window has had its first look at a ready machine
+    // the home window has had its first look at a ready machine: a job started
+    // before it would be taken for one found running at start-up
+    QTRY_VERIFY_WITH_TIMEOUT(!getFwVersion().empty(), 20000);
     QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
+    // Should the home window still ask about a running cycle, the question is
+    // answered, so the test fails instead of waiting on it.
+    ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
     ModalWatch messages("ErrorMessage", [](QWidget *) {});
     messages.repeat(true);
 
@@ -215,6 +223,7 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->show();
     QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 6, 20000);
+    QVERIFY(!anomaly.seen());
     QVERIFY(rig->settle());
 
     QVERIFY(rig->sim().ok("silence on"));
