@@ -63,7 +63,6 @@ void ScreenSaver::hideEvent(QHideEvent *event)
     workingTimer->stop();
     setBrightness(settings->getBrightness());
     lastUserEventOccurred = uint64_t(time(nullptr)) + settings->getScreenSaverTime();
-    enableScreenSaver = true;
 }
 
 void ScreenSaver::reduceBringhtness()
