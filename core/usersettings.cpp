@@ -62,9 +62,9 @@ UserSettings::UserSettings() = default;
 void UserSettings::load()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    QFile f(targetPath(QString::fromLatin1(settingsPath)));
-    if (!f.open(QIODevice::ReadOnly)) {
-        qDebug() << "Could not open " << f.fileName();
+    QFile f;
+    if (!openStoreFile(f, QString::fromLatin1(settingsPath))) {
+        qDebug() << "Could not open " << settingsPath;
         fileFound = costructorEnable;
         return;
     }
@@ -73,7 +73,7 @@ void UserSettings::load()
     in.setByteOrder(QDataStream::BigEndian);
     Groups g;
     if (!readGroups(in, &g)) {
-        qDebug() << "user_settings danneggiato: impostazioni invariate" << f.fileName();
+        qDebug() << "user_settings danneggiato: impostazioni invariate" << settingsPath;
         fileFound = costructorEnable;
         return;
     }
@@ -281,8 +281,8 @@ bool UserSettings::setWifiKey(QString key)
 bool UserSettings::read_rete_setting()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    QFile f(targetPath(QString::fromLatin1(mainsPath)));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!openStoreFile(f, QString::fromLatin1(mainsPath))) {
         hz = QStringLiteral("50");
         voltage = QStringLiteral("0");
         return false;

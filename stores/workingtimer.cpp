@@ -295,7 +295,7 @@ void WorkingTimer::load()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     const QString path = QString(workingFile);
-    if (!QFile::exists(targetPath(path))) {
+    if (!isRegularStoreFile(path)) {
         // A first start counts down from the full maintenance intervals.
         save();
         qDebug().noquote() << "WorkingTimer File CREATO con i valori iniziali!!";
