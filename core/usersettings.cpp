@@ -22,37 +22,52 @@ struct Groups {
     QString essid;
     quint8 auth = 0;
     QString key;
-    bool reserved = false;
+    quint8 reserved = 0;
     qint32 startPage = 0, p1 = 0, p2 = 0, p3 = 0;
-    bool m1 = false, m2 = false, m3 = false;
+    quint8 m1 = 0, m2 = 0, m3 = 0;
     int count = 0; // complete groups read
 };
 
-// Reads the groups present; false when the stream breaks inside a group.
+// Reads the groups the file holds whole. A file that ends inside a group keeps
+// the groups before it; false for a damaged file: one that ends inside the
+// first group, holds a malformed string or goes on after the last group.
 bool readGroups(QDataStream &in, Groups *g)
 {
+    const auto groupRead = [&in, g](int group) {
+        if (in.status() != QDataStream::Ok)
+            return false;
+        g->count = group;
+        return true;
+    };
     in >> g->language >> g->screenSaverTime >> g->brightness >> g->milling >> g->cutting >> g->whipping;
-    if (in.status() != QDataStream::Ok)
+    if (groupRead(1) && !in.atEnd()) {
+        in >> g->essid >> g->auth >> g->key;
+        if (groupRead(2) && !in.atEnd()) {
+            in >> g->reserved;
+            if (groupRead(3) && !in.atEnd()) {
+                in >> g->startPage >> g->p1 >> g->p2 >> g->p3 >> g->m1 >> g->m2 >> g->m3;
+                if (groupRead(4) && !in.atEnd())
+                    return false;
+            }
+        }
+    }
+    return g->count > 0 && in.status() != QDataStream::ReadCorruptData;
+}
+
+// A stored value as its setter would take it, else the field's built-in value.
+template <class T> T checked(T value, bool allowed, T builtIn)
+{
+    return allowed ? value : builtIn;
+}
+
+// A language is the stem of a translation file name in the languages folder.
+bool languageName(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 64 || text.contains(QLatin1Char('/')))
         return false;
-    g->count = 1;
-    if (in.atEnd())
-        return true;
-    in >> g->essid >> g->auth >> g->key;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    g->count = 2;
-    if (in.atEnd())
-        return true;
-    in >> g->reserved;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    g->count = 3;
-    if (in.atEnd())
-        return true;
-    in >> g->startPage >> g->p1 >> g->p2 >> g->p3 >> g->m1 >> g->m2 >> g->m3;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    g->count = 4;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c.isSurrogate() || c.isNonCharacter())
+            return false;
     return true;
 }
 } // namespace
@@ -62,8 +77,9 @@ UserSettings::UserSettings() = default;
 void UserSettings::load()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
+    const QString machinePath = QString::fromLatin1(settingsPath);
     QFile f;
-    if (!openStoreFile(f, QString::fromLatin1(settingsPath))) {
+    if (!openStoreFile(f, machinePath)) {
         qDebug() << "Could not open " << settingsPath;
         fileFound = costructorEnable;
         return;
@@ -72,14 +88,27 @@ void UserSettings::load()
     in.setVersion(QDataStream::Qt_5_6);
     in.setByteOrder(QDataStream::BigEndian);
     Groups g;
-    if (!readGroups(in, &g)) {
+    const bool readable = readGroups(in, &g);
+    const qint64 size = f.size();
+    f.close();
+    if (!readable) {
         qDebug() << "user_settings danneggiato: impostazioni invariate" << settingsPath;
+        if (size > 0)
+            keepDamagedStore(machinePath);
         fileFound = costructorEnable;
         return;
     }
-    language = g.language;
-    screenSaverTime = g.screenSaverTime;
-    brightness = g.brightness;
+    if (g.count < 4)
+        qDebug() << "user_settings di" << g.count << "gruppi completi: gli altri restano invariati";
+    // Each value as its setter takes it; any other takes the built-in value.
+    const UserSettings builtIn;
+    language = checked(g.language, languageName(g.language), builtIn.language);
+    screenSaverTime = checked(int(g.screenSaverTime),
+                              g.screenSaverTime == 0 || (g.screenSaverTime >= 25 && g.screenSaverTime <= 600),
+                              builtIn.screenSaverTime);
+    brightness = checked(g.brightness, g.brightness >= 5 && g.brightness <= 100, builtIn.brightness);
+    // Their setters take any value (the getter reads a choice above 2 as 0,
+    // the configuration writer refuses a network it cannot write).
     millingDefaultChoise = g.milling;
     cuttingDefaultChoise = g.cutting;
     whippingDefaultChoise = g.whipping;
@@ -89,13 +118,15 @@ void UserSettings::load()
         wifiKey = g.key;
     }
     if (g.count >= 4) {
-        startPage = g.startPage;
-        p1_aff_speed = g.p1;
-        p2_aff_speed = g.p2;
-        p3_aff_speed = g.p3;
-        p1_modify = g.m1;
-        p2_modify = g.m2;
-        p3_modify = g.m3;
+        startPage = checked(int(g.startPage), g.startPage >= 0 && g.startPage <= 3, builtIn.startPage);
+        int *offsets[3] = {&p1_aff_speed, &p2_aff_speed, &p3_aff_speed};
+        const qint32 storedOffsets[3] = {g.p1, g.p2, g.p3};
+        bool *modified[3] = {&p1_modify, &p2_modify, &p3_modify};
+        const quint8 storedModified[3] = {g.m1, g.m2, g.m3};
+        for (int i = 0; i < 3; ++i) {
+            *offsets[i] = checked(int(storedOffsets[i]), storedOffsets[i] >= -1 && storedOffsets[i] <= 1, 0);
+            *modified[i] = storedModified[i] == 1;
+        }
     }
     exit_file_name_lang_global = language;
     qDebug() << "Load file name: " << language;
@@ -287,8 +318,16 @@ bool UserSettings::read_rete_setting()
         voltage = QStringLiteral("0");
         return false;
     }
-    hz = QString::fromLatin1(f.readLine());
+    const QString line = QString::fromLatin1(f.readLine(16));
     voltage = QStringLiteral("0");
+    // Only 50 or 60 is a mains frequency; anything else counts as no file.
+    const QString number = line.trimmed();
+    if (number != QLatin1String("50") && number != QLatin1String("60")) {
+        qDebug() << "rete_setting senza frequenza valida (" << number.left(8) << "): 50 Hz";
+        hz = QStringLiteral("50");
+        return false;
+    }
+    hz = line;
     return true;
 }
 

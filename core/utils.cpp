@@ -10,6 +10,7 @@
 #include "targetroot.h"
 #include "vars.h"
 
+#include <QColor>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -488,6 +489,23 @@ bool readLines(const QString &machinePath, QStringList *lines, QString *why = nu
     }
     return true;
 }
+
+// A colour a style sheet takes: rgb(r, g, b) or rgba(r, g, b, a) with
+// components 0..255, or a "#" hexadecimal or named colour.
+bool styleSheetColour(const QString &text)
+{
+    static const QRegularExpression rgb(
+        QStringLiteral("^rgb(a?)\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*(?:,\\s*(\\d{1,3})\\s*)?\\)$"));
+    const QRegularExpressionMatch m = rgb.match(text.trimmed());
+    if (!m.hasMatch())
+        return QColor::isValidColor(text.trimmed());
+    if (m.captured(1).isEmpty() == !m.captured(5).isEmpty())
+        return false; // rgb takes three components, rgba four
+    for (int i = 2; i <= 5; ++i)
+        if (!m.captured(i).isEmpty() && m.captured(i).toInt() > 255)
+            return false;
+    return true;
+}
 } // namespace
 
 int loadRpmSpeedTable()
@@ -520,9 +538,17 @@ void loadCusotmColor()
         qDebug() << "color_settings non aperto:" << why;
         return;
     }
+    QString colour;
     for (const QString &line : lines)
         if (!line.isEmpty())
-            customColor = line;
+            colour = line;
+    if (colour.isEmpty())
+        return;
+    if (!styleSheetColour(colour)) {
+        qDebug() << "color_settings: colore non valido" << colour.left(40) << ", resta il colore di serie";
+        return;
+    }
+    customColor = colour;
 }
 
 void loadExtraSettings()

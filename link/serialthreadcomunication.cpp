@@ -82,7 +82,8 @@ void SerialThreadComunication::queueMainsCommand(bool settingsRead, int holdMs)
         qDebug().noquote() << b1;
         bool isNumber = false;
         const int hz = hzText.trimmed().toInt(&isNumber);
-        const unsigned char tens = static_cast<unsigned char>((isNumber ? hz : 0) / 10);
+        // The controller knows 50 and 60 Hz only: anything else asks for 50.
+        const unsigned char tens = static_cast<unsigned char>((isNumber && (hz == 50 || hz == 60) ? hz : 50) / 10);
         serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {tens}));
         qDebug() << "Lettura file di impostazioni main supply line";
         qDebug().noquote() << "---> Hz impostati      : " << hzText;

@@ -265,7 +265,7 @@ bool guestValuesAllowed(WorkSettings &r)
             return false;
     }
     WorkSettings probe(r);
-    return probe.setExtraEmulsionStep(r.getExtraEmulsionStep());
+    return probe.setExtraEmulsionStep(r.getExtraEmulsionStep()) && r.withinLimits();
 }
 
 Bytes startGuestRecipe(unsigned char, Fields &f)

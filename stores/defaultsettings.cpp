@@ -47,20 +47,10 @@ const FunctionTables &tablesOf(Function f)
 // of cutting and whipping) and the cut speed of emulsion step 0.
 const struct { uint8_t cut, immersion, stepCut; } builtIn[3] = {{3, 2, 3}, {4, 3, 4}, {6, 5, 5}};
 
-// A table value bound for the controller: 7 bits at most.
-uint8_t controllerByte(uint8_t v, int *clamped)
-{
-    if (v < 0x80)
-        return v;
-    ++*clamped;
-    return 0x7F;
-}
-
 // Takes the record starting at field `b`.
 void applyTableRecord(WorkSettings *r, const std::vector<uint8_t> &fields, size_t b)
 {
-    int clamped = 0;
-    auto v = [&](size_t i) { return controllerByte(fields[b + i], &clamped); };
+    auto v = [&](size_t i) { return fields[b + i]; };
     r->setPortionDimension(v(0));
     r->setMillingSteps(v(1), v(2));
     r->setMillingPressionType(v(3));
@@ -69,8 +59,6 @@ void applyTableRecord(WorkSettings *r, const std::vector<uint8_t> &fields, size_
         const size_t s = 5 + 5 * k;
         r->setEmulsionSteps(v(s), v(s + 1), v(s + 2), v(s + 3), v(s + 4), k);
     }
-    if (clamped)
-        qDebug() << "Tabella default:" << clamped << "valori oltre 127 limitati a 127 per" << r->filename;
 }
 
 void applyBuiltIn(WorkSettings *r, Function f, int grade)
@@ -95,20 +83,27 @@ void applyBuiltIn(WorkSettings *r, Function f, int grade)
 }
 
 // Rebuilds one preset record: from the fields at `start` when the list holds
-// the whole record there, else from the built-in values. True when taken from
-// the table.
+// the whole record there, else from the built-in values. A table record with a
+// value outside the limits (WorkSettings::withinLimits) gives the built-in
+// values too. True when the list holds the record (its fields are then not
+// read as pairs).
 bool rebuild(WorkSettings *r, Function f, int grade, const std::vector<uint8_t> &fields, size_t start)
 {
     r->resetSettings();
     r->filename = tablesOf(f).names[grade];
     r->path.clear();
     r->resetSettings();
-    if (start + RECORD_FIELDS <= fields.size()) {
-        applyTableRecord(r, fields, start);
-        return true;
+    if (start + RECORD_FIELDS > fields.size()) {
+        applyBuiltIn(r, f, grade);
+        return false;
     }
-    applyBuiltIn(r, f, grade);
-    return false;
+    applyTableRecord(r, fields, start);
+    if (!r->withinLimits()) {
+        qDebug() << "Tabella default: valori fuori dai limiti per" << r->filename << ", valori di fabbrica";
+        r->resetSettings();
+        applyBuiltIn(r, f, grade);
+    }
+    return true;
 }
 
 void logFields(const std::vector<uint8_t> &fields)

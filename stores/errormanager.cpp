@@ -45,6 +45,46 @@ const ErrorRow errorRows[] = {
 };
 const int errorRowCount = int(sizeof errorRows / sizeof errorRows[0]);
 
+// The counters file: the flag byte (0 or 1), then for each code its
+// consecutive and total counts, each within the cap and the consecutive count
+// never above the total. False for any other form (a damaged file).
+bool readCounters(const QByteArray &data, size_t tableCodes, bool *fatal, std::vector<uint16_t> *consecutive,
+                  std::vector<uint32_t> *totals)
+{
+    const int codes = (data.size() - 1) / counterRecordSize;
+    if (data.isEmpty() || (data.size() - 1) % counterRecordSize != 0 || size_t(codes) > tableCodes)
+        return false;
+    QDataStream in(data);
+    prepareStoreStream(in);
+    quint8 flag = 0;
+    in >> flag;
+    if (flag > 1)
+        return false;
+    *fatal = flag == 1;
+    for (int c = 0; c < codes; ++c) {
+        quint16 count = 0;
+        quint32 total = 0;
+        in >> count >> total;
+        if (total > countCap || count > total)
+            return false;
+        consecutive->push_back(count);
+        totals->push_back(total);
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+// The detail records whole: every one a time that is no negative second and a
+// code the table counts (1 to 13). A cut last record is left out, not refused.
+bool detailsReadable(const QByteArray &data)
+{
+    for (int at = 0; at + detailRecordSize <= data.size(); at += detailRecordSize) {
+        const uint8_t code = uint8_t(data.at(at + 8));
+        if ((data.at(at) & 0x80) != 0 || code < ERROR_E1 || code >= errorRowCount)
+            return false;
+    }
+    return true;
+}
+
 QString rowText(const ErrorRow &row)
 {
     QString text = QCoreApplication::translate("QObject", row.title);
@@ -280,36 +320,25 @@ void ErrorManager::loadData()
     QByteArray data;
     if (!readWholeFile(QString(countersFile), &data)) {
         qDebug() << "Could not open " << countersFile;
+        // A file there that cannot be read is not written over by the next count.
+        keepDamagedStore(QString(countersFile));
         return;
     }
     // One flag byte, then six bytes per code; a file of an older, shorter
     // table leaves the codes it does not reach at 0.
-    const int codes = (data.size() - 1) / counterRecordSize;
-    if (data.isEmpty() || (data.size() - 1) % counterRecordSize != 0 || size_t(codes) > listError.size()) {
-        qDebug() << "Errori: file" << countersFile << "danneggiato (" << data.size() << "byte), ignorato";
-        return;
-    }
-    QDataStream in(data);
-    prepareStoreStream(in);
     bool fatal = false;
-    in >> fatal;
-    std::vector<uint16_t> consecutive(static_cast<size_t>(codes));
-    std::vector<uint32_t> totals(static_cast<size_t>(codes));
-    for (int c = 0; c < codes; ++c) {
-        qint16 count = 0;
-        qint32 total = 0;
-        in >> count >> total;
-        consecutive[size_t(c)] = uint16_t(count);
-        totals[size_t(c)] = uint32_t(total);
-    }
-    if (in.status() != QDataStream::Ok) {
-        qDebug() << "Errori: lettura di" << countersFile << "fallita, ignorato";
+    std::vector<uint16_t> consecutive;
+    std::vector<uint32_t> totals;
+    if (!readCounters(data, listError.size(), &fatal, &consecutive, &totals)) {
+        qDebug() << "Errori: file" << countersFile << "danneggiato (" << data.size() << "byte), ignorato";
+        if (!data.isEmpty())
+            keepDamagedStore(QString(countersFile));
         return;
     }
     fatalError = fatal;
-    for (int c = 0; c < codes; ++c) {
-        actualConsecutiveError[size_t(c)] = consecutive[size_t(c)];
-        totalError[size_t(c)] = totals[size_t(c)];
+    for (size_t c = 0; c < consecutive.size(); ++c) {
+        actualConsecutiveError[c] = consecutive[c];
+        totalError[c] = totals[c];
     }
     qDebug().noquote() << "--- Caricamento Errori ---";
     qDebug().noquote() << "FATALE ? : " << (fatalError ? "true" : "false");
@@ -348,7 +377,13 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     QByteArray data;
-    readWholeFile(QString(detailsFile), &data);
+    if (!readWholeFile(QString(detailsFile), &data))
+        keepDamagedStore(QString(detailsFile)); // a file there that cannot be read
+    if (!detailsReadable(data)) {
+        qDebug() << "Errori: file" << detailsFile << "danneggiato, ne inizio uno nuovo";
+        keepDamagedStore(QString(detailsFile));
+        data.clear();
+    }
     // A cut-off record at the end would shift every record after it.
     data.truncate(data.size() - data.size() % detailRecordSize);
     {
@@ -375,6 +410,11 @@ void ErrorManager::loadListError()
                        &errorListPortion, &errorListPortionWorked, &errorListPression})
         list->clear();
     errorListTime.clear();
+    if (!detailsReadable(data)) {
+        qDebug() << "Errori: file" << detailsFile << "danneggiato, ignorato";
+        keepDamagedStore(QString(detailsFile));
+        return;
+    }
     QDataStream in(data);
     prepareStoreStream(in);
     const int records = data.size() / detailRecordSize;

@@ -19,6 +19,10 @@ const char *const banner = "******************************************";
 // ahead, while it ran must not add a wrapped or absurd difference.
 const uint64_t maxClockRun = 24 * 3600;
 const uint64_t filterLimit = 360000;
+// Largest value a stored counter (seconds or pieces) can hold: about 35000
+// years of seconds. The maxima come from the conversion tables, all below it.
+const uint64_t counterLimit = uint64_t(1) << 40;
+const double maximumLimit = 1000.0;
 
 const uint8_t PRESSION_AIR_PRESS = 15;
 const uint8_t PRESSION_VACUUM = 112;
@@ -291,6 +295,76 @@ void WorkingTimer::dump(const char *title, const char *minutes)
     qDebug().noquote() << banner;
 }
 
+void WorkingTimer::clearCounters()
+{
+    for (uint64_t *counter : counterFields())
+        *counter = 0;
+    maxAbsorption = maxTemperature = 0.0;
+    revisionDate = revisionPortion = 0;
+}
+
+// The 15 counters in file order.
+std::array<uint64_t *, 15> WorkingTimer::counterFields()
+{
+    return {&acMotor, &stepperMotor, &pressionPump, &solenoidValve, &machine, &vacuumPump, &filter,
+            &totalMillingPortion, &totalSmallGlassMilling, &totalBigGlassMilling, &totalSmallGlassWhipping,
+            &totalBigGlassWhipping, &totalSmallGlassCutting, &totalBigGlassCutting, &totalGlassClean};
+}
+
+bool WorkingTimer::readFields(const QByteArray &data)
+{
+    QDataStream in(data);
+    prepareStoreStream(in);
+    // The fields the data holds whole, in file order; a field the data ends
+    // in, and every one after it, reads as 0 (so a cut file leaves both
+    // countdowns due).
+    const auto whole = [&in]() { return in.status() == QDataStream::Ok; };
+    qint64 counters[15] = {};
+    double maxima[2] = {0.0, 0.0}; // absorption, temperature
+    qint64 countdowns[2] = {0, 0};  // tree-motor seconds, portions
+    for (qint64 &field : counters) {
+        in >> field;
+        if (!whole())
+            field = 0;
+        else if (field < 0 || quint64(field) > counterLimit)
+            return false;
+    }
+    for (double &maximum : maxima) {
+        in >> maximum;
+        if (!whole())
+            maximum = 0.0;
+        else if (!(maximum >= 0.0 && maximum <= maximumLimit))
+            return false;
+    }
+    // The reserved list: its content is read past and dropped.
+    quint32 reserved = 0;
+    in >> reserved;
+    for (quint32 i = 0; i < reserved && whole(); ++i) {
+        QString dropped;
+        in >> dropped;
+    }
+    const qint64 countdownLimits[2] = {qint64(REVISION_DATE), qint64(REVISION_PORTION)};
+    for (int i = 0; i < 2 && whole(); ++i) {
+        in >> countdowns[i];
+        if (!whole())
+            countdowns[i] = 0;
+        else if (countdowns[i] < 0 || countdowns[i] > countdownLimits[i])
+            return false;
+    }
+    if (in.status() == QDataStream::ReadCorruptData || (whole() && !in.atEnd()))
+        return false;
+    if (!whole())
+        qDebug() << "WorkingTimer -> file corto (" << data.size() << "byte): letti i campi completi, gli altri a 0";
+    const std::array<uint64_t *, 15> fields = counterFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        *fields[i] = uint64_t(counters[i]);
+    maxAbsorption = maxima[0];
+    maxTemperature = maxima[1];
+    revisionDate = uint64_t(countdowns[0]);
+    revisionPortion = uint64_t(countdowns[1]);
+    return true;
+}
+
 void WorkingTimer::load()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -304,47 +378,19 @@ void WorkingTimer::load()
 
     QByteArray data;
     if (readWholeFile(path, &data)) {
-        QDataStream in(data);
-        prepareStoreStream(in);
-        qint64 v[15] = {};
-        for (qint64 &field : v)
-            in >> field;
-        double absorption = 0.0, temperature = 0.0;
-        in >> absorption >> temperature;
-        // The reserved list: its content is read past and dropped. A damaged
-        // count stops at the end of the data.
-        quint32 reserved = 0;
-        in >> reserved;
-        for (quint32 i = 0; i < reserved && in.status() == QDataStream::Ok; ++i) {
-            QString dropped;
-            in >> dropped;
-        }
-        qint64 date = 0, portion = 0;
-        in >> date >> portion;
-        if (in.status() != QDataStream::Ok || !in.atEnd()) {
+        if (!readFields(data)) {
+            // Refused whole: kept aside, every counter 0 and both countdowns
+            // due, so a machine due for service keeps saying so.
             qDebug() << "WorkingTimer -> file" << path << "danneggiato (" << data.size()
-                     << "byte), contatori invariati";
-        } else {
-            acMotor = uint64_t(v[0]);
-            stepperMotor = uint64_t(v[1]);
-            pressionPump = uint64_t(v[2]);
-            solenoidValve = uint64_t(v[3]);
-            machine = uint64_t(v[4]);
-            vacuumPump = uint64_t(v[5]);
-            filter = uint64_t(v[6]);
-            totalMillingPortion = uint64_t(v[7]);
-            totalSmallGlassMilling = uint64_t(v[8]);
-            totalBigGlassMilling = uint64_t(v[9]);
-            totalSmallGlassWhipping = uint64_t(v[10]);
-            totalBigGlassWhipping = uint64_t(v[11]);
-            totalSmallGlassCutting = uint64_t(v[12]);
-            totalBigGlassCutting = uint64_t(v[13]);
-            totalGlassClean = uint64_t(v[14]);
-            maxAbsorption = absorption;
-            maxTemperature = temperature;
-            revisionDate = uint64_t(date);
-            revisionPortion = uint64_t(portion);
+                     << "byte): contatori a 0, revisione dovuta";
+            keepDamagedStore(path);
+            clearCounters();
         }
+    } else if (isRegularStoreFile(path)) {
+        // There but unreadable: not written over either.
+        qDebug() << "WorkingTimer -> file" << path << "non leggibile: contatori a 0, revisione dovuta";
+        keepDamagedStore(path);
+        clearCounters();
     } else {
         qDebug() << "WorkingTimer -> file" << path << "non leggibile, contatori invariati";
     }
@@ -361,11 +407,8 @@ bool WorkingTimer::save()
     {
         QDataStream out(&data, QIODevice::WriteOnly);
         prepareStoreStream(out);
-        for (uint64_t field : {acMotor, stepperMotor, pressionPump, solenoidValve, machine, vacuumPump, filter,
-                               totalMillingPortion, totalSmallGlassMilling, totalBigGlassMilling,
-                               totalSmallGlassWhipping, totalBigGlassWhipping, totalSmallGlassCutting,
-                               totalBigGlassCutting, totalGlassClean})
-            out << qint64(field);
+            for (const uint64_t *field : counterFields())
+            out << qint64(*field);
         out << maxAbsorption << maxTemperature << QStringList() << qint64(revisionDate) << qint64(revisionPortion);
     }
     dump(" WorkingTimer Class - Save Working Timer ", " min");

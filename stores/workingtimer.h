@@ -10,6 +10,8 @@
 // guards every change together with its save. Times come from storeNow(), which
 // tests replace with a clock of their own.
 
+#include <QByteArray>
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -50,7 +52,10 @@ public:
     uint64_t getFilter();
     void resetFilterTime();
 
-    // The file and the counter list.
+    // The file and the counter list. load() reads the file, writing one with
+    // the full maintenance intervals when there is none. A short file gives its
+    // whole leading fields, the rest 0; a damaged one is moved aside (keepDamagedStore)
+    // and leaves every counter 0: in both cases the countdowns are due.
     void load();
     // Writes the counters; false when the file could not be written (it keeps
     // the counters it had).
@@ -83,6 +88,14 @@ public:
 
 private:
     uint32_t closeClock(uint64_t *stamp);
+    std::array<uint64_t *, 15> counterFields();
+    // Takes the counters from the file's bytes: every field the bytes hold
+    // whole, the rest 0. False, changing nothing, when a whole field lies
+    // outside its limits (a countdown above its start value, a negative or
+    // absurd counter, a maximum that is no plausible reading) or bytes follow
+    // the last field.
+    bool readFields(const QByteArray &data);
+    void clearCounters();
     void dump(const char *title, const char *minutes);
 
     std::recursive_mutex mutex;

@@ -486,15 +486,9 @@ bool WorkSettings::fromFileBytes(const QByteArray &bytes)
     }
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_5_6);
-    int clamped = 0;
-    // Every value that reaches the controller is a 7-bit byte.
-    auto get = [&in, &clamped]() {
+    auto get = [&in]() {
         qint8 v = 0;
         in >> v;
-        if (v < 0) {
-            ++clamped;
-            return uint8_t(0x7F);
-        }
         return uint8_t(v);
     };
     WorkSettings r(*this);
@@ -515,16 +509,54 @@ bool WorkSettings::fromFileBytes(const QByteArray &bytes)
     }
     r.extraEmulsionStep = get();
     if (bytes.size() == FILE_SIZE) {
-        qint8 stock = 0, glass = 0;
-        in >> stock >> glass;
-        r.minStockQty = uint8_t(stock);
-        r.referenceGlass = uint8_t(glass);
+        r.minStockQty = get();
+        r.referenceGlass = get();
     }
     if (in.status() != QDataStream::Ok)
         return false;
-    if (clamped)
-        qDebug() << "WorkSettings: file ricetta con" << clamped << "valori oltre 127, limitati a 127";
+    if (!r.withinLimits()) {
+        qDebug() << "WorkSettings: file ricetta con valori fuori dai limiti, ignorato";
+        return false;
+    }
     *this = r;
+    return true;
+}
+
+namespace
+{
+const uint8_t CUT_SPEED_MAX = 19;      // the last entry of the speed table
+const uint8_t IMMERSION_SPEED_MAX = 8; // the last entry of the immersion table
+const uint8_t INTENSITY_MAX = 10;
+const uint8_t PORTION_SIZE_MIN = 2;
+const uint8_t PORTION_SIZE_MAX = 2 * WorkSettings::MILLING_STEPS + 1;
+const uint8_t EXTRA_CYCLES_MAX = 7;
+
+bool pressureWithinLimits(uint8_t type, uint8_t intensity)
+{
+    return (type == 0 || type == 15 || type == 112 || type == 127) && intensity <= INTENSITY_MAX;
+}
+
+bool speedsWithinLimits(uint8_t cut, uint8_t immersion)
+{
+    return cut <= CUT_SPEED_MAX && immersion <= IMMERSION_SPEED_MAX;
+}
+} // namespace
+
+bool WorkSettings::withinLimits() const
+{
+    if (_portionDimension < PORTION_SIZE_MIN || _portionDimension > PORTION_SIZE_MAX)
+        return false;
+    if (_emulsionWorkingMode != 0 && _emulsionWorkingMode != STEP_OFF)
+        return false;
+    if (!pressureWithinLimits(_millingPressionType, _millingPressionIntensity) || extraEmulsionStep > EXTRA_CYCLES_MAX)
+        return false;
+    for (const _millingStep &s : _millingSteps)
+        if (!speedsWithinLimits(s.CutSpeed, s.ImmersionSpeed))
+            return false;
+    for (const _emulsionStep &s : _emulsionSteps)
+        if (s.Pause > STEP_OFF || !speedsWithinLimits(s.CutSpeed, s.ImmersionSpeed)
+            || !pressureWithinLimits(s.PressionType, s.PressionIntensity))
+            return false;
     return true;
 }
 
@@ -696,7 +728,15 @@ bool WorkSettings::Load(QString)
     const QByteArray bytes = f.read(FILE_SIZE + 1);
     f.close();
     if (!fromFileBytes(bytes)) {
-        qDebug() << "WorkSettings: file ricetta danneggiato, record invariato:" << file;
+        // A factory record is kept aside and built again, as when its file is
+        // missing; a user recipe stays as it was and fails to load.
+        if (!path.isEmpty()) {
+            qDebug() << "WorkSettings: file ricetta danneggiato, record invariato:" << file;
+            return false;
+        }
+        if (!bytes.isEmpty())
+            keepDamagedStore(file);
+        rebuildPreset(this);
         return false;
     }
 

@@ -120,11 +120,19 @@ public:
     bool Delete(std::string user);
 
     // The 61 bytes of the record file, and the reader of that form (also the
-    // 59-byte older form). A form of any other size leaves the record unchanged
-    // and returns false; a value bound for the controller of 0x80 or more is
-    // read as 127.
+    // 59-byte older form). A form of any other size, or one holding a value
+    // outside the limits (withinLimits), leaves the record unchanged and returns
+    // false.
     QByteArray toFileBytes() const;
     bool fromFileBytes(const QByteArray &bytes);
+    // Whether every value bound for the controller lies within what the set-up
+    // screens, the step editors and the default tables give: portion size 2..15
+    // (at most the 7 milling steps), emulsion working mode 0 or 127, pressure
+    // types 0, 15, 112, 127 with intensities 0..10, cut speeds 0..19 (the room
+    // of the speed table), immersion speeds 0..8 (the immersion table), pauses
+    // 0..127 (127 a step that is off) and extra cycles 0..7, in every step of
+    // both tables, also those not in use.
+    bool withinLimits() const;
     // The ingredient file form (both lists); a damaged form changes nothing and
     // returns false. At most 25 entries are kept; the shorter list is padded.
     bool ingredientsFromBytes(const QByteArray &bytes);

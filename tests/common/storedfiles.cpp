@@ -2,7 +2,9 @@
 
 #include "testroot.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 
 std::map<QString, QByteArray> storedFiles(const TestRoot &root, const QString &machineDir)
@@ -17,4 +19,17 @@ std::map<QString, QByteArray> storedFiles(const TestRoot &root, const QString &m
             files[path.mid(base.size())] = f.readAll();
     }
     return files;
+}
+
+QList<QByteArray> keptCopies(const TestRoot &root, const QString &machinePath)
+{
+    const QFileInfo store(root.path(machinePath));
+    QList<QByteArray> copies;
+    const QDir folder = store.absoluteDir();
+    for (const QString &name : folder.entryList({store.fileName() + ".damaged-*"}, QDir::Files, QDir::Name)) {
+        QFile f(folder.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            copies << f.readAll();
+    }
+    return copies;
 }

@@ -34,17 +34,22 @@ WorkSettings recipeRecord()
     return r;
 }
 
-// Version K in three 7-bit speeds of the first milling steps.
+// Version K in the speeds of the first three milling steps, each within the
+// record's limits: cut speeds 0..19, immersion speeds 0..8 (180 values a step).
 void putVersion(WorkSettings *r, int version)
 {
-    r->setMillingSteps(uint8_t(version & 0x7F), uint8_t((version >> 7) & 0x7F), 0);
-    r->setMillingSteps(uint8_t((version >> 14) & 0x7F), 1, 1);
+    for (uint8_t step = 0; step < 3; ++step, version /= 180)
+        r->setMillingSteps(uint8_t(version % 20), uint8_t(version / 20 % 9), step);
 }
 
 int versionOf(const WorkSettings &r)
 {
-    return r.getMillingSteps(0).CutSpeed | (r.getMillingSteps(0).ImmersionSpeed << 7) |
-           (r.getMillingSteps(1).CutSpeed << 14);
+    int version = 0;
+    for (int step = 2; step >= 0; --step) {
+        const MillingStep s = r.getMillingSteps(uint8_t(step));
+        version = version * 180 + s.CutSpeed + 20 * s.ImmersionSpeed;
+    }
+    return version;
 }
 } // namespace
 

@@ -1,8 +1,14 @@
 #include "accesscodes.h"
+#include "defaultsettings.h"
+#include "linkrig.h"
+#include "protocolconversion.h"
+#include "serialthreadcomunication.h"
 #include "startup.h"
+#include "storedfiles.h"
 #include "testroot.h"
 #include "usersettings.h"
 #include "vars.h"
+#include "worksettings.h"
 
 #include <QtTest>
 #include <ctime>
@@ -40,6 +46,7 @@ private slots:
     void textFiles();
     void startupState();
     void userSettingsStep();
+    void damagedStoresDriveNothingOutOfLimits();
     void programRunsUnderRoot();
 };
 
@@ -293,6 +300,46 @@ void TestStartup::userSettingsStep()
     root.write("/home/root/rete_setting", "60\n0\n");
     QVERIFY(readMainsSetting());
     QCOMPARE(settings->hz.toInt(), 60);
+}
+
+void TestStartup::damagedStoresDriveNothingOutOfLimits()
+{
+    quietLinkTrace();
+    TestRoot root;
+    root.write("/home/root/rete_setting", QByteArray(12, '\xFF'));
+    // A preset of the byte the controller reads as its highest speed.
+    const QByteArray preset = QByteArray(61, '\x7F');
+    root.write("/home/root/recipes/milling_soft_default.seq", preset);
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+
+    // Start-up's steps: the presets from their files, then the mains command.
+    initWorkSettingsRecords();
+    const bool mainsRead = readMainsSetting();
+    QVERIFY(!mainsRead);
+    SerialThreadComunication::queueMainsCommand(mainsRead, 0);
+    const QString fiftyHz = frameHex(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {5}));
+    QVERIFY(rig.sim().waitForReceivedId(CMD_SET_MAIN_LINE));
+    QCOMPARE(rig.sim().received(CMD_SET_MAIN_LINE), QStringList{fiftyHz});
+    QCOMPARE(keptCopies(root, "/home/root/recipes/milling_soft_default.seq"), QList<QByteArray>{preset});
+
+    // P1 with two portions: the job of the factory preset, nothing of the damaged file.
+    WorkSettings factory;
+    factory.filename = "milling_soft";
+    QVERIFY(rebuildPreset(&factory));
+    factory.setPortion(2);
+    dodavadida_soft->setPortion(2);
+    LinkRig::startJob(*dodavadida_soft);
+    QVERIFY(rig.sim().waitForReceivedId(CMD_START_WORK));
+    QCOMPARE(rig.sim().received(CMD_SET_MILLING),
+             QStringList{frameHex(ProtocolConversion::BuildCommand(CMD_SET_MILLING, factory.getMillingCmdByte()))});
+    QCOMPARE(rig.sim().received(CMD_SET_MILLING).constFirst(),
+             frameHex(ProtocolConversion::BuildCommand(CMD_SET_MILLING, {2, 3, 2, 3, 2, 3, 2, 3, 2})));
+    QCOMPARE(rig.sim().received(CMD_SET_EMULSION),
+             QStringList{frameHex(ProtocolConversion::BuildCommand(CMD_SET_EMULSION, factory.getEmulsionCmdByte()))});
+    QCOMPARE(rig.sim().received(CMD_SET_EMULSION_REPETITION),
+             QStringList{frameHex(ProtocolConversion::BuildCommand(CMD_SET_EMULSION_REPETITION,
+                                                                   factory.getEmulsionRepetionCmdByte()))});
 }
 
 void TestStartup::programRunsUnderRoot()

@@ -1,8 +1,10 @@
+#include "storedfiles.h"
 #include "testroot.h"
 #include "usersettings.h"
 #include "vars.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 // Raw big-endian pieces, built by hand so the test does not share the code under test.
@@ -50,9 +52,12 @@ private slots:
     void byteExactRoundTrip();
     void olderShorterFiles_data();
     void olderShorterFiles();
-    void damagedFileKeepsState_data();
-    void damagedFileKeepsState();
+    void storedFileForms_data();
+    void storedFileForms();
+    void valuesOutOfRangeTakeBuiltIns();
     void missingFile();
+    void notARegularFileCountsAsMissing_data();
+    void notARegularFileCountsAsMissing();
     void builderModeWritesNothing();
     void saveReplacesWholeFile();
     void screenSaverBounds_data();
@@ -61,6 +66,8 @@ private slots:
     void defaultChoices();
     void languageAndWifi();
     void mainsSetting();
+    void mainsFileForms_data();
+    void mainsFileForms();
     void deleteFile_data();
     void deleteFile();
 };
@@ -135,33 +142,98 @@ void TestUserSettings::olderShorterFiles()
     QCOMPARE(root.read(file).toHex(), expected.toHex());
 }
 
-void TestUserSettings::damagedFileKeepsState_data()
+void TestUserSettings::storedFileForms_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray full = group1("spagnolo_es", 90, 60, 1, 1, 1) + group2("Net", 2, "key") + group3() +
-                            group4(1, 1, 1, 1, true, true, true);
-    QTest::newRow("inside group 1") << full.left(10);
-    QTest::newRow("inside group 2") << full.left(group1("spagnolo_es", 90, 60, 1, 1, 1).size() + 5);
-    QTest::newRow("inside group 4") << full.left(full.size() - 2);
-    QTest::newRow("huge text length") << (u32(0x7FFFFFF0) + QByteArray(8, 'a'));
-    QTest::newRow("empty file") << QByteArray();
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("brightness");
+    QTest::addColumn<QString>("essid");
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<bool>("keptAside");
+    const QByteArray one = group1("spagnolo_es", 90, 60, 1, 1, 1);
+    const QByteArray full = one + group2("Net", 2, "key") + group3() + group4(1, 1, 1, 1, true, true, true);
+    QByteArray random(41, 0);
+    quint32 seed = 26;
+    for (char &b : random)
+        b = char((seed = seed * 1103515245u + 12345u) >> 24);
+    random[0] = char(0x40); // a text longer than the file
+    // Before the load: language "italiano_it", brightness 50, no network, start page 2.
+    // (The network's fields take any text, as their setters do.)
+    QTest::newRow("whole") << full << true << "spagnolo_es" << 60 << "Net" << 1 << false;
+    QTest::newRow("empty file") << QByteArray() << false << "italiano_it" << 50 << "" << 2 << false;
+    // A cut file: its whole leading groups apply, the rest stays.
+    QTest::newRow("cut inside group 2") << full.left(one.size() + 5) << true << "spagnolo_es" << 60 << "" << 2
+                                        << false;
+    QTest::newRow("cut inside group 4") << full.left(full.size() - 2) << true << "spagnolo_es" << 60 << "Net" << 2
+                                        << false;
+    // Every value out of range: each field takes its built-in value.
+    QTest::newRow("all 0xFF") << QByteArray(41, '\xFF') << true << "inglese_en" << 50 << "" << 0 << false;
+    // Damaged: nothing applies, the first-start screens come back, kept aside.
+    QTest::newRow("cut inside group 1") << full.left(10) << false << "italiano_it" << 50 << "" << 2 << true;
+    QTest::newRow("huge text length") << (u32(0x7FFFFFF0) + QByteArray(8, 'a')) << false << "italiano_it" << 50
+                                      << "" << 2 << true;
+    QTest::newRow("random of the right size") << random << false << "italiano_it" << 50 << "" << 2 << true;
+    QTest::newRow("ten times the size") << full.repeated(10) << false << "italiano_it" << 50 << "" << 2 << true;
 }
 
-void TestUserSettings::damagedFileKeepsState()
+void TestUserSettings::storedFileForms()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, found);
+    QFETCH(QString, language);
+    QFETCH(int, brightness);
+    QFETCH(QString, essid);
+    QFETCH(int, startPage);
+    QFETCH(bool, keptAside);
     TestRoot root;
-    QVERIFY(root.write(file, bytes));
     UserSettings s;
-    s.setLanguage("italiano_it"); // written, then overwritten by the damaged file below
+    s.setLanguage("italiano_it"); // written, then replaced by the form under test
     QVERIFY(root.write(file, bytes));
     s.startPage = 2;
     s.load();
-    QCOMPARE(s.getLanguage(), QString("italiano_it"));
+    QCOMPARE(s.isFileFound(), found);
+    QCOMPARE(s.getLanguage(), language);
+    QCOMPARE(int(s.getBrightness()), brightness);
+    QCOMPARE(s.getWifiEssid(), essid);
+    QCOMPARE(s.startPage, startPage);
+    const QList<QByteArray> kept = keptAside ? QList<QByteArray>{bytes} : QList<QByteArray>{};
+    QCOMPARE(keptCopies(root, file), kept);
+    // The first-start language choice writes the file; the kept copy stays.
+    s.setLanguage("tedesco_de");
+    QVERIFY(root.read(file).startsWith(qstr("tedesco_de")));
+    QCOMPARE(keptCopies(root, file), kept);
+}
+
+void TestUserSettings::valuesOutOfRangeTakeBuiltIns()
+{
+    TestRoot root;
+    QVERIFY(root.write(file, group1("../../x", 700, 101, 3, 0, 9) + group2("Net", 7, "k") + group3()
+                                 + group4(4, 2, -1, -2, true, false, true)));
+    UserSettings s;
+    s.load();
+    QVERIFY(s.isFileFound());
+    QCOMPARE(s.getLanguage(), QString("inglese_en"));
     QCOMPARE(s.getScreenSaverTime(), 30);
     QCOMPARE(int(s.getBrightness()), 50);
-    QCOMPARE(s.getWifiEssid(), QString());
-    QCOMPARE(s.startPage, 2);
+    // The choices as their setter takes them: any value, a choice above 2 reading as 0.
+    QCOMPARE(int(s.getDefaultChoise(1)), 0);
+    QCOMPARE(int(s.getDefaultChoise(2)), 0);
+    QCOMPARE(int(s.getWifiAutentication()), 7);
+    QCOMPARE(s.startPage, 0);
+    QCOMPARE(s.p1_aff_speed, 0);
+    QCOMPARE(s.p2_aff_speed, -1);
+    QCOMPARE(s.p3_aff_speed, 0);
+    QVERIFY(s.p1_modify && !s.p2_modify && s.p3_modify);
+
+    // A bool byte other than 0 or 1 is no mark; a delay below 25 is off.
+    QVERIFY(root.write(file, group1("tedesco_de", 0, 5, 2, 2, 2) + group2("", 2, "") + group3()
+                                 + group4(3, 0, 0, 0, false, false, false).left(16) + QByteArray(3, '\x02')));
+    s.load();
+    QCOMPARE(s.getScreenSaverTime(), 0);
+    QCOMPARE(int(s.getBrightness()), 5);
+    QCOMPARE(s.startPage, 3);
+    QVERIFY(!s.p1_modify && !s.p2_modify && !s.p3_modify);
 }
 
 void TestUserSettings::missingFile()
@@ -321,6 +393,71 @@ void TestUserSettings::mainsSetting()
     QVERIFY(next.read_rete_setting());
     QCOMPARE(next.hz, QString("50\n"));
     QCOMPARE(next.voltage, QString("0"));
+}
+
+void TestUserSettings::notARegularFileCountsAsMissing_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("directory") << false;
+    QTest::newRow("FIFO") << true;
+}
+
+// Neither file is read, nor waited on: the settings are not found, the mains 50 Hz.
+void TestUserSettings::notARegularFileCountsAsMissing()
+{
+    QFETCH(bool, fifo);
+    TestRoot root;
+    const QString mains = "/home/root/rete_setting";
+    for (const QString &f : {file, mains}) {
+        if (fifo)
+            QCOMPARE(mkfifo(QFile::encodeName(root.path(f)).constData(), 0644), 0);
+        else
+            QVERIFY(root.mkdir(f));
+    }
+    UserSettings s;
+    s.load();
+    QVERIFY(!s.isFileFound());
+    QCOMPARE(s.getLanguage(), QString("inglese_en"));
+    QVERIFY(!s.read_rete_setting());
+    QCOMPARE(s.hz, QString("50"));
+    QCOMPARE(keptCopies(root, file), QList<QByteArray>{});
+    // A FIFO is replaced by the next save; a folder is not written over.
+    QCOMPARE(s.save(), fifo);
+    QCOMPARE(QFileInfo(root.path(file)).isFile(), fifo);
+}
+
+void TestUserSettings::mainsFileForms_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("hz");
+    QTest::newRow("60") << QByteArray("60\n0\n") << true << 60;
+    QTest::newRow("50 without line end") << QByteArray("50") << true << 50;
+    QTest::newRow("ten times the size") << QByteArray("60\n0\n").repeated(10) << true << 60;
+    // Anything but 50 or 60 counts as no file: 50 Hz.
+    QTest::newRow("empty") << QByteArray() << false << 50;
+    QTest::newRow("cut to 6") << QByteArray("6") << false << 50;
+    QTest::newRow("0") << QByteArray("0\n0\n") << false << 50;
+    QTest::newRow("600") << QByteArray("600\n0\n") << false << 50;
+    QTest::newRow("all 0xFF") << QByteArray(5, '\xFF') << false << 50;
+    QTest::newRow("random") << QByteArray::fromHex("9c1e0a7f33") << false << 50;
+}
+
+void TestUserSettings::mainsFileForms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    QFETCH(int, hz);
+    TestRoot root;
+    const QString mains = "/home/root/rete_setting";
+    QVERIFY(root.write(mains, bytes));
+    UserSettings s;
+    QCOMPARE(s.read_rete_setting(), read);
+    QCOMPARE(s.hz.trimmed().toInt(), hz);
+    QCOMPARE(s.voltage, QString("0"));
+    // Stored again as the link does once the controller answers: never the bytes read.
+    QVERIFY(s.set_rete_setting(s.hz, s.voltage));
+    QCOMPARE(root.read(mains), QByteArray::number(hz) + "\n0\n");
 }
 
 void TestUserSettings::deleteFile_data()

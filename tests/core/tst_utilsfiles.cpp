@@ -64,6 +64,8 @@ private slots:
     void speedTable_data();
     void speedTable();
     void colourAndExtraSettings();
+    void colourFileForms_data();
+    void colourFileForms();
     // text helpers
     void doubleText_data();
     void doubleText();
@@ -397,6 +399,36 @@ void TestUtilsFiles::colourAndExtraSettings()
     root.write("/home/root/extra_settings", "g\r\noz\r\nG\n");
     loadExtraSettings();
     QCOMPARE(portionMeasureUnit, 2);
+}
+
+void TestUtilsFiles::colourFileForms_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("colour");
+    const QString builtIn = "rgba(126, 191, 255, 255)";
+    QTest::newRow("rgba") << QByteArray("rgba(200, 10, 20, 128)\n") << "rgba(200, 10, 20, 128)";
+    QTest::newRow("rgb") << QByteArray("rgb(0,0,0)") << "rgb(0,0,0)";
+    QTest::newRow("hexadecimal") << QByteArray("#ff8000\n") << "#ff8000";
+    QTest::newRow("ten times the size") << QByteArray("rgb(1, 2, 3)\n").repeated(10) << "rgb(1, 2, 3)";
+    // No valid colour: the built-in accent colour stays.
+    QTest::newRow("empty") << QByteArray() << builtIn;
+    QTest::newRow("cut mid-line") << QByteArray("rgba(200, 10") << builtIn;
+    QTest::newRow("a component above 255") << QByteArray("rgba(300, 10, 20, 255)") << builtIn;
+    QTest::newRow("rgb with four components") << QByteArray("rgb(1, 2, 3, 4)") << builtIn;
+    QTest::newRow("garbage") << QByteArray::fromHex("9c1e0a7f33e2") << builtIn;
+    QTest::newRow("all 0xFF") << QByteArray(24, '\xFF') << builtIn;
+    QTest::newRow("valid line before a cut one") << QByteArray("rgb(1, 2, 3)\nrgb(4,") << builtIn;
+}
+
+void TestUtilsFiles::colourFileForms()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, colour);
+    TestRoot root;
+    customColor = "rgba(126, 191, 255, 255)";
+    root.write("/home/root/color_settings", content);
+    loadCusotmColor();
+    QCOMPARE(customColor, colour);
 }
 
 void TestUtilsFiles::doubleText_data()

@@ -251,13 +251,16 @@ void TestMainRoad::silentControllerMidJobLosesNothing()
 
 // A FIFO that no writer ever opens stands in place of every store and small
 // configuration file the start-up and the home window read: each counts as
-// missing, nothing waits on it, and the home window comes and answers.
+// missing, nothing waits on it, and the home window comes and answers. (The user
+// settings are there: without them the first-start screens would come first.)
 void TestMainRoad::fifosInPlaceOfStoresStopNothing()
 {
     for (const char *folder : {"/home/root/recipes/milling", "/home/root/glasses", "/home/root/languages"})
         QVERIFY(root->mkdir(folder));
+    settings->startPage = 0;
+    QVERIFY(settings->save());
     const QStringList fifos = {
-        "/home/root/user_settings", "/home/root/info", "/home/root/working", "/home/root/error",
+        "/home/root/info", "/home/root/working", "/home/root/error",
         "/home/root/error_details", "/home/root/error.csv", "/home/root/recipes/milling_soft_default.seq",
         "/home/root/recipes/whipping_medium_default.seq", "/home/root/recipes/milling/recipes.list",
         "/home/root/recipes/milling/recipes_default.list", "/home/root/glasses/glass.list",

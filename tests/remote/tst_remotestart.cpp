@@ -303,6 +303,9 @@ void TestRemoteStart::guestValues_data()
         f.mode = 127;
     });
     row("a byte above 0x7F", false, [](GuestForm &f) { f.emulsion[3][4] = 0x80; });
+    row("milling pressure intensity 11", false, [](GuestForm &f) { f.pressureIntensity = 11; });
+    row("step pressure intensity 20", false, [](GuestForm &f) { f.emulsion[1][2] = 20; });
+    row("emulsion working mode 1", false, [](GuestForm &f) { f.mode = 1; });
     GuestForm f;
     QTest::newRow("short form") << f.message().data.left(40) << false;
     QTest::newRow("name only") << RemoteMessage(0x11).str("x").data << false;

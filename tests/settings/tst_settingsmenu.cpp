@@ -93,7 +93,7 @@ QByteArray millingTable()
         QStringList f{"8", QString::number(cut), "3", "15", "10"};
         for (int k = 0; k < 8; ++k)
             f << (k % 2 ? "127" : "0") << "5"
-              << "10"
+              << "8"
               << "15"
               << "0";
         t += f.join(',').toLatin1() + ",\n";

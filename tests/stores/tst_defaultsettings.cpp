@@ -115,7 +115,8 @@ private slots:
     void loaderTwiceDuplicatesHarmlessly();
     void onePresetMillingReset();
     void rebuildKeepsRecordFields();
-    void tableValuesAreBoundedForTheController();
+    void tableValuesOutsideTheLimits_data();
+    void tableValuesOutsideTheLimits();
     void restoreMarkerRewritesPresetsOnce();
     void startUpLoadsStoredPresetsOverTables();
 
@@ -357,19 +358,35 @@ void TestDefaultSettings::rebuildKeepsRecordFields()
     QCOMPARE(dodavadida_soft->displayName, QString("P1"));
 }
 
-void TestDefaultSettings::tableValuesAreBoundedForTheController()
+void TestDefaultSettings::tableValuesOutsideTheLimits_data()
 {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("value");
+    QTest::newRow("portion size 40") << 0 << 40;
+    QTest::newRow("portion size 0") << 0 << 0;
+    QTest::newRow("cut speed 200") << 1 << 200;
+    QTest::newRow("immersion speed 9") << 2 << 9;
+    QTest::newRow("pressure type 16") << 3 << 16;
+    QTest::newRow("pressure intensity 11") << 4 << 11;
+    QTest::newRow("pause 255") << 5 << 255;
+    QTest::newRow("step 7 pressure intensity 127") << 44 << 127;
+}
+
+void TestDefaultSettings::tableValuesOutsideTheLimits()
+{
+    QFETCH(int, position);
+    QFETCH(int, value);
     QVector<int> values = record(2);
-    values[0] = 40;   // portion size beyond the seven milling steps
-    values[1] = 200;  // cut speed
-    values[5] = 255;  // pause of step 0
-    root->write("/home/root/milling.csv", fieldsText(values));
+    values[position] = value;
+    root->write("/home/root/milling.csv", fieldsText(values + QVector<int>{0, 3, 6}));
     initMillingDefaultSettings();
-    QCOMPARE(dodavadida_soft->getPortionDimension(), uint8_t(40));
-    for (uint8_t i = 0; i < 7; ++i)
-        QCOMPARE(dodavadida_soft->getMillingSteps(i).CutSpeed, uint8_t(127));
-    QCOMPARE(dodavadida_soft->getEmulsionSteps(0).Pause, uint8_t(127));
-    QCOMPARE(int(dodavadida_soft->getMillingCmdByte().size()), 15);
+    // Built-in values, and the pairs still begin after the record's place.
+    expectMilling(dodavadida_soft, 3, 2, 3);
+    QCOMPARE(dodavadida_not_allow_setting[3], std::vector<uint8_t>({6}));
+    // The one-preset reset reads it the same way.
+    dodavadida_soft->setMillingSteps(7, 7);
+    initMillingDefaultSettings(1);
+    expectMilling(dodavadida_soft, 3, 2, 3);
 }
 
 void TestDefaultSettings::restoreMarkerRewritesPresetsOnce()

@@ -1,5 +1,6 @@
 #include "errormanager.h"
 #include "fakesync.h"
+#include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
 #include "vars.h"
@@ -52,7 +53,8 @@ private slots:
     void limitsFile();
     void countersFileForms_data();
     void countersFileForms();
-    void detailsFileWithCutOffTail();
+    void detailsFileForms_data();
+    void detailsFileForms();
     void resetConsecutiveErrorFollowsAccessMode_data();
     void resetConsecutiveErrorFollowsAccessMode();
     void exportMatchesGoldenText();
@@ -190,7 +192,7 @@ void TestErrorManager::codesOutsideTheTableAreNotCounted()
 
 void TestErrorManager::countersStopAtTheirCap()
 {
-    QVERIFY(root->write("/home/root/error", countersBytes(false, {{3, {65500, 65499}}, {4, {65499, 65500}}})));
+    QVERIFY(root->write("/home/root/error", countersBytes(false, {{3, {65499, 65500}}, {4, {65500, 65500}}})));
     ErrorManager errors;
     errors.buildErrorTable();
     errors.setErrorCode(3);
@@ -292,18 +294,41 @@ void TestErrorManager::limitsFile()
     }
 }
 
+namespace {
+QByteArray pseudoRandom(int size, quint32 seed)
+{
+    QByteArray b(size, 0);
+    for (char &c : b)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    return b;
+}
+} // namespace
+
 void TestErrorManager::countersFileForms_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("fatal");
     QTest::addColumn<int>("total1");
     QTest::addColumn<int>("total13");
+    QTest::addColumn<bool>("keptAside");
     const QByteArray full = countersBytes(true, {{1, {3, 40}}, {13, {1, 2}}});
-    QTest::newRow("full") << full << true << 40 << 2;
-    QTest::newRow("older table of 10 codes") << full.left(1 + 6 * 10) << true << 40 << 0;
-    QTest::newRow("cut inside a code") << full.left(1 + 6 * 10 + 3) << false << 0 << 0;
-    QTest::newRow("longer than the table") << full + hex("0000 00000000") << false << 0 << 0;
-    QTest::newRow("empty") << QByteArray("") << false << 0 << 0;
+    QTest::newRow("full") << full << true << 40 << 2 << false;
+    QTest::newRow("older table of 10 codes") << full.left(1 + 6 * 10) << true << 40 << 0 << false;
+    QTest::newRow("consecutive count at its total") << countersBytes(false, {{1, {65500, 65500}}}) << false << 65500
+                                                   << 0 << false;
+    QTest::newRow("empty") << QByteArray("") << false << 0 << 0 << false;
+    // Damaged: ignored (every count 0, no blocking flag) and kept aside.
+    QTest::newRow("cut inside a code") << full.left(1 + 6 * 10 + 3) << false << 0 << 0 << true;
+    QTest::newRow("longer than the table") << full + hex("0000 00000000") << false << 0 << 0 << true;
+    QByteArray random = pseudoRandom(85, 26);
+    random[0] = char(0x5A);
+    QTest::newRow("random of the right size") << random << false << 0 << 0 << true;
+    QTest::newRow("all 0xFF") << QByteArray(85, '\xFF') << false << 0 << 0 << true;
+    QTest::newRow("ten times the size") << full.repeated(10) << false << 0 << 0 << true;
+    QTest::newRow("flag byte 2") << QByteArray(1, 2) + full.mid(1) << false << 0 << 0 << true;
+    QTest::newRow("consecutive count above its total") << countersBytes(false, {{1, {5, 4}}}) << false << 0 << 0
+                                                       << true;
+    QTest::newRow("total above the cap") << countersBytes(false, {{13, {1, 65501}}}) << false << 0 << 0 << true;
 }
 
 void TestErrorManager::countersFileForms()
@@ -312,28 +337,58 @@ void TestErrorManager::countersFileForms()
     QFETCH(bool, fatal);
     QFETCH(int, total1);
     QFETCH(int, total13);
+    QFETCH(bool, keptAside);
     QVERIFY(root->write("/home/root/error", file));
     ErrorManager errors;
     errors.buildErrorTable();
     QCOMPARE(errors.isFatalError(), fatal);
     QCOMPARE(int(errors.getErrorOccunrnce()[1]), total1);
     QCOMPARE(int(errors.getErrorOccunrnce()[13]), total13);
+    const QList<QByteArray> kept = keptAside ? QList<QByteArray>{file} : QList<QByteArray>{};
+    QCOMPARE(keptCopies(*root, "/home/root/error"), kept);
+    // The next counted error writes the counters anew; the kept copy stays.
+    errors.setErrorCode(4);
+    QCOMPARE(root->read("/home/root/error").size(), 85);
+    QCOMPARE(int(errors.getErrorOccunrnce()[4]), 1);
+    QCOMPARE(keptCopies(*root, "/home/root/error"), kept);
 }
 
-void TestErrorManager::detailsFileWithCutOffTail()
+void TestErrorManager::detailsFileForms_data()
 {
-    // One whole record and 5 bytes of a second one.
-    QVERIFY(root->write("/home/root/error_details", hex("00000000 6553F0FF 03 00 00 00 00 00 00 00 0000000065")));
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("records"); // loaded, and kept in the file when the next is added
+    QTest::addColumn<bool>("keptAside");
+    const QByteArray record = hex("00000000 6553F0FF 03 01 02 03 04 05 06 0F");
+    QTest::newRow("empty") << QByteArray() << 0 << false;
+    QTest::newRow("cut inside the second record") << record + record.left(5) << 1 << false;
+    QTest::newRow("ten records") << record.repeated(10) << 10 << false;
+    QTest::newRow("random of a record's size") << pseudoRandom(16, 7) << 0 << true;
+    QTest::newRow("all 0xFF") << QByteArray(32, '\xFF') << 0 << true;
+    QTest::newRow("code outside the table") << record + hex("00000000 6553F0FF 0E 00 00 00 00 00 00 00") << 0 << true;
+    QTest::newRow("negative time") << hex("F0000000 00000000 03 00 00 00 00 00 00 00") << 0 << true;
+}
+
+void TestErrorManager::detailsFileForms()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, records);
+    QFETCH(bool, keptAside);
+    QVERIFY(root->write("/home/root/error_details", file));
     ErrorManager errors;
     errors.buildErrorTable();
     errors.loadListError();
-    QCOMPARE(int(errors.detailCount()), 1);
+    QCOMPARE(int(errors.detailCount()), records);
+    const QList<QByteArray> kept = keptAside ? QList<QByteArray>{file} : QList<QByteArray>{};
+    QCOMPARE(keptCopies(*root, "/home/root/error_details"), kept);
+    // A counted error appends to the whole records, or starts a new file.
+    QVERIFY(root->write("/home/root/error_details", file));
     errors.setErrorCode(4);
-    // The new record follows the whole one, aligned.
-    QCOMPARE(root->read("/home/root/error_details"),
-             hex("00000000 6553F0FF 03 00 00 00 00 00 00 00 00000000 6553F100 04 00 00 00 00 00 00 00"));
+    QCOMPARE(root->read("/home/root/error_details").size(), 16 * (records + 1));
+    QCOMPARE(root->read("/home/root/error_details").left(16 * records), file.left(16 * records));
+    // Refused at the export, then again at the append: each time kept aside.
+    QCOMPARE(keptCopies(*root, "/home/root/error_details").size(), keptAside ? 2 : 0);
     errors.loadListError();
-    QCOMPARE(int(errors.detailCount()), 2);
+    QCOMPARE(int(errors.detailCount()), records + 1);
 }
 
 void TestErrorManager::resetConsecutiveErrorFollowsAccessMode_data()

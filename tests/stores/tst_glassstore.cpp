@@ -2,6 +2,7 @@
 #include "glasselement.h"
 #include "glasselementslist.h"
 #include "recipeelementlist.h"
+#include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
 #include "utils.h"
@@ -55,16 +56,6 @@ void putDamaged(const TestRoot &root, const QString &kind, const QString &path, 
         QCOMPARE(mkfifo(QFile::encodeName(root.path(path)).constData(), 0644), 0);
     else
         QVERIFY(root.write(path, bytes));
-}
-
-// The copies kept aside of a store in its folder, oldest first, with their bytes.
-QList<QByteArray> keptCopies(const TestRoot &root, const QString &path)
-{
-    const QFileInfo store(root.path(path));
-    QList<QByteArray> copies;
-    for (const QString &name : store.dir().entryList({store.fileName() + ".damaged-*"}, QDir::Files, QDir::Name))
-        copies << root.read(QFileInfo(path).path() + "/" + name);
-    return copies;
 }
 } // namespace
 

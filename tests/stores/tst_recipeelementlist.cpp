@@ -1,5 +1,6 @@
 #include "faultyfiles.h"
 #include "recipeelementlist.h"
+#include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
 #include "vars.h"
@@ -414,12 +415,9 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex()
     // it was and goes aside, under its own name with the date.
     QCOMPARE(l.Load(), !keptAside);
     QCOMPARE(l.getRecipeName(10000u), QString("kept"));
-    const QStringList aside = QDir(root->path(typeDir)).entryList({"recipes.list.damaged-*"}, QDir::Files);
-    QCOMPARE(aside.size(), keptAside ? 1 : 0);
-    if (keptAside) {
-        QVERIFY(!root->exists(list));
-        QCOMPARE(root->read(typeDir + aside.first()), content);
-    }
+    const QList<QByteArray> kept = keptAside ? QList<QByteArray>{content} : QList<QByteArray>();
+    QCOMPARE(keptCopies(*root, list), kept);
+    QCOMPARE(root->exists(list), !keptAside);
 
     // A new recipe never lands on a record file: the ids go on after them.
     QCOMPARE(l.generateId(QString("next"), false, QString("u")), QString("10006"));
@@ -428,8 +426,7 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex()
     QCOMPARE(l.Save(), kind != "directory");
     for (const auto &r : records)
         QCOMPARE(root->read(typeDir + r.first), r.second);
-    if (keptAside)
-        QCOMPARE(root->read(typeDir + aside.first()), content);
+    QCOMPARE(keptCopies(*root, list), kept);
     if (kind == "directory")
         QVERIFY(QFileInfo(root->path(list)).isDir());
 }

@@ -76,7 +76,7 @@ QList<Store> stores(const TestRoot &root)
         {"rete_setting",
          [](int k) {
              UserSettings u;
-             u.hz = QString::number(50 + k);
+             u.hz = k == 1 ? "50" : "60"; // the two mains frequencies there are
              return u.set_rete_setting(u.hz, u.voltage);
          },
          []() {

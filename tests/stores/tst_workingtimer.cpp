@@ -1,4 +1,5 @@
 #include "fakesync.h"
+#include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
 #include "vars.h"
@@ -336,33 +337,71 @@ void TestWorkingTimer::missingFileStartsFromFullCountdowns()
 void TestWorkingTimer::storedFileForms_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<quint64>("acMotor"); // 0 with countdowns unchanged: file refused
+    QTest::addColumn<quint64>("acMotor");
+    QTest::addColumn<quint64>("totalGlassClean");
     QTest::addColumn<quint64>("revisionPortion");
+    QTest::addColumn<bool>("keptAside");
+    QList<quint64> counters;
+    for (int i = 0; i < 15; ++i)
+        counters << quint64(100 + i);
+    const QByteArray full = workingBytes(counters, 1.5, 2.5, 3600, 77);
     const QByteArray strings = QByteArray::fromHex("00000002") + QByteArray::fromHex("00000004") + QByteArray("\0a\0b", 4)
                                + QByteArray::fromHex("00000000");
+    QByteArray random(156, 0);
+    quint32 seed = 26;
+    for (char &b : random)
+        b = char((seed = seed * 1103515245u + 12345u) >> 24);
+    // What loads: a whole file as it is; a short one its whole leading fields,
+    // the rest 0, so both countdowns are due; a damaged one nothing (every
+    // counter 0, countdowns due), kept aside.
+    QTest::newRow("whole") << full << quint64(100) << quint64(114) << quint64(77) << false;
     QTest::newRow("reserved list with strings")
-        << workingBytes({60}, 0, 0, 3600, 77, strings) << quint64(60) << quint64(77);
-    QTest::newRow("old zero file of 80 bytes") << QByteArray(80, 0) << quint64(0) << quint64(20000);
-    QTest::newRow("cut short") << workingBytes({60}, 0, 0, 3600, 77).left(150) << quint64(0) << quint64(20000);
-    QTest::newRow("damaged list count")
-        << workingBytes({60}, 0, 0, 3600, 77, QByteArray::fromHex("FFFFFFF0")) << quint64(0) << quint64(20000);
-    QTest::newRow("trailing bytes") << workingBytes({60}, 0, 0, 3600, 77) + "x" << quint64(0) << quint64(20000);
-    QTest::newRow("empty") << QByteArray("") << quint64(0) << quint64(20000);
+        << workingBytes(counters, 0, 0, 3600, 77, strings) << quint64(100) << quint64(114) << quint64(77) << false;
+    QTest::newRow("empty") << QByteArray() << quint64(0) << quint64(0) << quint64(0) << false;
+    QTest::newRow("cut at 78 bytes") << full.left(78) << quint64(100) << quint64(0) << quint64(0) << false;
+    QTest::newRow("cut inside the last field") << full.left(150) << quint64(100) << quint64(114) << quint64(0)
+                                               << false;
+    QTest::newRow("old zero file of 80 bytes") << QByteArray(80, 0) << quint64(0) << quint64(0) << quint64(0) << false;
+    QTest::newRow("damaged list count") << workingBytes(counters, 1.5, 2.5, 3600, 77, QByteArray::fromHex("FFFFFFF0"))
+                                        << quint64(100) << quint64(114) << quint64(0) << false;
+    QTest::newRow("random of the right size") << random << quint64(0) << quint64(0) << quint64(0) << true;
+    QTest::newRow("all 0xFF") << QByteArray(156, '\xFF') << quint64(0) << quint64(0) << quint64(0) << true;
+    QTest::newRow("ten times the size") << full.repeated(10) << quint64(0) << quint64(0) << quint64(0) << true;
+    QTest::newRow("trailing byte") << full + "x" << quint64(0) << quint64(0) << quint64(0) << true;
+    QTest::newRow("countdown above its start") << workingBytes(counters, 1.5, 2.5, 3600, 20001) << quint64(0)
+                                               << quint64(0) << quint64(0) << true;
+    QTest::newRow("negative counter") << workingBytes({quint64(-5)}, 0, 0, 3600, 77) << quint64(0) << quint64(0)
+                                      << quint64(0) << true;
+    QTest::newRow("maximum not a number") << workingBytes(counters, qQNaN(), 2.5, 3600, 77) << quint64(0)
+                                          << quint64(0) << quint64(0) << true;
 }
 
 void TestWorkingTimer::storedFileForms()
 {
     QFETCH(QByteArray, file);
     QFETCH(quint64, acMotor);
+    QFETCH(quint64, totalGlassClean);
     QFETCH(quint64, revisionPortion);
+    QFETCH(bool, keptAside);
     QVERIFY(root->write("/home/root/working", file));
     WorkingTimer timer;
     timer.load();
     QVERIFY(timer.isLoaded());
     QCOMPARE(timer.getAcMotor(), acMotor);
+    QCOMPARE(timer.getTotalGlassClean(), totalGlassClean);
     QCOMPARE(timer.getRevisionPortion(), revisionPortion);
-    timer.save();
-    QCOMPARE(root->read("/home/root/working").size(), 156); // written back with an empty list
+    // Never fresh countdowns: a machine due for service keeps saying so.
+    QCOMPARE(timer.needRevision(), revisionPortion == 0);
+    QCOMPARE(keptCopies(*root, "/home/root/working"), keptAside ? QList<QByteArray>{file} : QList<QByteArray>{});
+    // The first status poll brings a new maximum, which saves: the damaged file
+    // is still there beside the new one.
+    timer.addMaxTemperature(50.0);
+    QCOMPARE(root->read("/home/root/working").size(), 156); // written whole, with an empty list
+    QCOMPARE(keptCopies(*root, "/home/root/working"), keptAside ? QList<QByteArray>{file} : QList<QByteArray>{});
+    WorkingTimer again;
+    again.load();
+    QCOMPARE(again.getAcMotor(), acMotor);
+    QCOMPARE(again.getMaxTemperature(), 50.0);
 }
 
 void TestWorkingTimer::listInfoRows_data()

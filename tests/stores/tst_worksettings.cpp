@@ -1,6 +1,7 @@
 #include "defaultsettings.h"
 #include "faultyfiles.h"
 #include "recipeelementlist.h"
+#include "storedfiles.h"
 #include "testroot.h"
 #include "vars.h"
 #include "worksettings.h"
@@ -74,7 +75,10 @@ private slots:
     void damagedRecordFiles_data();
     void damagedRecordFiles();
     void shortFileKeepsStockAndGlass();
-    void highBytesInFileAreClamped();
+    void presetFileForms_data();
+    void presetFileForms();
+    void recordLimits_data();
+    void recordLimits();
     void missingPresetFileRebuildsOnlyThatPreset();
     void ingredients();
 
@@ -933,26 +937,105 @@ void TestWorkSettings::shortFileKeepsStockAndGlass()
     QCOMPARE(r.getIngredientNumber(), uint8_t(0));
 }
 
-void TestWorkSettings::highBytesInFileAreClamped()
+void TestWorkSettings::presetFileForms_data()
 {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("loaded"); // else built again from the built-in values
+    QTest::addColumn<bool>("keptAside");
+    QByteArray random(61, 0);
+    quint32 seed = 26;
+    for (char &b : random)
+        b = char((seed = seed * 1103515245u + 12345u) >> 24);
+    QTest::newRow("whole") << millingSoftFile << true << false;
+    QTest::newRow("older 59 bytes") << millingSoftFile.left(59) << true << false;
+    QTest::newRow("empty") << QByteArray() << false << false;
+    QTest::newRow("cut") << millingSoftFile.left(30) << false << true;
+    QTest::newRow("random of the right size") << random << false << true;
+    QTest::newRow("all 0xFF") << QByteArray(61, '\xFF') << false << true;
+    QTest::newRow("all 0x7F") << QByteArray(61, '\x7F') << false << true;
+    QTest::newRow("ten times the size") << millingSoftFile.repeated(10) << false << true;
+}
+
+void TestWorkSettings::presetFileForms()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, loaded);
+    QFETCH(bool, keptAside);
+    const QString file = "/home/root/recipes/milling_soft_default.seq";
+    root->write(file, content);
+    dodavadida_soft->filename = "milling_soft";
+    dodavadida_soft->path.clear();
+    dodavadida_soft->setMillingSteps(7, 7);
+    QCOMPARE(dodavadida_soft->Load(""), loaded);
+    // Either way the record is P1 as the factory made it: the file holds its built-in values.
+    WorkSettings builtIn;
+    fillMillingSoft(&builtIn);
+    QCOMPARE(dodavadida_soft->toFileBytes().left(58).toHex(), builtIn.toFileBytes().left(58).toHex());
+    dodavadida_soft->setPortion(2);
+    QCOMPARE(bytes(dodavadida_soft->getMillingCmdByte()), QByteArray::fromHex("02" "03020302" "03020302"));
+    const QList<QByteArray> kept = keptAside ? QList<QByteArray>{content} : QList<QByteArray>{};
+    QCOMPARE(keptCopies(*root, file), kept);
+    // MEMORIZE writes the preset's file; the kept copy stays.
+    QVERIFY(dodavadida_soft->Save(""));
+    QCOMPARE(root->read(file).size(), WorkSettings::FILE_SIZE);
+    QCOMPARE(keptCopies(*root, file), kept);
+}
+
+void TestWorkSettings::recordLimits_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("allowed");
+    const struct {
+        const char *name;
+        int offset, value;
+        bool allowed;
+    } rows[] = {
+        {"portion size 0", 0, 0, false},        {"portion size 1", 0, 1, false},
+        {"portion size 2", 0, 2, true},         {"portion size 15", 0, 15, true},
+        {"portion size 16", 0, 16, false},      {"pressure type 16", 1, 16, false},
+        {"pressure type 112", 1, 112, true},    {"pressure type 127", 1, 127, true},
+        {"intensity 11", 2, 11, false},         {"working mode 1", 3, 1, false},
+        {"working mode 127", 3, 127, true},     {"cut speed 19", 4, 19, true},
+        {"cut speed 20", 4, 20, false},         {"immersion speed 9", 5, 9, false},
+        {"unused milling step, immersion 9", 17, 9, false},
+        {"emulsion cut speed 20", 18, 20, false}, {"emulsion intensity 11", 20, 11, false},
+        {"emulsion pressure 14", 21, 14, false}, {"emulsion pressure 112", 21, 112, true},
+        {"pause 127: step off", 22, 127, true}, {"pause 0x80", 22, 0x80, false},
+        {"last step pause 0xFF", 57, 0xFF, false}, {"extra cycles 7", 58, 7, true},
+        {"extra cycles 8", 58, 8, false},       {"extra cycles 0x80", 58, 0x80, false},
+        {"stock 0xFA", 59, 0xFA, true},         {"reference glass 0xFF", 60, 0xFF, true},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.name) << r.offset << r.value << r.allowed;
+}
+
+void TestWorkSettings::recordLimits()
+{
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(bool, allowed);
     QByteArray file = millingSoftFile;
-    file[0] = char(0xC8);  // portion size 200
-    file[4] = char(0x80);  // milling step 0 cut speed
-    file[22] = char(0xFF); // emulsion step 0 pause
-    file[59] = char(0xFA); // stock quantity is no controller byte
-    root->write("/home/root/recipes/hot_default.seq", file);
+    file[offset] = char(value);
     WorkSettings r;
-    r.filename = "hot";
-    QVERIFY(r.Load(""));
-    QCOMPARE(r.getPortionDimension(), uint8_t(127));
-    QCOMPARE(r.getMillingSteps(0).CutSpeed, uint8_t(127));
-    QCOMPARE(r.getEmulsionSteps(0).Pause, uint8_t(127));
-    QCOMPARE(r.minStockQty, uint8_t(250));
-    QCOMPARE(int(r.getMillingCmdByte().size()), 15);
-    for (unsigned char b : r.getMillingCmdByte())
-        QVERIFY(b < 0x80);
-    for (unsigned char b : r.getEmulsionCmdByte())
-        QVERIFY(b < 0x80);
+    fillMillingSoft(&r);
+    r.setMillingSteps(6, 6);
+    const QByteArray before = r.toFileBytes();
+    QCOMPARE(r.fromFileBytes(file), allowed);
+    QCOMPARE(r.withinLimits(), true);
+    QCOMPARE(r.toFileBytes(), allowed ? file : before);
+
+    // A user recipe outside the limits fails to load and stays as it was; its
+    // file stays where it is.
+    root->write("/home/root/recipes/milling/10001.seq", file);
+    WorkSettings recipe;
+    recipe.path = "milling";
+    recipe.filename = "10001";
+    recipe.setMillingSteps(6, 6);
+    const QByteArray recipeBefore = recipe.toFileBytes();
+    QCOMPARE(recipe.Load(""), allowed);
+    QCOMPARE(recipe.toFileBytes(), allowed ? file : recipeBefore);
+    QCOMPARE(root->read("/home/root/recipes/milling/10001.seq"), file);
 }
 
 void TestWorkSettings::missingPresetFileRebuildsOnlyThatPreset()

@@ -37,6 +37,7 @@ private slots:
     void acceptedStartOpensTheWorkCycle();
     void refusedStartShowsError1AndStaysUsable();
     void portionSizeBelowTwoIsRefused();
+    void jobTheControllerCannotTakeIsNotSent_data();
     void jobTheControllerCannotTakeIsNotSent();
 
 private:
@@ -377,12 +378,28 @@ void TestJobStart::portionSizeBelowTwoIsRefused()
     QVERIFY(checkWaitStateVar());
 }
 
+void TestJobStart::jobTheControllerCannotTakeIsNotSent_data()
+{
+    QTest::addColumn<int>("change");
+    // A portion count of 0x90 has no 7-bit form; the others have one but lie
+    // outside the record's limits.
+    QTest::newRow("portion count 0x90") << 0;
+    QTest::newRow("milling pressure intensity 11") << 1;
+    QTest::newRow("immersion speed 9 in an emulsion step") << 2;
+}
+
 void TestJobStart::jobTheControllerCannotTakeIsNotSent()
 {
-    // A portion count of 0x90 has no 7-bit form: the job is refused whole and
-    // no outcome flag is left waiting for frames that were never queued.
+    QFETCH(int, change);
+    // The job is refused whole and no outcome flag is left waiting for frames
+    // that were never queued.
     quickstart *q = openMilling(dodavadida_soft, 2);
-    actual->setPortion(0x90);
+    if (change == 0)
+        actual->setPortion(0x90);
+    else if (change == 1)
+        actual->setMillingPressionIntensity(11);
+    else
+        actual->setEmulsionSteps(3, 9, 6);
     press(q, "start_work");
     QCOMPARE(windowsShowing("Error 1"), 1);
     QVERIFY(queuedIds().isEmpty());

@@ -138,7 +138,10 @@ WorkSettings millingJobWithOffset(const WorkSettings &settingsRecord, int baseIm
 
 WaitResponseCmd *queueJob(const WorkSettings &job)
 {
-    std::queue<std::vector<unsigned char>> frames = ProtocolConversion::BuildSequenceMsg(job);
+    // Only a record within the limits becomes controller payloads.
+    std::queue<std::vector<unsigned char>> frames;
+    if (job.withinLimits())
+        frames = ProtocolConversion::BuildSequenceMsg(job);
     if (frames.empty()) {
         // A value the controller cannot take: nothing is sent and nothing waits for it.
         showStartRefused();
