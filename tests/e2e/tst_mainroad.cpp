@@ -275,8 +275,10 @@ void TestMainRoad::fifosInPlaceOfStoresStopNothing()
     startPanel();
     // The mains setting counts as missing: 50 Hz.
     QVERIFY(sim->waitForReceived(frameHex(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {5}))));
-    // Drawn in its colours, and a touch opens the preset (rebuilt from its built-in values).
-    QVERIFY(colourShare(home, Qt::black) < 0.5);
+    // Drawn in its colours (the built-in accent colour, white plates), and a
+    // touch opens the preset (rebuilt from its built-in values).
+    QVERIFY(colourShare(home, QColor(126, 191, 255)) > 0.005);
+    QVERIFY(colourShare(home, Qt::white) > 0.1);
     touch("mainwindow", "p1_button");
     QVERIFY2(waitFor([&] { return differingShare(grabScreen(), home) > 0.2; }, 20000), "P1 opened nothing");
     saveScreen("fifos-p1");
