@@ -82,7 +82,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "the job was not acknowledged\n");
         return 1;
     }
-    QPointer<running> screen = openWorkCycle(80);
+    QPointer<running> screen = openWorkCycle(80, *actual);
 
     Sample first, last;
     bool jobEnded = false;

@@ -199,6 +199,18 @@ bool loadRecipe(WorkSettings *record, unsigned char type, unsigned int code)
     return record->Load("");
 }
 
+// Loads a recipe to be read or started: a code that the type's list holds as a
+// factory recipe is read from its factory file. Writes keep loadRecipe, which
+// never names a factory file.
+bool loadRecipeToRead(WorkSettings *record, unsigned char type, unsigned int code)
+{
+    nameRecord(record, type, code);
+    const RecipeElementList *list = listOfType(type);
+    record->defaultRecipe =
+        list && code <= RecipeElementList::LAST_FACTORY_CODE && list->contains(quint32(code));
+    return record->Load("");
+}
+
 // ---- general and remote start ----
 
 Bytes lastUpdate(unsigned char, Fields &)
@@ -232,7 +244,7 @@ Bytes startGlass(unsigned char, Fields &f)
         qDebug() << "ProtocolTCP: avvio bicchiere, tipo ricetta" << recipeType << "sconosciuto";
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     }
-    if (!loadRecipe(record.get(), recipeType, recipeCode)) {
+    if (!loadRecipeToRead(record.get(), recipeType, recipeCode)) {
         qDebug() << "ProtocolTCP: avvio bicchiere, ricetta non caricata" << recipeCode;
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     }
@@ -554,7 +566,7 @@ Bytes getRecipe(unsigned char, Fields &f)
     const unsigned char type = f.u8();
     HeldList held(type);
     WorkSettings record;
-    if (!held.list || !loadRecipe(&record, type, code))
+    if (!held.list || !loadRecipeToRead(&record, type, code))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     return reply.ok().append(record.toByte()).bytes;
 }
@@ -567,7 +579,7 @@ Bytes getIngredient(unsigned char, Fields &f)
     const unsigned char index = f.u8();
     HeldList held(type);
     WorkSettings record;
-    if (!held.list || !loadRecipe(&record, type, code))
+    if (!held.list || !loadRecipeToRead(&record, type, code))
         return reply.refused(ProtocolTCP::TCP_ERR_STORE);
     const bool inList = index < record.ingredientList.size();
     return reply.ok()

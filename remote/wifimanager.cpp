@@ -385,14 +385,20 @@ void WiFiManager::restartFinished()
         return;
     }
     // Stored before the message says so.
+    const QString previousEssid = settings->getWifiEssid();
+    const QString previousKey = settings->getWifiKey();
+    const uint8_t previousType = settings->getWifiAutentication();
     settings->setWifiEssid(attemptEssid);
     settings->setWifiKey(attemptKey);
     settings->setWifiAutentication(attemptType);
     if (!settings->save()) {
-        // Joined, but not stored: the message must not say it was saved.
-        DisplayError(tr("Il sistema non riesce a connettersi provare a riavviare la macchina e riprovare."), QString(),
-                     false, true, false);
-        endAttempt();
+        // Joined, but not stored: a failed attempt. The stored network comes
+        // back in memory and in the configuration file, as it is on the disk.
+        settings->setWifiEssid(previousEssid);
+        settings->setWifiKey(previousKey);
+        settings->setWifiAutentication(previousType);
+        showSettingsNotSaved();
+        restorePrevious();
         return;
     }
     DisplayDialogMsg(tr("Connessione eseguita con successo, le impostazioni sono state salvate per eseguire la "
@@ -461,7 +467,13 @@ void WiFiManager::on_settingvaluehide_2_clicked()
         // With no network stored this only deletes the configuration file.
         settings->restorePreviousConfiguration();
         // Saved at once, so that the network does not come back at the next start.
-        settings->save();
+        if (!settings->save())
+            showSettingsNotSaved();
     }
     showWaitPanel(false);
+}
+
+void WiFiManager::showSettingsNotSaved()
+{
+    DisplayError(tr("The settings could not be saved."), QString(), false, true, false);
 }

@@ -81,6 +81,8 @@ private:
     void endAttempt();
     void leavePasswordPanel();
     void showWaitPanel(bool on);
+    // The user settings file could not be written.
+    void showSettingsNotSaved();
 
     Ui::WiFiManager *ui;
     QTimer *findTimer;

@@ -527,7 +527,9 @@ void ControllerSim::startJob()
 
 void ControllerSim::jobTick()
 {
-    if (waitingTooMuch)
+    if (jobTimer.interval() != stepMs)
+        jobTimer.setInterval(stepMs); // a change of stepMs applies from the next step
+    if (waitingTooMuch || (holdAtStep != 0 && step == holdAtStep))
         return;
     if (phaseIndex >= phases.size()) {
         endJob();
@@ -552,6 +554,7 @@ void ControllerSim::stopJob()
     }
     // The cycle ends after reporting the end of milling once more.
     waitingTooMuch = false;
+    holdAtStep = 0;
     setBit(FullGlass, false);
     phases.assign(1, {STEP_END_MILLING, false});
     phaseIndex = 0;
@@ -607,6 +610,7 @@ QString ControllerSim::stateText() const
           << QString("version=%1.%2.%3").arg(version >> 8).arg((version >> 4) & 0x0F).arg(version & 0x0F)
           << QString("hz=%1").arg(hz) << QString("volt=%1").arg(volt * 10) << QString("purge=%1").arg(int(purge))
           << QString("bootloader=%1").arg(int(inBootloader)) << QString("stepMs=%1").arg(stepMs)
+          << QString("holdAt=%1").arg(holdAtStep)
           << QString("cleaning=%1").arg(programmeCode) << QString("cleaningLeftMs=%1").arg(programmeLeftMs())
           << QString("cleanStartMs=%1").arg(cleanStartMs) << QString("release=%1").arg(releaseName(releasePhase))
           << QString("releaseFrames=%1").arg(releaseFrames) << QString("releaseHoldMs=%1").arg(releaseHoldMs)
@@ -666,6 +670,8 @@ QString ControllerSim::setValue(const QString &name, const QString &value)
         volt = uint8_t(v / 10);
     else if (name == "stepMs")
         stepMs = v < 10 ? 10 : v;
+    else if (name == "holdAt")
+        holdAtStep = v & 0x7F;
     else if (name == "cleanStartMs")
         cleanStartMs = v < 0 ? 0 : v;
     else if (name == "releaseFrames")

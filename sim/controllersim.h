@@ -118,6 +118,7 @@ private:
     QTimer jobTimer;
     QTimer cleaningTimer;
     int stepMs = 500;
+    int holdAtStep = 0;    // a job stays at this step once there (0: never), until a stop
     double timeScale = 1.0;
 
     // Automatic cleaning programmes (0x11): the shaft goes down to the middle of

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 
-FaultyFiles::FaultyFiles(Fault f, int skipCalls) : fault(f), skip(skipCalls), previous(setFileCalls(this)) {}
+FaultyFiles::FaultyFiles(Fault f, int skipCalls, int failing)
+    : fault(f), skip(skipCalls), times(failing), previous(setFileCalls(this))
+{
+}
 
 FaultyFiles::~FaultyFiles()
 {
@@ -43,6 +46,8 @@ bool FaultyFiles::strikes()
         --skip;
         return false;
     }
+    if (times >= 0 && failed >= times)
+        return false;
     ++failed;
     return true;
 }

@@ -3,7 +3,8 @@
 
 // Makes the store writer's system calls fail as a failing disk would, for the
 // life of the object: every call of the chosen kind fails (after `skip` of them
-// have gone through), the others run for real.
+// have gone through; with `times` 0 or more, only that many fail and the later
+// ones go through again), the others run for real.
 
 #include "filecalls.h"
 
@@ -24,7 +25,7 @@ public:
         FullDisk,   // room for half of the data, then ENOSPC
     };
 
-    explicit FaultyFiles(Fault fault, int skip = 0);
+    explicit FaultyFiles(Fault fault, int skip = 0, int times = -1);
     ~FaultyFiles() override;
 
     static QList<Fault> all();
@@ -44,6 +45,7 @@ private:
 
     Fault fault;
     int skip;
+    int times;
     std::atomic<int> failed{0};
     long room = -1;
     bool shortened = false;

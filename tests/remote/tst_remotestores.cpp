@@ -9,6 +9,7 @@
 #include "recipeelementlist.h"
 #include "remoteclient.h"
 #include "remoterig.h"
+#include "remotestart.h"
 #include "vars.h"
 #include "worksettings.h"
 
@@ -126,6 +127,7 @@ private slots:
     void failingDiskRefusesTheChange();
     void missingFoldersAreNotMade_data();
     void missingFoldersAreNotMade();
+    void factoryRecipesAreReadFromTheirFactoryFile();
 
 private:
     QByteArray ask(const RemoteMessage &m);
@@ -666,6 +668,65 @@ void TestRemoteStores::missingFoldersAreNotMade()
     if (!folder.isEmpty())
         QVERIFY(!QFileInfo::exists(rig->root().path(folder)));
     mmcMount = true;
+}
+
+// A factory recipe (a code of 9999 or less that its type's list holds) lives in
+// "<code>.default.seq": the reads and the glass start find it there, while the
+// writes stay refused and change no file.
+void TestRemoteStores::factoryRecipesAreReadFromTheirFactoryFile()
+{
+    rig->setClock(T0 + 50);
+    QVERIFY(recipesCuttingList->insertNewElementDefault("Carpaccio", "factory"));
+    QCOMPARE(recipesCuttingList->getId("Carpaccio"), QString("1"));
+    WorkSettings factory;
+    factory.setRecipeType(2);
+    factory.setPortionDimension(6);
+    factory.setMillingSteps(5, 2);
+    QVERIFY(rig->root().write("/home/root/recipes/cutting/1.default.seq", factory.toFileBytes()));
+    QByteArray ingredients;
+    QDataStream out(&ingredients, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << QList<QString>{"basil"} << QList<QString>{"5 g"};
+    QVERIFY(rig->root().write("/mnt/mmc-memory/recipes/cutting/1.default.seq", ingredients));
+
+    // Listed as changed, and read as listed.
+    QCOMPARE(ask(RemoteMessage(0x89).u32(T0)), hex("89 7F") + u32(1) + u32(T0 + 50) + hex("02"));
+    RemoteMessage record = RemoteMessage::of(ask(RemoteMessage(0x87).u32(1).u8(2)));
+    QCOMPARE(record.data.left(2), hex("87 7F"));
+    record.readU8();
+    QCOMPARE(record.readU32(), 1u);
+    QCOMPARE(record.readU8(), uint8_t(2));
+    QCOMPARE(record.readStr(), QByteArray("Carpaccio"));
+    record.readI32();
+    record.readU8();
+    QCOMPARE(record.readU32(), uint32_t(T0 + 50));
+    QCOMPARE(record.readU8(), uint8_t(6));
+    QCOMPARE(ask(getIngredient(1, 2, 0)), hex("8B 7F 05") + "basil" + hex("03") + "5 g");
+
+    // A glass bound to it starts it.
+    rig->setClock(T0 + 60);
+    QCOMPARE(ask(createGlass("AB.000001", "2", uint32_t(T0 + 3600), 1, 2)).left(2), hex("03 7F"));
+    canStartRemoteRecipe = true;
+    QCOMPARE(ask(RemoteMessage(0x02).str("AB.000001").str("2")), hex("02 7F"));
+    canStartRemoteRecipe = false;
+    startFromTcp = false;
+    const RemoteStart::Offer offer = RemoteStart::take();
+    QVERIFY(offer.record);
+    QCOMPARE(int(offer.record->getPortionDimension()), 6);
+    QCOMPARE(int(offer.record->getMillingSteps(0).CutSpeed), 5);
+    QCOMPARE(offer.record->ingredientList, QList<QString>{"basil"});
+
+    // The writes are refused as ever: nothing changes.
+    const auto files = rig->root().files("/home/root");
+    const auto card = rig->root().files("/mnt/mmc-memory");
+    rig->stepClock();
+    QCOMPARE(ask(updateRecipe(1, "Carpaccio 2", 2, 0, 0, 0, uint32_t(T0 + 50))), hex("0A 70 FE"));
+    QCOMPARE(ask(deleteRecipe(1, 2, uint32_t(T0 + 50))), hex("09 70 FE"));
+    QCOMPARE(ask(addIngredient(1, 2, "oil", "1 l")), hex("0D 70 FE"));
+    QCOMPARE(ask(RemoteMessage(0x10).u32(1).u8(2).u32(uint32_t(T0 + 50)).str("bea")), hex("10 70 FE"));
+    QCOMPARE(rig->root().files("/home/root"), files);
+    QCOMPARE(rig->root().files("/mnt/mmc-memory"), card);
+    QCOMPARE(recipesCuttingList->getRecipeName(1u), QString("Carpaccio"));
 }
 
 QTEST_GUILESS_MAIN(TestRemoteStores)

@@ -38,6 +38,7 @@ const QString confPath = "/home/root/wifi.conf";
 const QStringList restartCalls{"iwconfig", "ifdown wlan0", "ifup wlan0", "iwconfig wlan0"};
 const QString green = "background-color: rgb(88, 186, 72);";
 const QString failedText = "Connessione non riuscita verificare le password e riprovare.";
+const QString notSavedText = "The settings could not be saved.";
 // Long enough for any attempt on a loaded machine; the tools here answer at once.
 const int attemptWaitMs = 30000;
 
@@ -118,13 +119,14 @@ private slots:
     void keyRules();
     void joiningStoresTheNetwork();
     void failedAttemptRestoresThePreviousNetwork();
-    void joinedButNotStoredSaysSo();
+    void joinedButNotStoredIsAFailedAttempt();
     void storedNetworkKeepsItsKey();
     void attemptIgnoresTapsAndKeepsTheLoopRunning();
     void hungToolIsKilledAtItsLimit();
     void informationPanel_data();
     void informationPanel();
     void forgetDeletesTheConfigurationAndSaves();
+    void forgetNotStoredSaysSo();
     void screenSaverHeldWhileOpen();
     void languageChangeRetranslates();
     void screensUnderXvfb();
@@ -446,16 +448,24 @@ void TestWiFiManager::failedAttemptRestoresThePreviousNetwork()
     QCOMPARE(root->read(confPath), wepBlock("old wep", "0123456789abc"));
 }
 
-// The network is joined, but the settings cannot be written: the operator is
-// told the system could not connect, never that the settings were saved.
-void TestWiFiManager::joinedButNotStoredSaysSo()
+// The network is joined, but the settings cannot be written: a failed attempt.
+// The stored network comes back in memory and in the configuration file, as
+// the user settings file still has it, and the message says what went wrong.
+void TestWiFiManager::joinedButNotStoredIsAFailedAttempt()
 {
+    storeNetwork("old wep", 1, "0123456789abc");
+    QVERIFY(settings->save());
+    QVERIFY(settings->createWifiConfig("old wep", "0123456789abc", 1));
+    const QByteArray stored = root->read("/home/root/user_settings");
     air->accept(wpa2Block("lab net", "secret12"), "lab net");
+    air->accept(wepBlock("old wep", "0123456789abc"), "old wep");
     WiFiManager *w = open("scan_keys.txt", 3);
     pick(w, "lab net");
     typeKey(w, "secret12");
+    air->clearCalls();
     {
-        FaultyFiles faults(FaultyFiles::Rename, 1); // wifi.conf goes through, user_settings does not
+        // wifi.conf goes through, user_settings does not, the restored wifi.conf does
+        FaultyFiles faults(FaultyFiles::Rename, 1, 1);
         int successMessages = 0;
         ModalWatch success("DialogMessage", [&](QWidget *d) {
             ++successMessages;
@@ -466,8 +476,16 @@ void TestWiFiManager::joinedButNotStoredSaysSo()
         QCOMPARE(faults.failures(), 1);
         QCOMPARE(successMessages, 0);
     }
-    QCOMPARE(windowsShowing("Il sistema non riesce a connettersi"), 1);
-    QVERIFY(!root->exists("/home/root/user_settings"));
+    QCOMPARE(windowsShowing(notSavedText), 1);
+    QCOMPARE(windowsShowing("Il sistema non riesce a connettersi"), 0);
+    // The attempt's restart, then one with the stored network.
+    QCOMPARE(air->restarts(), restartCalls + restartCalls);
+    QCOMPARE(root->read(confPath), wepBlock("old wep", "0123456789abc"));
+    QCOMPARE(root->read("/home/root/user_settings"), stored);
+    QCOMPARE(settings->getWifiEssid(), QString("old wep"));
+    QCOMPARE(settings->getWifiKey(), QString("0123456789abc"));
+    QCOMPARE(int(settings->getWifiAutentication()), 1);
+    QVERIFY(wifiConnect);
 }
 
 void TestWiFiManager::storedNetworkKeepsItsKey()
@@ -610,6 +628,25 @@ void TestWiFiManager::forgetDeletesTheConfigurationAndSaves()
     // With nothing stored the panel only says so.
     w->findChild<QPushButton *>("pushButton_8")->click();
     QCOMPARE(windowsShowing("Operazione non disponibile nessuna rete selezionata."), 1);
+}
+
+// Forgetting the network when the settings cannot be written says so.
+void TestWiFiManager::forgetNotStoredSaysSo()
+{
+    storeNetwork("lab net", 2, "secret12");
+    QVERIFY(settings->save());
+    const QByteArray stored = root->read("/home/root/user_settings");
+    WiFiManager *w = open("scan_keys.txt", 3);
+    w->findChild<QPushButton *>("pushButton_8")->click();
+    {
+        FaultyFiles faults(FaultyFiles::Rename);
+        answerNextQuestion(true);
+        w->findChild<QPushButton *>("settingvaluehide_2")->click();
+        QCOMPARE(faults.failures(), 1);
+    }
+    QCOMPARE(windowsShowing(notSavedText), 1);
+    QCOMPARE(root->read("/home/root/user_settings"), stored);
+    QVERIFY(!shown(w, "groupBox_2"));
 }
 
 void TestWiFiManager::screenSaverHeldWhileOpen()

@@ -8,11 +8,14 @@
 #include "manualhandling.h"
 #include "modalwatch.h"
 #include "protocolconversion.h"
+#include "running.h"
 #include "screenprobe.h"
 #include "testroot.h"
 #include "usersettings.h"
 #include "vars.h"
 #include "waitresponsecmd.h"
+#include "workingtimer.h"
+#include "worksettings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +61,8 @@ private slots:
     void overlaysAndHeldMoves();
     void anomalyStopReachesController();
     void silentControllerGivesLinkLostOnce();
+    void linkLostMidJobKeepsWhatWasSeen_data();
+    void linkLostMidJobKeepsWhatWasSeen();
     void controllerErrorShownOncePerCycle();
     void firmwareUpdate_data();
     void firmwareUpdate();
@@ -162,6 +167,98 @@ void TestHomeLink::silentControllerGivesLinkLostOnce()
     QTest::qWait(1500);
     QCOMPARE(windowsShowing("Perform machine restart."), 1);
     QVERIFY(rig->sim().ok("silence off"));
+}
+
+void TestHomeLink::linkLostMidJobKeepsWhatWasSeen_data()
+{
+    QTest::addColumn<int>("heldWhileSilent");
+    QTest::newRow("job ended while silent") << 0;
+    QTest::newRow("milling ended while silent") << 0x70;
+}
+
+// The link is lost while the work-cycle screen has seen some milling, and the
+// controller goes on meanwhile. The summary, the life counters and the work log
+// keep what the panel saw; the loss gives one message, and the next loss its own.
+void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
+{
+    QFETCH(int, heldWhileSilent);
+    const QString lost = "Perform machine restart.";
+    QVERIFY(root.mkdir("/mnt/usb-memory/recipe-work"));
+    usbMount = true;
+    QVERIFY(rig->setMachineReady());
+    makeHome();
+    // the home window has had its first look at a ready machine
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
+    ModalWatch messages("ErrorMessage", [](QWidget *) {});
+    messages.repeat(true);
+
+    // Five portions of one step: steps 1-3 above the product, 4-8 milling.
+    actual = dodavadida_medium;
+    actual->resetSettings();
+    actual->filename = "milling_medium";
+    actual->setPortion(5);
+    actual->setPortionDimension(2);
+    actual->setMillingSteps(3, 4);
+    actual->setEmulsionSteps(0, 3, 4, 0, 0);
+    for (uint8_t i = 2; i < 8; ++i)
+        actual->disableEmulsionSteps(i);
+    const uint64_t portions = machineLife->getTotalMillingPortion();
+    QVERIFY(rig->sim().ok("set holdAt 6"));
+    QVERIFY(LinkRig::startJob(*actual));
+    QPointer<running> screen = new running(nullptr);
+    screen->setGlassDimension(80);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 6, 20000);
+    QVERIFY(rig->settle());
+
+    QVERIFY(rig->sim().ok("silence on"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
+    // The controller goes on, quickly, while nothing reaches the panel.
+    rig->sim().clearLog();
+    QVERIFY(rig->sim().ok("set stepMs 100"));
+    QVERIFY(rig->sim().ok(QString("set holdAt %1").arg(heldWhileSilent)));
+    const QString reached = heldWhileSilent ? "step 112" : "job end";
+    QVERIFY(waitUntil(
+        [&] {
+            for (const SimProcess::LogLine &l : rig->sim().log())
+                if (l.kind == "EV" && l.text.startsWith(reached))
+                    return true;
+            return false;
+        },
+        20000));
+
+    QString processed;
+    int steps = -1;
+    ModalWatch summary("RunningSummary", [&](QWidget *d) {
+        processed = d->findChild<QLabel *>("label_6")->text();
+        steps = actual->numOfStepMilling;
+        clickChild(d, "home_title");
+    });
+    QVERIFY(rig->sim().ok("silence off"));
+    QWidget *message = visibleWindowsOf("ErrorMessage").value(0);
+    QVERIFY(message);
+    clickChild(message, "pushButton_4");
+    QVERIFY(rig->sim().ok("set holdAt 0"));
+    QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 30000);
+    QCOMPARE(steps, 6 + 1 - 3);
+    QCOMPARE(processed, QString("4"));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portions + 1); // 4 steps / 4
+    const QByteArray log = root.read("/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv");
+    QVERIFY2(log.contains("\n;;;2,000000;;;;"), log.constData()); // 4 steps of a portion size 2
+
+    // While the link works nothing more is said.
+    const int polls = rig->sim().received(CMD_GET_STATUS).size();
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, polls + 6, 30000));
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(windowsShowing(lost), 0);
+
+    // A later loss has its own message.
+    QVERIFY(rig->sim().ok("silence on"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000);
+    QVERIFY(rig->sim().ok("silence off"));
+    usbMount = false;
 }
 
 void TestHomeLink::controllerErrorShownOncePerCycle()

@@ -1,6 +1,8 @@
 #include "defaultsettings.h"
 #include "glasselement.h"
+#include "modalwatch.h"
 #include "quickstart.h"
+#include "runningsummary.h"
 #include "screenprobe.h"
 #include "testroot.h"
 #include "usersettings.h"
@@ -31,6 +33,7 @@ private slots:
     void returnFromAdvancedSettingsRestoresBaseSpeed();
     void reworkHidesTheEditingButtons();
     void leavingClearsReworkAndGlass();
+    void repeatLeftByHomeLeavesNothingToMemorize();
     void languageChangeKeepsComputedTexts();
 
 private:
@@ -263,6 +266,52 @@ void TestQuickStart::leavingClearsReworkAndGlass()
     QVERIFY(!reworkSet);
     QVERIFY(!actualSelectedGlass->isLoad());
     QCOMPARE(settings->p1_aff_speed, 0);
+}
+
+// REPEAT on the summary, then HOME on the repeat screen: the rework cycles go
+// as the summary's HOME drops them. MEMORIZE stores the repetitions the screen
+// shows, also while a repeat keeps its cycles.
+void TestQuickStart::repeatLeftByHomeLeavesNothingToMemorize()
+{
+    quickstart *q = open(dodavadida_soft);
+    press(q, "portion_plus");
+    press(q, "repetition_plus");
+    const QString chosen = text(q, "emulsionStep");
+    // The job ended well; the summary is left by REPEAT.
+    actual->userStop = actual->toMuchMaterial = false;
+    actual->numOfStepMilling = uint16_t(actual->getPortionDimension() / 2);
+    {
+        ModalWatch repeat("RunningSummary", [](QWidget *d) { clickChild(d, "repeat_title"); });
+        auto *summary = new RunningSummary(nullptr, 0, false);
+        summary->setAttribute(Qt::WA_DeleteOnClose);
+        summary->exec();
+        QVERIFY(repeat.seen());
+    }
+    QVERIFY(reworkSet);
+    QVERIFY(actual->getReworkAddStep() > 0);
+    q->updateDisplay();
+    press(q, "return_home");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(int(dodavadida_soft->getReworkAddStep()), 0);
+
+    // P1 again, as the home window opens it: SET, MEMORIZE.
+    dodavadida_soft->Load("");
+    q = open(dodavadida_soft);
+    const QString shown = text(q, "emulsionStep");
+    QVERIFY(shown != chosen); // the repeat's edits are gone
+    press(q, "adv_settings");
+    QWidget *page = visibleWindowsOf("speedadvancedsettings").value(0);
+    QVERIFY(page);
+    // a repeat's cycles are never folded into what is stored
+    actual->setReworkAddStep(2);
+    press(page, "save");
+    QCOMPARE(int(actual->getReworkAddStep()), 2);
+    QCOMPARE(text(q, "emulsionStep"), shown);
+    WorkSettings stored;
+    stored.filename = "milling_soft";
+    QVERIFY(stored.Load(""));
+    QCOMPARE(QString::number(stored.getTotalEmulsionCicle()), shown);
+    actual->setReworkAddStep(0);
 }
 
 void TestQuickStart::languageChangeKeepsComputedTexts()

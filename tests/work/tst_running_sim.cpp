@@ -1,14 +1,20 @@
 // Whole jobs on the work-cycle screen against controller-sim over the real link
 // thread: start frames, supervision, too-much answer, STOP, end of cycle,
-// summary, work log and life counters; the sensor screen over the same link.
+// summary, work log and life counters, the speeds of a preset's immersion
+// offset; the sensor screen over the same link.
 
 #include "glasselement.h"
+#include "jobstart.h"
 #include "linkrig.h"
 #include "modalwatch.h"
+#include "protocolconversion.h"
+#include "quickstart.h"
 #include "running.h"
+#include "screenprobe.h"
 #include "sensorstate.h"
 #include "storeio.h"
 #include "testroot.h"
+#include "usersettings.h"
 #include "vars.h"
 #include "workingtimer.h"
 #include "worksettings.h"
@@ -27,6 +33,7 @@ struct Summary
     QString result;
     QString processed;
     bool green = false;
+    int steps = -1; // milling steps the job booked
 };
 
 } // namespace
@@ -45,6 +52,9 @@ private slots:
     void tooMuchProductAnsweredOverTheLink_data();
     void tooMuchProductAnsweredOverTheLink();
     void stopOverTheLink();
+    void stopDuringMillingCountsWhatWasMilled_data();
+    void stopDuringMillingCountsWhatWasMilled();
+    void sentSpeedsInLogEstimateAndErrorRecord();
     void sensorScreenFollowsTheSensorWord();
 
 private:
@@ -90,6 +100,7 @@ void TestRunningSim::init()
     displayError = false;
     ErrorWindowFlag = false;
     QVERIFY(rig->sim().ok("faults off"));
+    QVERIFY(rig->sim().ok("set holdAt 0"));
     QTRY_VERIFY_WITH_TIMEOUT(!working, 20000);
 }
 
@@ -131,6 +142,7 @@ Summary TestRunningSim::finishJob(int timeoutMs)
         s.result = d->findChild<QLabel *>("label_14")->text();
         s.processed = d->findChild<QLabel *>("label_6")->text();
         s.green = d->styleSheet().contains("88, 186, 72");
+        s.steps = actual->numOfStepMilling;
         clickChild(d, "home_title");
     });
     [&] { QTRY_VERIFY_WITH_TIMEOUT(watch.seen() && screen.isNull(), timeoutMs); }();
@@ -241,6 +253,86 @@ void TestRunningSim::stopOverTheLink()
     QCOMPARE(s.result, QString("Job Aborted From User."));
     QVERIFY(!s.green);
     QVERIFY(root->read(workLog()).contains("whipping_soft;"));
+}
+
+void TestRunningSim::stopDuringMillingCountsWhatWasMilled_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<int>("steps");
+    // Three portions of two steps: steps 1-3 above the product, 4-9 milling.
+    QTest::newRow("blade in the product") << 6 << 6 + 1 - 3;
+    QTest::newRow("above the product") << 2 << 0;
+}
+
+// STOP while the controller is at a step: after the stop the controller reports
+// the end of milling with the blade out of the product. What was milled is
+// booked alike on the summary, in the life counters and in the work log.
+void TestRunningSim::stopDuringMillingCountsWhatWasMilled()
+{
+    QFETCH(int, stopAt);
+    QFETCH(int, steps);
+    setJob(dodavadida_medium, "milling_medium", "", 0, 3, 4, 0);
+    const uint64_t portions = machineLife->getTotalMillingPortion();
+    QVERIFY(rig->sim().ok(QString("set holdAt %1").arg(stopAt)));
+    rig->sim().clearLog();
+    startJob();
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), stopAt, 20000);
+    QVERIFY(rig->settle()); // the screen has had its look at the step
+    QTimer *tick = screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QSignalSpy ticks(tick, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 15, 20000); // STOP is active
+    clickChild(screen, "stop_work");
+    QVERIFY(rig->sim().waitForReceived("F30404FC"));
+    const Summary s = finishJob();
+    QCOMPARE(s.steps, steps);
+    QCOMPARE(s.result, QString("Job Aborted From User."));
+    QCOMPARE(s.processed, QString::number(std::min(2 * steps / 4, 3)));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portions + uint64_t(steps / 4));
+    // the log's second row carries the portions worked (steps / portion size)
+    const QByteArray log = root->read(workLog());
+    const QString worked = QString::number(steps / 4.0, 'f', 6).replace('.', ',');
+    QVERIFY2(log.contains("\n;;;" + worked.toUtf8() + ";;;;|;3;4;|;"), log.constData());
+}
+
+// P1 with its immersion offset: the controller runs the speeds sent, and the
+// remaining time, the error record and the work log use them too.
+void TestRunningSim::sentSpeedsInLogEstimateAndErrorRecord()
+{
+    setJob(dodavadida_soft, "milling_soft", "", 0, 2, 4, 0);
+    settings->p1_aff_speed = 1;
+    QVERIFY(rig->sim().ok("set holdAt 2"));
+    rig->sim().clearLog();
+    auto *setUp = new quickstart(nullptr, 80);
+    setUp->setAttribute(Qt::WA_DeleteOnClose);
+    setUp->show();
+    clickChild(setUp, "portion_plus");
+    clickChild(setUp, "portion_plus");
+    const WorkSettings sent = millingJobWithOffset(*actual, 4);
+    const int estimate = sent.calculateTotalWorkingTime(2);
+    QVERIFY(estimate != actual->calculateTotalWorkingTime(2));
+    clickChild(setUp, "start_work");
+    QVERIFY(rig->sim().waitForReceived(frameHex(ProtocolConversion::BuildCommand(0x01, sent.getMillingCmdByte()))));
+    QTRY_COMPARE_WITH_TIMEOUT(visibleWindowsOf("running").size(), 1, 20000);
+    screen = qobject_cast<running *>(visibleWindowsOf("running").first());
+    // Held above the product: the milling time has not begun to run down.
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(screen->findChild<QLabel *>("time_left_value")->text(), QString::number(estimate), 20000);
+
+    // Held at a milling step: the error record's speeds are those sent.
+    QVERIFY(rig->sim().ok("set holdAt 5"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 5, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualImmSpeed), 5, 20000);
+    QCOMPARE(int(actualCutSpeed), 3);
+    QVERIFY(rig->sim().ok("set holdAt 0"));
+    finishJob();
+    settings->p1_aff_speed = 0;
+    delete setUp;
+
+    // Milling steps and the odd emulsion steps ran at 4 + 1.
+    const QByteArray log = root->read(workLog());
+    QVERIFY2(log.contains("milling_soft;"), log.constData());
+    QVERIFY2(log.contains(";|;3;5;|;0;3;4;15;10;\n;;;"), log.constData());
+    QVERIFY2(log.contains(";;;;|;3;5;|;0;3;5;15;10;\n"), log.constData());
 }
 
 void TestRunningSim::sensorScreenFollowsTheSensorWord()

@@ -184,10 +184,10 @@ void showStartRefused()
     DisplayError(startText(QT_TRANSLATE_NOOP("quickstart", "Error 1")), "", false, true, false);
 }
 
-running *openWorkCycle(int glassDimension)
+running *openWorkCycle(int glassDimension, const WorkSettings &sent)
 {
     actual->glassDimension = glassDimension;
-    running *cycle = new running(nullptr);
+    running *cycle = new running(nullptr, &sent);
     cycle->setGlassDimension(glassDimension);
     cycle->setAttribute(Qt::WA_DeleteOnClose);
     cycle->show();

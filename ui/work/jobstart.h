@@ -70,8 +70,9 @@ bool jobStartAccepted();
 void showStartRefused();
 
 // Stores the glass size into the active work settings and opens the work-cycle
-// screen (no parent, deleted on close, shown).
-running *openWorkCycle(int glassDimension);
+// screen (no parent, deleted on close, shown) for `sent`, the job as it was
+// queued.
+running *openWorkCycle(int glassDimension, const WorkSettings &sent);
 
 // ---- shared by the set-up screens ----
 

@@ -495,7 +495,9 @@ void MainWindow::checkLink()
             showLinkLostMessage();
         linkLost = true;
     } else if (serialComunicationError == 0) {
-        linkLost = false; // a status reply came in
+        // A status reply came in: this loss is over, a later one has its message.
+        linkLost = false;
+        comunicationErrorDisplayed = false;
     }
 }
 

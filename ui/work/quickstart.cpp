@@ -238,6 +238,10 @@ void quickstart::updateDisplay()
 
 void quickstart::on_return_home_clicked()
 {
+    // Leaving a repeat drops it, as HOME on the summary does: its rework cycles
+    // must not stay in the preset for a later job or MEMORIZE.
+    if (reworkSet)
+        running::discardJobEdits();
     close();
 }
 
@@ -254,7 +258,8 @@ void quickstart::waitResponseCmdEnd()
 {
     if (!jobStartAccepted())
         return;
-    connect(openWorkCycle(glassDimension), &QObject::destroyed, this, &quickstart::updateDisplay);
+    connect(openWorkCycle(glassDimension, millingJobWithOffset(*actual, aff_speed)), &QObject::destroyed, this,
+            &quickstart::updateDisplay);
 }
 
 void quickstart::workingStateCheck()

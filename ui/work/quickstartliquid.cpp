@@ -234,7 +234,7 @@ void QuickStartLiquid::on_start_work_clicked()
 void QuickStartLiquid::waitResponseCmdEnd()
 {
     if (jobStartAccepted())
-        openWorkCycle(glassDimension);
+        openWorkCycle(glassDimension, *actual);
 }
 
 void QuickStartLiquid::workingStateCheck()

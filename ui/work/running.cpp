@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -38,6 +39,13 @@ uint64_t nowSeconds()
 bool namedAs(const WorkSettings *w, const QString &kind)
 {
     return w->filename.startsWith(kind) || w->path == kind;
+}
+
+// The milling and emulsion steps of `from` (their speeds among them) into `to`.
+void copySteps(const WorkSettings &from, WorkSettings *to)
+{
+    std::copy(std::begin(from._millingSteps), std::end(from._millingSteps), to->_millingSteps);
+    std::copy(std::begin(from._emulsionSteps), std::end(from._emulsionSteps), to->_emulsionSteps);
 }
 
 } // namespace
@@ -80,8 +88,12 @@ void running::setFontSize(int pointSize, std::initializer_list<QWidget *> widget
         w->setFont(f);
 }
 
-running::running(QWidget *parent) : QWidget(parent), ui(new Ui_running)
+running::running(QWidget *parent, const WorkSettings *sent)
+    : QWidget(parent), ui(new Ui_running), sentJob(std::make_unique<WorkSettings>(*actual))
 {
+    if (sent)
+        copySteps(*sent, sentJob.get());
+
     // 1. members at their start values (STOP held active while the screen is built)
     state = true;
     ui->setupUi(this);
@@ -142,7 +154,7 @@ running::running(QWidget *parent) : QWidget(parent), ui(new Ui_running)
     }
 
     // 11.
-    ui->time_left_value->setText(QString::number(actual->calculateTotalWorkingTime(actual->getPortion())));
+    ui->time_left_value->setText(QString::number(sentJob->calculateTotalWorkingTime(actual->getPortion())));
 
     // 12.
     ui->title->setText(jobTitle(actual, ui->title->text(), tr("WHIPPING"), tr("CUTTING")));
@@ -196,6 +208,13 @@ int running::stepsPerPortion() const
 uint8_t running::emulsionPressionType(int index) const
 {
     return actual->getEmulsionSteps(static_cast<uint8_t>(std::clamp(index, 0, 7))).PressionType;
+}
+
+WorkSettings running::jobAsSent() const
+{
+    WorkSettings job(*actual);
+    copySteps(*sentJob, &job);
+    return job;
 }
 
 void running::pushCommand(uint8_t id, const std::vector<uint8_t> &payload, int waitFlag)
@@ -299,7 +318,7 @@ void running::askTooMuchProduct()
 // Speeds of the stroke that begins now, for the error record.
 void running::strokeSpeedsFromEmulsionStep()
 {
-    const auto e = actual->getEmulsionSteps(static_cast<uint8_t>(std::min<int>(actualEmulsionStep, 7)));
+    const auto e = sentJob->getEmulsionSteps(static_cast<uint8_t>(std::min<int>(actualEmulsionStep, 7)));
     if (e.Pause == 0x7F) {
         actualCutSpeed = 5;
         actualImmSpeed = 8;
@@ -316,7 +335,7 @@ void running::cycleRunning(uint64_t now)
         ui->stop_work->hide();
 
     // b. remaining time
-    int64_t t = actual->calculateTotalWorkingTime(actual->getPortion());
+    int64_t t = sentJob->calculateTotalWorkingTime(actual->getPortion());
     if (actual->startMilling != 0)
         t -= static_cast<int64_t>(now) - static_cast<int64_t>(actual->startMilling);
     ui->time_left_value->setText(QString::number(std::max<int64_t>(t, 0)));
@@ -360,6 +379,10 @@ void running::cycleRunning(uint64_t now)
             // within the first 2 s the end of milling is only recorded
             if (now - actual->startWork > 2)
                 endOfMilling(now);
+        } else if (step == STEP_DOWN && !millingProcedurEnded && bladeMetProduct) {
+            // A down stroke after milling: the end of milling came while no
+            // status reached the panel (a lost link).
+            endOfMilling(now);
         } else if (step != STEP_UP && step != 0 && !millingProcedurEnded) {
             millingProgress(step, now);
         }
@@ -386,7 +409,10 @@ void running::endOfMilling(uint64_t now)
     const uint16_t req = static_cast<uint16_t>(actual->getPortion() * pd);
     const int milled = std::max(0, previousStep + 1 - notMillingStep);
 
-    // 3.
+    // 3. A stopped job counts what was milled until the stop: the controller
+    // reports the end of milling with the blade already out of the product.
+    if (millingOn)
+        bladeMetProduct = true;
     if (previousStep == 0 && !actual->userStop) {
         // nothing was milled: the glass was too full
         actual->numOfStepMilling = 0;
@@ -395,7 +421,7 @@ void running::endOfMilling(uint64_t now)
         if (!actual->userStop) {
             updateGlassLevel(req, notMillingStep);
             actual->numOfStepMilling = static_cast<uint16_t>(milled);
-        } else if (millingOn) {
+        } else if (bladeMetProduct) {
             updateGlassLevel(milled, notMillingStep);
             actual->numOfStepMilling = static_cast<uint16_t>(milled);
         } else {
@@ -437,6 +463,10 @@ void running::millingProgress(uint8_t step, uint64_t now)
     }
     // 3.
     prevMillingOn = millingOn;
+    if (millingOn)
+        bladeMetProduct = true;
+    if (bladeMetProduct)
+        seenMillingSteps = static_cast<uint16_t>(std::max(0, step + 1 - notMillingStep));
 
     // 4.
     const uint16_t last = static_cast<uint16_t>(actual->getPortion() * pd + notMillingStep);
@@ -448,7 +478,7 @@ void running::millingProgress(uint8_t step, uint64_t now)
     ui->portion_value_2->setText(QString::number(std::min(done, capped)));
 
     // 6.
-    const auto m = actual->getMillingSteps(0);
+    const auto m = sentJob->getMillingSteps(0);
     actualCutSpeed = m.CutSpeed;
     actualImmSpeed = m.ImmersionSpeed;
 }
@@ -472,10 +502,17 @@ void running::cycleEnd(uint64_t now)
     // 3.
     actual->endWork = static_cast<uint32_t>(now);
 
+    // A milling job whose end of milling never reached the panel (the link was
+    // lost meanwhile) counts the steps it was seen milling.
+    if (!isEmulsionOnly() && !millingProcedurEnded)
+        actual->numOfStepMilling = seenMillingSteps;
+
     // 4., 5.
     const bool errorPresent = errorSystem->errorPresence();
-    if (!errorPresent)
-        writeWorkLog();
+    if (!errorPresent) {
+        const WorkSettings job = jobAsSent();
+        writeWorkLog(&job);
+    }
     if (!errorPresent && !sensorFormOpen) {
         QThread::msleep(1000);
         if (!ErrorWindowFlag) {
@@ -494,13 +531,13 @@ void running::cycleEnd(uint64_t now)
     close();
 }
 
-void running::writeWorkLog()
+void running::writeWorkLog(const WorkSettings *job)
 {
     if (!usbMount)
         return;
     const std::string prefix = "/mnt/usb-memory/recipe-work/recipe";
     QDir().mkpath(targetPath(QString("/mnt/usb-memory/recipe-work")));
-    if (!writeToTxtFile(prefix, ".csv", actual->toString(), false)) {
+    if (!writeToTxtFile(prefix, ".csv", (job ? job : actual.get())->toString(), false)) {
         qDebug() << "running : scrittura log lavoro su usb fallita";
         DisplayError(tr("Work log not saved on Usb Device."), "", true, true, false);
     }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class QTimer;
@@ -17,7 +18,9 @@ class running : public QWidget
     Q_OBJECT
 
 public:
-    explicit running(QWidget *parent = nullptr);
+    // `sent`: the job as it was queued for the controller (the milling presets
+    // run with their immersion offset); the active work settings when none.
+    explicit running(QWidget *parent = nullptr, const WorkSettings *sent = nullptr);
     ~running() override;
 
     void setGlassDimension(int value);
@@ -48,8 +51,9 @@ public:
     // A whipping or cutting record ("whipping", "cutting"): its file name starts
     // with the kind or its type directory is the kind.
     static bool isOfKind(const WorkSettings *w, const QString &kind);
-    // Appends the job's report to the day's work log on the USB stick.
-    static void writeWorkLog();
+    // Appends the report of `job` (the active work settings when none) to the
+    // day's work log on the USB stick.
+    static void writeWorkLog(const WorkSettings *job = nullptr);
 
 public slots:
     void workingStateCheck();
@@ -75,6 +79,8 @@ private:
     bool isEmulsionOnly() const;
     int stepsPerPortion() const;
     uint8_t emulsionPressionType(int index) const;
+    // The active work settings with the step speeds that were sent.
+    WorkSettings jobAsSent() const;
 
     Ui_running *ui;
     QTimer *workingTimer = nullptr;
@@ -93,6 +99,13 @@ private:
     bool prevMillingOn = false;
     bool millingProcedurEnded = false;
     uint8_t notMillingStep = 0;
+    // The blade has met the product in this job (millingOn was seen set), and the
+    // milling steps seen done since then.
+    bool bladeMetProduct = false;
+    uint16_t seenMillingSteps = 0;
+    // The job as sent: its milling and emulsion steps carry the speeds the
+    // controller runs.
+    std::unique_ptr<WorkSettings> sentJob;
     uint8_t actualEmulsionStep = 0;
     uint16_t downStep = 1;
     bool workWithToMuchMaterial = false;

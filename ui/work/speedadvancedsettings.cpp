@@ -185,11 +185,17 @@ void speedadvancedsettings::on_save_clicked()
         // MEMORIZE. A stored recipe carries its id in the file name; the store
         // takes its name and keeps the id. A failed save has already said so and
         // changes nothing else.
+        // The rework cycles of a repeat are no part of what the screens show:
+        // they are kept for the repeat but not folded into the stored record.
         const QString id = actual->filename;
         const QString name = actual->getRecipeName();
+        const uint8_t rework = actual->getReworkAddStep();
         if (!actual->path.isEmpty() && !name.isEmpty())
             actual->filename = name;
-        if (!actual->Save("")) {
+        actual->setReworkAddStep(0);
+        const bool saved = actual->Save("");
+        actual->setReworkAddStep(rework);
+        if (!saved) {
             actual->filename = id;
             return;
         }
@@ -241,7 +247,8 @@ void speedadvancedsettings::waitResponseCmdEnd()
 {
     if (!jobStartAccepted())
         return;
-    connect(openWorkCycle(glassDimension), &QObject::destroyed, this, &speedadvancedsettings::updateDisplay);
+    connect(openWorkCycle(glassDimension, millingJobWithOffset(*actual, aff_speed)), &QObject::destroyed, this,
+            &speedadvancedsettings::updateDisplay);
 }
 
 void speedadvancedsettings::updateDisplay()
