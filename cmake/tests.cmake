@@ -18,7 +18,9 @@ foreach(src ${TEST_SOURCES})
   add_test(NAME ${area}.${name} COMMAND ${name})
   set_tests_properties(${area}.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
-    TIMEOUT 300)
+    TIMEOUT 300
+    # A style sheet that Qt cannot parse only warns: no test may print such a warning.
+    FAIL_REGULAR_EXPRESSION "QCssParser")
   # Tests of worker threads (the link's, the remote server's and any a test
   # starts), and of the screens and stores beside them, also run under
   # ThreadSanitizer in CI (scripts/sanitize.sh tsan -L threaded).

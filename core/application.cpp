@@ -2,6 +2,7 @@
 
 #include "framebuffer.h"
 #include "targetroot.h"
+#include "textfitter.h"
 #include "usersettings.h"
 #include "utils.h"
 #include "vars.h"
@@ -20,7 +21,11 @@ QString shellQuoted(const QString &text)
 }
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Every label keeps its whole text on screen in any language.
+    installEventFilter(new TextFitter(this));
+}
 
 Application::~Application() = default;
 

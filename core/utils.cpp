@@ -8,6 +8,7 @@
 #include "rtc.h"
 #include "storeio.h"
 #include "targetroot.h"
+#include "textfitter.h"
 #include "vars.h"
 
 #include <QColor>
@@ -234,6 +235,7 @@ template <class W> void addRolling(std::vector<W *> &list, W *w, int maxLength)
     if (!w || w->text().length() <= maxLength)
         return;
     w->setText(w->text() + QStringLiteral("     "));
+    TextFitter::setScrolling(w, true);
     pthread_mutex_lock(&rollingObjectMutex);
     list.push_back(w);
     pthread_mutex_unlock(&rollingObjectMutex);
@@ -246,6 +248,7 @@ template <class W> void removeRolling(std::vector<W *> &list, W *w)
     auto it = std::find(list.begin(), list.end(), w);
     if (it == list.end())
         return;
+    TextFitter::setScrolling(w, false);
     pthread_mutex_lock(&rollingObjectMutex);
     it = std::find(list.begin(), list.end(), w);
     if (it != list.end())

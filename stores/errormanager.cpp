@@ -28,20 +28,20 @@ struct ErrorRow
 };
 
 const ErrorRow errorRows[] = {
-    {QT_TRANSLATE_NOOP("QObject", "TECNICAL PROBLEM, CONTACT THE ASSISTANCE"), nullptr, 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 1"), QT_TRANSLATE_NOOP("QObject", "Description E1"), 25, 5},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 2"), QT_TRANSLATE_NOOP("QObject", "Description E2"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 3"), QT_TRANSLATE_NOOP("QObject", "Description E3"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 4"), QT_TRANSLATE_NOOP("QObject", "Description E4"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 5"), QT_TRANSLATE_NOOP("QObject", "Description E5"), 25, 5},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 6"), QT_TRANSLATE_NOOP("QObject", "Description E6"), 25, 5},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 7"), QT_TRANSLATE_NOOP("QObject", "Description E7"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 8"), QT_TRANSLATE_NOOP("QObject", "Description E8"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 9"), QT_TRANSLATE_NOOP("QObject", "Description E9"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 10"), QT_TRANSLATE_NOOP("QObject", "Description E10"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 11"), QT_TRANSLATE_NOOP("QObject", "Description E11"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 12"), QT_TRANSLATE_NOOP("QObject", "Description E12"), 0, 0},
-    {QT_TRANSLATE_NOOP("QObject", "ERROR 13"), QT_TRANSLATE_NOOP("QObject", "Description E13"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "TECNICAL PROBLEM, CONTACT THE ASSISTANCE"), nullptr, 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 1"), QT_TRANSLATE_NOOP("MainWindow", "Description E1"), 25, 5},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 2"), QT_TRANSLATE_NOOP("MainWindow", "Description E2"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 3"), QT_TRANSLATE_NOOP("MainWindow", "Description E3"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 4"), QT_TRANSLATE_NOOP("MainWindow", "Description E4"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 5"), QT_TRANSLATE_NOOP("MainWindow", "Description E5"), 25, 5},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 6"), QT_TRANSLATE_NOOP("MainWindow", "Description E6"), 25, 5},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 7"), QT_TRANSLATE_NOOP("MainWindow", "Description E7"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 8"), QT_TRANSLATE_NOOP("MainWindow", "Description E8"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 9"), QT_TRANSLATE_NOOP("MainWindow", "Description E9"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 10"), QT_TRANSLATE_NOOP("MainWindow", "Description E10"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 11"), QT_TRANSLATE_NOOP("MainWindow", "Description E11"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 12"), QT_TRANSLATE_NOOP("MainWindow", "Description E12"), 0, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "ERROR 13"), QT_TRANSLATE_NOOP("MainWindow", "Description E13"), 0, 0},
 };
 const int errorRowCount = int(sizeof errorRows / sizeof errorRows[0]);
 
@@ -85,11 +85,13 @@ bool detailsReadable(const QByteArray &data)
     return true;
 }
 
+// The home window shows the table's messages: its texts are translated in the
+// home window's context.
 QString rowText(const ErrorRow &row)
 {
-    QString text = QCoreApplication::translate("QObject", row.title);
+    QString text = QCoreApplication::translate("MainWindow", row.title);
     if (row.description)
-        text += QStringLiteral("\n") + QCoreApplication::translate("QObject", row.description);
+        text += QStringLiteral("\n") + QCoreApplication::translate("MainWindow", row.description);
     return text;
 }
 } // namespace

@@ -17,6 +17,12 @@ INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMI
         <translation>ATTENZIONE E&apos; STATA RILEVATA UNA PROCEDURA DI FRESATURA ANOMALA.
 INTERROMPERE LA PROCEDURA PREMENDO IL PULSANTE DI STOP OPPURE ATTENDERE IL TERMINE DELLA STESSA.</translation>
     </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
+    </message>
 </context>
 <context>
     <name>Cleaning</name>
@@ -83,7 +89,7 @@ AUTOMATICA</translation>
         <source>border-radius: 20px;
 background-color: rgb(234, 230, 202,0%);
 color:  rgba(0, 0, 0, 255);</source>
-        <translation>border-radius: 20px;
+        <translation type="vanished">border-radius: 20px;
 background-color: rgb(234, 230, 202,0%);
 color:  rgba(0, 0, 0, 255);</translation>
     </message>
@@ -164,6 +170,36 @@ AUTOMATICA</translation>
         <source>PULIZIA ALBERO</source>
         <translation>PULIZIA ALBERO</translation>
     </message>
+    <message>
+        <source>Cambiare filtro aspirazione aria</source>
+        <translation>Cambiare filtro aspirazione aria</translation>
+    </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
+    </message>
+    <message>
+        <source>Insert gasket seal before start working.</source>
+        <translation>Inserire la guarnizione prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Close the machine before start working.</source>
+        <translation>Chiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Insert glass before start working.</source>
+        <translation>Inserire il bicchiere prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Retry close the machine before start working.</source>
+        <translation>Richiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Error 1</source>
+        <translation>Errore 1</translation>
+    </message>
 </context>
 <context>
     <name>CustomCleaningAdvancedSettings</name>
@@ -239,6 +275,16 @@ AUTOMATICA</translation>
     <message>
         <source>Job Aborted From User</source>
         <translation>Lavorazione interrotta dall&apos;utente</translation>
+    </message>
+    <message>
+        <source>Error 1</source>
+        <translation>Errore 1</translation>
+    </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
     </message>
 </context>
 <context>
@@ -526,55 +572,6 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
         <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
         <translation>Verificare che l&apos;adattatore wifi sia inserito.</translation>
     </message>
-</context>
-<context>
-    <name>ManualHandling</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MANUAL HANDLING</source>
-        <translation>MOVIMENTAZIONE MANUALE</translation>
-    </message>
-    <message>
-        <source>Push direction and security button continuously.</source>
-        <translation>Tenere premuti il tasto di direzione e il tasto di sicurezza.</translation>
-    </message>
-</context>
-<context>
-    <name>MoreInfo</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MORE INFO</source>
-        <translation>ALTRE INFORMAZIONI</translation>
-    </message>
-    <message>
-        <source>SoftwareVersion: </source>
-        <translation>Versione software: </translation>
-    </message>
-    <message>
-        <source>Si vuole resettare il contatore:</source>
-        <translation>Si vuole resettare il contatore:</translation>
-    </message>
-    <message>
-        <source>Restart Machine With Usb Device Mounted.</source>
-        <translation>Riavviare la macchina con la memoria USB inserita.</translation>
-    </message>
-    <message>
-        <source>File Saved on Usb Device.</source>
-        <translation>File salvato sulla memoria USB.</translation>
-    </message>
-    <message>
-        <source>File not saved on Usb Device.</source>
-        <translation>File non salvato sulla memoria USB.</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
     <message>
         <source>TECNICAL PROBLEM, CONTACT THE ASSISTANCE</source>
         <translation>PROBLEMA TECNICO, CONTATTARE L&apos;ASSISTENZA</translation>
@@ -682,6 +679,163 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
     <message>
         <source>Description E13</source>
         <translation>Descrizione E13</translation>
+    </message>
+</context>
+<context>
+    <name>ManualHandling</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MANUAL HANDLING</source>
+        <translation>MOVIMENTAZIONE MANUALE</translation>
+    </message>
+    <message>
+        <source>Push direction and security button continuously.</source>
+        <translation>Tenere premuti il tasto di direzione e il tasto di sicurezza.</translation>
+    </message>
+</context>
+<context>
+    <name>MoreInfo</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MORE INFO</source>
+        <translation>ALTRE INFORMAZIONI</translation>
+    </message>
+    <message>
+        <source>SoftwareVersion: </source>
+        <translation>Versione software: </translation>
+    </message>
+    <message>
+        <source>Si vuole resettare il contatore:</source>
+        <translation>Si vuole resettare il contatore:</translation>
+    </message>
+    <message>
+        <source>Restart Machine With Usb Device Mounted.</source>
+        <translation>Riavviare la macchina con la memoria USB inserita.</translation>
+    </message>
+    <message>
+        <source>File Saved on Usb Device.</source>
+        <translation>File salvato sulla memoria USB.</translation>
+    </message>
+    <message>
+        <source>File not saved on Usb Device.</source>
+        <translation>File non salvato sulla memoria USB.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>TECNICAL PROBLEM, CONTACT THE ASSISTANCE</source>
+        <translation type="vanished">PROBLEMA TECNICO, CONTATTARE L&apos;ASSISTENZA</translation>
+    </message>
+    <message>
+        <source>ERROR 1</source>
+        <translation type="vanished">ERRORE 1</translation>
+    </message>
+    <message>
+        <source>Description E1</source>
+        <translation type="vanished">Descrizione E1</translation>
+    </message>
+    <message>
+        <source>ERROR 2</source>
+        <translation type="vanished">ERRORE 2</translation>
+    </message>
+    <message>
+        <source>Description E2</source>
+        <translation type="vanished">Descrizione E2</translation>
+    </message>
+    <message>
+        <source>ERROR 3</source>
+        <translation type="vanished">ERRORE 3</translation>
+    </message>
+    <message>
+        <source>Description E3</source>
+        <translation type="vanished">Descrizione E3</translation>
+    </message>
+    <message>
+        <source>ERROR 4</source>
+        <translation type="vanished">ERRORE 4</translation>
+    </message>
+    <message>
+        <source>Description E4</source>
+        <translation type="vanished">Descrizione E4</translation>
+    </message>
+    <message>
+        <source>ERROR 5</source>
+        <translation type="vanished">ERRORE 5</translation>
+    </message>
+    <message>
+        <source>Description E5</source>
+        <translation type="vanished">Descrizione E5</translation>
+    </message>
+    <message>
+        <source>ERROR 6</source>
+        <translation type="vanished">ERRORE 6</translation>
+    </message>
+    <message>
+        <source>Description E6</source>
+        <translation type="vanished">Descrizione E6</translation>
+    </message>
+    <message>
+        <source>ERROR 7</source>
+        <translation type="vanished">ERRORE 7</translation>
+    </message>
+    <message>
+        <source>Description E7</source>
+        <translation type="vanished">Descrizione E7</translation>
+    </message>
+    <message>
+        <source>ERROR 8</source>
+        <translation type="vanished">ERRORE 8</translation>
+    </message>
+    <message>
+        <source>Description E8</source>
+        <translation type="vanished">Descrizione E8</translation>
+    </message>
+    <message>
+        <source>ERROR 9</source>
+        <translation type="vanished">ERRORE 9</translation>
+    </message>
+    <message>
+        <source>Description E9</source>
+        <translation type="vanished">Descrizione E9</translation>
+    </message>
+    <message>
+        <source>ERROR 10</source>
+        <translation type="vanished">ERRORE 10</translation>
+    </message>
+    <message>
+        <source>Description E10</source>
+        <translation type="vanished">Descrizione E10</translation>
+    </message>
+    <message>
+        <source>ERROR 11</source>
+        <translation type="vanished">ERRORE 11</translation>
+    </message>
+    <message>
+        <source>Description E11</source>
+        <translation type="vanished">Descrizione E11</translation>
+    </message>
+    <message>
+        <source>ERROR 12</source>
+        <translation type="vanished">ERRORE 12</translation>
+    </message>
+    <message>
+        <source>Description E12</source>
+        <translation type="vanished">Descrizione E12</translation>
+    </message>
+    <message>
+        <source>ERROR 13</source>
+        <translation type="vanished">ERRORE 13</translation>
+    </message>
+    <message>
+        <source>Description E13</source>
+        <translation type="vanished">Descrizione E13</translation>
     </message>
     <message>
         <source>Recipe Saving Error.</source>
@@ -854,6 +1008,36 @@ Vuoi continuare?</source>
         <translation>La combinazione di impostazioni potrebbe provocare dei danni.
 Vuoi continuare?</translation>
     </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
+    </message>
+    <message>
+        <source>Insert gasket seal before start working.</source>
+        <translation>Inserire la guarnizione prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Close the machine before start working.</source>
+        <translation>Chiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Insert glass before start working.</source>
+        <translation>Inserire il bicchiere prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Retry close the machine before start working.</source>
+        <translation>Richiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>Attendere</translation>
+    </message>
+    <message>
+        <source>Error 1</source>
+        <translation>Errore 1</translation>
+    </message>
 </context>
 <context>
     <name>Recipe</name>
@@ -954,6 +1138,12 @@ Vuoi continuare?</translation>
     <message>
         <source>Open the machine before start working.</source>
         <translation>Aprire la macchina prima di iniziare.</translation>
+    </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
     </message>
 </context>
 <context>
@@ -1661,6 +1851,10 @@ DELLA CONNESSIONE WIFI: </translation>
         <source>Vuoi cancellare la configurazione della rete attuale?</source>
         <translation>Vuoi cancellare la configurazione della rete attuale?</translation>
     </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Impossibile salvare le impostazioni.</translation>
+    </message>
 </context>
 <context>
     <name>emulsionadvancedsettings</name>
@@ -1828,6 +2022,22 @@ ARIA</translation>
         <source>Select a portion weight before start working.</source>
         <translation>Selezionare il peso della porzione prima di iniziare la lavorazione.</translation>
     </message>
+    <message>
+        <source>Cambiare filtro aspirazione aria</source>
+        <translation>Cambiare filtro aspirazione aria</translation>
+    </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
+    </message>
+    <message>
+        <source>La combinazione di impostazioni potrebbe provocare dei danni.
+Vuoi continuare?</source>
+        <translation>La combinazione di impostazioni potrebbe provocare dei danni.
+Vuoi continuare?</translation>
+    </message>
 </context>
 <context>
     <name>running</name>
@@ -1977,6 +2187,54 @@ CONTINUARE?</translation>
     <message>
         <source>SALVATAGGIO ESEGUITO CON SUCCESSO.</source>
         <translation>SALVATAGGIO ESEGUITO CON SUCCESSO.</translation>
+    </message>
+    <message>
+        <source>Cambiare filtro aspirazione aria</source>
+        <translation>Cambiare filtro aspirazione aria</translation>
+    </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
+    </message>
+    <message>
+        <source>Select a number of portions greater than zero.</source>
+        <translation>Selezionare un numero di porzioni maggiore di zero.</translation>
+    </message>
+    <message>
+        <source>Select a portion weight before start working.</source>
+        <translation>Selezionare il peso della porzione prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Insert gasket seal before start working.</source>
+        <translation>Inserire la guarnizione prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Close the machine before start working.</source>
+        <translation>Chiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Insert glass before start working.</source>
+        <translation>Inserire il bicchiere prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>Retry close the machine before start working.</source>
+        <translation>Richiudere la macchina prima di iniziare la lavorazione.</translation>
+    </message>
+    <message>
+        <source>La combinazione di impostazioni potrebbe provocare dei danni.
+Vuoi continuare?</source>
+        <translation>La combinazione di impostazioni potrebbe provocare dei danni.
+Vuoi continuare?</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>Attendere</translation>
+    </message>
+    <message>
+        <source>Error 1</source>
+        <translation>Errore 1</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "quietdebug.h"
 
+#include <QTest>
 #include <QtGlobal>
 
 namespace
@@ -9,8 +10,11 @@ bool dropping = false;
 
 void dropDebug(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type != QtDebugMsg)
-        passOn(type, context, text);
+    if (type == QtDebugMsg)
+        return;
+    passOn(type, context, text);
+    if (text.contains(QLatin1String("QCssParser")))
+        QTest::qFail(qPrintable(QStringLiteral("a style sheet Qt cannot parse: ") + text), __FILE__, __LINE__);
 }
 } // namespace
 

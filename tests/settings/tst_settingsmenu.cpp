@@ -484,7 +484,7 @@ void TestSettingsMenu::languageChangeRewritesRowsAndValues()
     transLanguage->LoadLanguage("italiano_it");
     QVERIFY(transLanguage->res);
     settle();
-    const QString italian = QCoreApplication::translate("QObject", "Description E1");
+    const QString italian = QCoreApplication::translate("MainWindow", "Description E1");
     QVERIFY(italian != "Description E1");
     QCOMPARE(errors.findChild<QLabel *>("label_1")->text(), italian);
     QCOMPARE(counters.findChild<QLabel *>("label_1")->text(),

@@ -126,7 +126,7 @@ void CustomCleaning::waitResponseCmdEnd()
 {
     // A programme the controller refused or never answered is not followed.
     if (setCustomClean != 1) {
-        showStartRefused();
+        showStartRefused(metaObject()->className());
         return;
     }
     auto *run = new CustomCleaningRunning(nullptr, activeEmulsionStep - 1, sentSeconds, sentProgram,

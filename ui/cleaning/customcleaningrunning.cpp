@@ -115,7 +115,7 @@ void CustomCleaningRunning::checkState()
 
     // With the link lost, `working` is only what the controller last said.
     if (linkIsLost()) {
-        showLinkLostMessage();
+        showLinkLostMessage(metaObject()->className());
         close();
         return;
     }
@@ -152,7 +152,7 @@ void CustomCleaningRunning::checkState()
         }
     } else if (setCustomClean < 0 && !workingSeen) {
         // Refused or never answered: nothing ran, nothing is counted.
-        showStartRefused();
+        showStartRefused(metaObject()->className());
         close();
         return;
     } else if (firstStart) {
@@ -163,7 +163,7 @@ void CustomCleaningRunning::checkState()
     } else if (!workingSeen && !working) {
         // Not started yet: a clear `working` is not the end of the programme.
         if (sinceAccepted.elapsed() > START_WORKING_MS) {
-            showStartRefused();
+            showStartRefused(metaObject()->className());
             close();
             return;
         }

@@ -164,7 +164,7 @@ void ReleaseBlade::workingStateCheck()
         // operator gets the way out back.
         if (!linkLostShown) {
             linkLostShown = true;
-            showLinkLostMessage();
+            showLinkLostMessage(metaObject()->className());
         }
         if (!ui->pushButton_2->isHidden())
             ui->pushButton_2->hide();

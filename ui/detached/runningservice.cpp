@@ -21,7 +21,7 @@ namespace
 const uint8_t STEP_UP = 127;
 const uint8_t STEP_DOWN = 112;
 
-const char *const SEGMENT_STYLE = "background-color:rgb(255,255,255,0%);";
+const char *const SEGMENT_STYLE = "background-color:rgba(255, 255, 255, 0%);";
 const char *const RED_DOT_STYLE = "border-radius:15px;\nbackground-color: rgb(226, 35, 35);\nborder-color: rgb(0, 0, "
                                   "0);\nborder-width: 2px;\nborder-style: solid;\nborder-color: rgba(50, 50, 50, 255);";
 

@@ -118,7 +118,10 @@ void MoreInfo::resetCounter()
     const int row = idxList + screenRow;
     if (!costructorEnable && !serviceMayReset(row))
         return;
-    const QString rowName = qobject_cast<QLabel *>(sender())->text();
+    // The row's name ends in " : ": the colon stays on the line of the name's
+    // last word when the question wraps.
+    QString rowName = qobject_cast<QLabel *>(sender())->text();
+    rowName.replace(QStringLiteral(" :"), QStringLiteral("\u00A0:"));
     if (!DisplayDialogMsg(tr("Si vuole resettare il contatore:") + "\n" + rowName))
         return;
     machineLife->resetCounter(uint8_t(row));

@@ -72,6 +72,6 @@ void AnomalyWorking::workingStateCheck()
     if (linkIsLost()) {
         workingTimer->stop();
         close();
-        showLinkLostMessage();
+        showLinkLostMessage(metaObject()->className());
     }
 }

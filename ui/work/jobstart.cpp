@@ -16,11 +16,77 @@
 
 namespace {
 
-// Shared texts of the start, translated in the milling quick start's context.
-// Texts of the start checks, listed for the translation tools with QT_TRANSLATE_NOOP.
-QString startText(const char *source)
+// The texts of the start as each screen shows them: each is translated in the
+// context of the screen that shows it. Listed here for the translation tools.
+[[maybe_unused]] const char *const screenTexts[] = {
+    QT_TRANSLATE_NOOP("quickstart", "Cambiare filtro aspirazione aria"),
+    QT_TRANSLATE_NOOP("quickstart", "Comunicarion error.\nPerform machine restart."),
+    QT_TRANSLATE_NOOP("quickstart", "Select a number of portions greater than zero."),
+    QT_TRANSLATE_NOOP("quickstart", "Select a portion weight before start working."),
+    QT_TRANSLATE_NOOP("quickstart", "Insert gasket seal before start working."),
+    QT_TRANSLATE_NOOP("quickstart", "Close the machine before start working."),
+    QT_TRANSLATE_NOOP("quickstart", "Insert glass before start working."),
+    QT_TRANSLATE_NOOP("quickstart", "Retry close the machine before start working."),
+    QT_TRANSLATE_NOOP("quickstart", "La combinazione di impostazioni potrebbe provocare dei danni.\nVuoi continuare?"),
+    QT_TRANSLATE_NOOP("quickstart", "Wait"),
+    QT_TRANSLATE_NOOP("quickstart", "Error 1"),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Cambiare filtro aspirazione aria"),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Comunicarion error.\nPerform machine restart."),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Select a number of portions greater than zero."),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Select a portion weight before start working."),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Insert gasket seal before start working."),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Close the machine before start working."),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Insert glass before start working."),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Retry close the machine before start working."),
+    QT_TRANSLATE_NOOP("speedadvancedsettings",
+                      "La combinazione di impostazioni potrebbe provocare dei danni.\nVuoi continuare?"),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Wait"),
+    QT_TRANSLATE_NOOP("speedadvancedsettings", "Error 1"),
+    QT_TRANSLATE_NOOP("QuickStartLiquid", "Cambiare filtro aspirazione aria"),
+    QT_TRANSLATE_NOOP("QuickStartLiquid", "Comunicarion error.\nPerform machine restart."),
+    QT_TRANSLATE_NOOP("QuickStartLiquid", "Insert gasket seal before start working."),
+    QT_TRANSLATE_NOOP("QuickStartLiquid", "Close the machine before start working."),
+    QT_TRANSLATE_NOOP("QuickStartLiquid", "Insert glass before start working."),
+    QT_TRANSLATE_NOOP("QuickStartLiquid", "Retry close the machine before start working."),
+    QT_TRANSLATE_NOOP("QuickStartLiquid",
+                      "La combinazione di impostazioni potrebbe provocare dei danni.\nVuoi continuare?"),
+    QT_TRANSLATE_NOOP("QuickStartLiquid", "Wait"),
+    QT_TRANSLATE_NOOP("QuickStartLiquid", "Error 1"),
+    QT_TRANSLATE_NOOP("CustomCleaning", "Cambiare filtro aspirazione aria"),
+    QT_TRANSLATE_NOOP("CustomCleaning", "Comunicarion error.\nPerform machine restart."),
+    QT_TRANSLATE_NOOP("CustomCleaning", "Insert gasket seal before start working."),
+    QT_TRANSLATE_NOOP("CustomCleaning", "Close the machine before start working."),
+    QT_TRANSLATE_NOOP("CustomCleaning", "Insert glass before start working."),
+    QT_TRANSLATE_NOOP("CustomCleaning", "Retry close the machine before start working."),
+    QT_TRANSLATE_NOOP("CustomCleaning", "Error 1"),
+    QT_TRANSLATE_NOOP("CustomCleaningRunning", "Error 1"),
+};
+
+// The translation context of a set-up screen: its class name.
+const char *screenContext(JobScreen screen)
 {
-    return QCoreApplication::translate("quickstart", source);
+    switch (screen) {
+    case JobScreen::MillingAdvanced:
+        return "speedadvancedsettings";
+    case JobScreen::Liquid:
+        return "QuickStartLiquid";
+    case JobScreen::Cleaning:
+        return "CustomCleaning";
+    case JobScreen::Milling:
+        break;
+    }
+    return "quickstart";
+}
+
+// A text of the start as the screen shows it.
+QString startText(JobScreen screen, const char *source)
+{
+    return QCoreApplication::translate(screenContext(screen), source);
+}
+
+bool millingScreen(JobScreen screen)
+{
+    return screen == JobScreen::Milling || screen == JobScreen::MillingAdvanced;
 }
 
 // The filter reminder is due on this screen: air is in use for the job.
@@ -47,41 +113,35 @@ bool jobStartChecks(JobScreen screen, bool *filterNotifciation, uint8_t cleaning
     // 1. Filter reminder, once per screen.
     if (!*filterNotifciation && reminderCondition(screen, cleaningPression) && machineLife->checkFilterChange()) {
         *filterNotifciation = true;
-        return refuse(screen == JobScreen::Liquid
-                          ? QCoreApplication::translate("QuickStartLiquid", "Cambiare filtro aspirazione aria")
-                          : QStringLiteral("Cambiare filtro aspirazione aria"));
+        return refuse(startText(screen, "Cambiare filtro aspirazione aria"));
     }
     // 2. Lost link, unless its message is already on screen.
     if (!displayError && serialComunicationError > 5) {
         displayError = true;
-        return refuse(QCoreApplication::translate("MainWindow", "Comunicarion error.\nPerform machine restart."));
+        return refuse(startText(screen, "Comunicarion error.\nPerform machine restart."));
     }
     // 3. Portions.
-    if (screen == JobScreen::Milling && actual->getPortion() == 0)
-        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Select a number of portions greater than zero.")));
+    if (millingScreen(screen) && actual->getPortion() == 0)
+        return refuse(startText(screen, "Select a number of portions greater than zero."));
     // A portion takes portion size / 2 milling steps: a size below 2 mills nothing.
-    if (screen == JobScreen::Milling && actual->getPortionDimension() < 2)
-        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Select a portion weight before start working.")));
+    if (millingScreen(screen) && actual->getPortionDimension() < 2)
+        return refuse(startText(screen, "Select a portion weight before start working."));
     // 4-7. Machine sensors.
     if (!oringPresence)
-        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Insert gasket seal before start working.")),
-                      ":/image/oring presence.gif");
+        return refuse(startText(screen, "Insert gasket seal before start working."), ":/image/oring presence.gif");
     if (!lidClosed())
-        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Close the machine before start working.")),
-                      ":/image/machine open.gif");
+        return refuse(startText(screen, "Close the machine before start working."), ":/image/machine open.gif");
     if (!glassPresence)
-        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Insert glass before start working.")),
-                      ":/image/glass presence.gif");
+        return refuse(startText(screen, "Insert glass before start working."), ":/image/glass presence.gif");
     if (!machineCloseOk)
-        return refuse(startText(QT_TRANSLATE_NOOP("quickstart", "Retry close the machine before start working.")),
-                      ":/image/new state.gif");
+        return refuse(startText(screen, "Retry close the machine before start working."), ":/image/new state.gif");
     return true;
 }
 
 bool jobHasNotAllowedSetting(const WorkSettings &job, JobScreen screen, uint8_t type)
 {
     uint8_t firstEmulsion = 1;
-    if (screen == JobScreen::Milling) {
+    if (millingScreen(screen)) {
         type = 1;
         firstEmulsion = 0;
         for (uint8_t i = 0; i < 6; ++i) {
@@ -102,10 +162,8 @@ bool jobHasNotAllowedSetting(const WorkSettings &job, JobScreen screen, uint8_t 
 
 bool confirmNotAllowedSetting(JobScreen screen)
 {
-    const char *question = QT_TRANSLATE_NOOP(
-        "QuickStartLiquid", "La combinazione di impostazioni potrebbe provocare dei danni.\nVuoi continuare?");
-    return DisplayDialogMsg(screen == JobScreen::Liquid ? QCoreApplication::translate("QuickStartLiquid", question)
-                                                        : QString::fromUtf8(question))
+    return DisplayDialogMsg(
+               startText(screen, "La combinazione di impostazioni potrebbe provocare dei danni.\nVuoi continuare?"))
         == 1;
 }
 
@@ -136,7 +194,7 @@ WorkSettings millingJobWithOffset(const WorkSettings &settingsRecord, int baseIm
     return job;
 }
 
-WaitResponseCmd *queueJob(const WorkSettings &job)
+WaitResponseCmd *queueJob(const WorkSettings &job, JobScreen screen)
 {
     // Only a record within the limits becomes controller payloads.
     std::queue<std::vector<unsigned char>> frames;
@@ -144,7 +202,7 @@ WaitResponseCmd *queueJob(const WorkSettings &job)
         frames = ProtocolConversion::BuildSequenceMsg(job);
     if (frames.empty()) {
         // A value the controller cannot take: nothing is sent and nothing waits for it.
-        showStartRefused();
+        showStartRefused(screenContext(screen));
         return nullptr;
     }
     WaitResponseCmd *wait = new WaitResponseCmd(nullptr, true);
@@ -156,7 +214,7 @@ WaitResponseCmd *queueJob(const WorkSettings &job)
     waitStateVar(CMD_START_WORK);
     pthread_mutex_unlock(&serialFifoMutex);
     wait->setAttribute(Qt::WA_DeleteOnClose);
-    wait->setDisplayText(startText(QT_TRANSLATE_NOOP("quickstart", "Wait")));
+    wait->setDisplayText(startText(screen, "Wait"));
     wait->show();
     return wait;
 }
@@ -167,21 +225,21 @@ WaitResponseCmd *startJob(JobScreen screen, bool *filterNotifciation, const Work
         return nullptr;
     if (jobHasNotAllowedSetting(job, screen, type) && !confirmNotAllowedSetting(screen))
         return nullptr;
-    return queueJob(job);
+    return queueJob(job, screen);
 }
 
-bool jobStartAccepted()
+bool jobStartAccepted(JobScreen screen)
 {
     if (setMillingFlag >= 0 && setEmulsionFlag >= 0 && startRunningFlag >= 0)
         return true;
-    showStartRefused();
+    showStartRefused(screenContext(screen));
     resetStateVar();
     return false;
 }
 
-void showStartRefused()
+void showStartRefused(const char *context)
 {
-    DisplayError(startText(QT_TRANSLATE_NOOP("quickstart", "Error 1")), "", false, true, false);
+    DisplayError(QCoreApplication::translate(context, "Error 1"), "", false, true, false);
 }
 
 running *openWorkCycle(int glassDimension, const WorkSettings &sent)

@@ -15,11 +15,12 @@ class WaitResponseCmd;
 class WorkSettings;
 class running;
 
-// Which set-up screen starts the job: the milling screens check the portions and
-// test milling and emulsion steps with the milling table; the whipping and cutting
-// screen tests emulsion steps 1 to 6 with its function's table; the automatic
-// cleaning screen starts a cleaning programme.
-enum class JobScreen { Milling, Liquid, Cleaning };
+// Which set-up screen starts the job: the milling screens (quick start and advanced
+// settings) check the portions and test milling and emulsion steps with the milling
+// table; the whipping and cutting screen tests emulsion steps 1 to 6 with its
+// function's table; the automatic cleaning screen starts a cleaning programme.
+// The texts of the start are translated in the context of that screen's class.
+enum class JobScreen { Milling, MillingAdvanced, Liquid, Cleaning };
 
 // The start checks, in order: filter reminder (once per screen), lost link,
 // portions (milling only), gasket seal, lid, glass, lid closed correctly. The
@@ -60,14 +61,15 @@ WaitResponseCmd *startJob(JobScreen screen, bool *filterNotifciation, const Work
 // reworkSet, start) and arms the milling, emulsion and start flags in one hold of
 // the queue lock, then shows the wait overlay ("Wait"), which closes itself once
 // no flag is waiting and deletes itself. The caller connects its destroyed().
-WaitResponseCmd *queueJob(const WorkSettings &job);
+WaitResponseCmd *queueJob(const WorkSettings &job, JobScreen screen = JobScreen::Milling);
 
 // After the wait overlay: true when none of the three flags failed; otherwise
 // shows "Error 1" without waiting, puts every flag back to done and returns false.
-bool jobStartAccepted();
+bool jobStartAccepted(JobScreen screen = JobScreen::Milling);
 
-// "Error 1" without waiting: the controller did not take what was started.
-void showStartRefused();
+// "Error 1" without waiting, translated in the context of the screen that shows it
+// (its class name): the controller did not take what was started.
+void showStartRefused(const char *context);
 
 // Stores the glass size into the active work settings and opens the work-cycle
 // screen (no parent, deleted on close, shown) for `sent`, the job as it was

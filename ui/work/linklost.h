@@ -5,7 +5,8 @@
 bool linkIsLost();
 
 // Shows "Comunicarion error.\nPerform machine restart." without waiting, unless
-// that message is already on screen; records that it was given in this run.
-void showLinkLostMessage();
+// that message is already on screen; records that it was given in this run. The
+// text is translated in `context`, the class name of the screen that shows it.
+void showLinkLostMessage(const char *context);
 
 #endif // LINKLOST_H

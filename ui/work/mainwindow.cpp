@@ -22,6 +22,7 @@
 #include "settingsform.h"
 #include "successdialog.h"
 #include "targetroot.h"
+#include "textfitter.h"
 #include "translator.h"
 #include "usersettings.h"
 #include "utils.h"
@@ -64,6 +65,14 @@ date reminderNow()
     d.hour = uint8_t(tm.tm_hour);
     d.minute = uint8_t(tm.tm_min);
     return d;
+}
+
+// A tile title longer than eight characters scrolls, unless a smaller font shows
+// it whole in its tile.
+void scrollTitle(QLabel *title)
+{
+    if (!TextFitter::fitsSmaller(title))
+        addRollingObject(title, 8);
 }
 
 } // namespace
@@ -111,8 +120,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     workingTimer = new QTimer(this);
     connect(workingTimer, &QTimer::timeout, this, &MainWindow::checkErrorOccured);
 
-    addRollingObject(ui->settings_title, 8);
-    addRollingObject(ui->clean_title, 8);
+    scrollTitle(ui->settings_title);
+    scrollTitle(ui->clean_title);
 
     machineLife->startTimeMachine();
     updateSpeedLabels();
@@ -379,10 +388,10 @@ void MainWindow::changeEvent(QEvent *e)
         ui->clean_title->setFont(f);
         ui->settings_title->setFont(f);
         ui->page_title->setFont(f);
-        addRollingObject(ui->settings_title, 8);
-        addRollingObject(ui->clean_title, 8);
-        addRollingObject(ui->whip_title, 8);
-        addRollingObject(ui->cut_title, 8);
+        scrollTitle(ui->settings_title);
+        scrollTitle(ui->clean_title);
+        scrollTitle(ui->whip_title);
+        scrollTitle(ui->cut_title);
         shownCut[0] = shownCut[1] = shownCut[2] = -1; // the form wrote its own texts
         updateSpeedLabels();
     }
@@ -492,7 +501,7 @@ void MainWindow::checkLink()
 {
     if (linkIsLost()) {
         if (!displayError && !comunicationErrorDisplayed)
-            showLinkLostMessage();
+            showLinkLostMessage(metaObject()->className());
         linkLost = true;
     } else if (serialComunicationError == 0) {
         // A status reply came in: this loss is over, a later one has its message.

@@ -233,7 +233,7 @@ void QuickStartLiquid::on_start_work_clicked()
 
 void QuickStartLiquid::waitResponseCmdEnd()
 {
-    if (jobStartAccepted())
+    if (jobStartAccepted(JobScreen::Liquid))
         openWorkCycle(glassDimension, *actual);
 }
 

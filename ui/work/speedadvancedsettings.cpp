@@ -238,14 +238,15 @@ void speedadvancedsettings::on_back_clicked()
 
 void speedadvancedsettings::on_start_work_clicked()
 {
-    WaitResponseCmd *wait = startJob(JobScreen::Milling, &filterNotifciation, millingJobWithOffset(*actual, aff_speed));
+    WaitResponseCmd *wait =
+        startJob(JobScreen::MillingAdvanced, &filterNotifciation, millingJobWithOffset(*actual, aff_speed));
     if (wait)
         connect(wait, &QObject::destroyed, this, &speedadvancedsettings::waitResponseCmdEnd);
 }
 
 void speedadvancedsettings::waitResponseCmdEnd()
 {
-    if (!jobStartAccepted())
+    if (!jobStartAccepted(JobScreen::MillingAdvanced))
         return;
     connect(openWorkCycle(glassDimension, millingJobWithOffset(*actual, aff_speed)), &QObject::destroyed, this,
             &speedadvancedsettings::updateDisplay);

@@ -1,0 +1,239 @@
+// Every screen in English and in Italian, as the operator sees them on a 480 x 272
+// X display (Xvfb): no label clips its text (a text wider than its label, in the
+// label's font, or drawn past its top or bottom), and no style sheet fails to
+// parse. The program's application object runs the test, with its text fitting.
+// Under the offscreen platform the test runs itself again under xvfb-run; a few
+// screenshots land in testOutputDir().
+
+#include "application.h"
+#include "errormanager.h"
+#include "everyscreen.h"
+#include "modalwatch.h"
+#include "moreinfo.h"
+#include "quietdebug.h"
+#include "screenprobe.h"
+#include "testroot.h"
+#include "textfitter.h"
+#include "translationfiles.h"
+#include "translator.h"
+#include "usersettings.h"
+#include "vars.h"
+#include "workingtimer.h"
+#include "xvfbscreens.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QProcess>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace
+{
+
+// Why a label's text does not fit it, in the label's own font; empty when it fits.
+// Measured apart from the program's fitting: the widest line against the label's
+// width, and the ink of the text against the label's height.
+QString clipping(const QLabel *label)
+{
+    const QString text = label->text();
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    if (text.isEmpty())
+        return QString();
+    int width = 0;
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(text);
+        width = int(doc.idealWidth());
+    } else {
+        const QFontMetrics fm(label->font());
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        width = fm.boundingRect(room, flags, text).width();
+        if (!TextFitter::fits(label, label->font()) && width <= room.width() + 1)
+            return QStringLiteral("drawn past the label's height %1").arg(room.height());
+    }
+    if (width > room.width() + 1)
+        return QStringLiteral("%1 px wide in %2 px").arg(width).arg(room.width());
+    return QString();
+}
+
+// The clipped labels of a window on screen, one line each.
+QStringList clippedLabels(QWidget *window, const QString &language)
+{
+    QStringList found;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        // A scrolling text runs through its label by design.
+        if (!label->isVisibleTo(window) || TextFitter::isScrolling(label))
+            continue;
+        const QString why = clipping(label);
+        if (!why.isEmpty())
+            found << QStringLiteral("%1 %2 %3 \"%4\" (%5 pt): %6")
+                         .arg(language, window->metaObject()->className(), label->objectName(), label->text().left(60),
+                              QString::number(label->font().pointSize()), why);
+    }
+    return found;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+class TestTextsFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyLabelFitsUnderXvfb();
+    void unparsedStyleSheetFailsTheTest();
+    void styleSheetProbe();
+
+private:
+    void checkEveryScreen();
+};
+
+void TestTextsFit::everyLabelFitsUnderXvfb()
+{
+    if (onXDisplay()) {
+        checkEveryScreen();
+        return;
+    }
+    QByteArray out;
+    bool skipped = false;
+    const bool passed = rerunUnderXvfb("TestTextsFit", "everyLabelFitsUnderXvfb", &out, &skipped);
+    if (skipped)
+        QSKIP("xvfb-run is not installed");
+    QVERIFY2(passed, out.constData());
+    for (const char *language : {"inglese_en", "italiano_it"})
+        for (const char *screen : {"running", "MainWindow", "MoreInfo", "question"})
+            QCOMPARE(QImage(testOutputDir() + QStringLiteral("/xvfb_fit_%1_%2.png").arg(language, screen)).size(),
+                     QSize(480, 272));
+}
+
+void TestTextsFit::checkEveryScreen()
+{
+    TestRoot root;
+    dropDebugLines();
+    for (const QString name : {"inglese_en", "italiano_it"})
+        QVERIFY(compileTranslation(QStringLiteral(PANEL_SOURCE_DIR "/resources/translations/") + name + ".ts",
+                                   root.path("/home/root/languages/" + name + ".qm")));
+    root.mkdir("/home/root/recipes");
+    transLanguage->LoadAllFontDataBase();
+    prepareEveryScreen();
+    serviceEnable = true; // the service panels and the counters that only the service sees
+    machineOpen = true;   // a closed machine: no message over the work-cycle screen
+    machineCloseOk = true;
+    glassPresence = true;
+    oringPresence = true;
+    machineLife->resetFilterTime();
+
+    QStringList clipped;
+    for (const QString language : {"inglese_en", "italiano_it"}) {
+        settings->language = language;
+        exit_file_name_lang_global = language;
+        transLanguage->LoadLanguage(language);
+        QVERIFY(transLanguage->res);
+        ErrorDescriptionTranslate();
+        for (const ScreenMaker &maker : everyScreen()) {
+            QWidget *screen = maker.make();
+            const bool shot = maker.className == "running" || maker.className == "MainWindow";
+            if (shot) {
+                shootScreen(screen, QStringLiteral("xvfb_fit_%1_%2.png").arg(language, maker.className));
+            } else {
+                // Drawn off the display: quicker, and the same painting.
+                screen->setAttribute(Qt::WA_DontShowOnScreen);
+                screen->show();
+                settle();
+                screen->grab();
+            }
+            clipped << clippedLabels(screen, language);
+            deleteAllWindows();
+        }
+
+        // The counter-reset question, over the counters, with a row name that ends in " : ".
+        MoreInfo *counters = new MoreInfo(nullptr);
+        counters->setAttribute(Qt::WA_DeleteOnClose);
+        shootScreen(counters, QStringLiteral("xvfb_fit_%1_MoreInfo.png").arg(language));
+        QString question;
+        ModalWatch watch("DialogMessage", [&](QWidget *dialog) {
+            QTest::qWait(300);
+            settle();
+            clipped << clippedLabels(dialog, language);
+            shootScreen(dialog, QStringLiteral("xvfb_fit_%1_question.png").arg(language));
+            QLabel *label = dialog->findChild<QLabel *>("label");
+            question = label->text();
+            // The colon that ends the row's name stays on the name's line.
+            QTextLayout layout(question.section('\n', 1), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                if (question.section('\n', 1).mid(line.textStart(), line.textLength()).trimmed() == ":")
+                    clipped << language + " question: the colon wraps alone";
+            }
+            layout.endLayout();
+            dialog->findChild<QAbstractButton *>("pushButton_3")->click();
+        });
+        clickChild(counters, "label_1");
+        QVERIFY(watch.seen());
+        QVERIFY2(
+            question.startsWith(QCoreApplication::translate("MoreInfo", "Si vuole resettare il contatore:") + "\n"),
+            qPrintable(question));
+        deleteAllWindows();
+    }
+    serviceEnable = false;
+    transLanguage->LoadLanguage("inglese_en");
+    for (const QString &line : clipped)
+        qWarning("clipped: %s", qPrintable(line));
+    QVERIFY2(clipped.isEmpty(), qPrintable(QString::number(clipped.size()) + " clipped labels"));
+}
+
+// A style sheet Qt cannot parse fails the test that shows it: run in a child
+// process, the probe below fails with the parser's warning.
+void TestTextsFit::unparsedStyleSheetFailsTheTest()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PANEL_STYLE_SHEET_PROBE", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"styleSheetProbe"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray out = child.readAll();
+    QVERIFY2(child.exitCode() != 0, out.constData());
+    QVERIFY2(out.contains("FAIL!  : TestTextsFit::styleSheetProbe()"), out.constData());
+    QVERIFY2(out.contains("QCssParser"), out.constData());
+}
+
+void TestTextsFit::styleSheetProbe()
+{
+    if (qEnvironmentVariableIsEmpty("PANEL_STYLE_SHEET_PROBE"))
+        QSKIP("run by unparsedStyleSheetFailsTheTest");
+    dropDebugLines();
+    QLabel label;
+    label.setStyleSheet("background-color: rgb(234, 230, 202,0%);");
+    label.show();
+    label.grab();
+    keepDebugLines();
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    Application app(argc, argv);
+    TestTextsFit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_textsfit.moc"
