@@ -135,18 +135,14 @@ void UserSettings::load()
 
 bool UserSettings::save()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    return saveLocked();
-}
-
-bool UserSettings::saveLocked()
-{
-    if (costructorEnable) {
-        fileFound = true;
-        return true;
-    }
+    std::lock_guard<std::mutex> writer(writeMutex);
     QByteArray data;
     {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (costructorEnable) {
+            fileFound = true;
+            return true;
+        }
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
         QDataStream out(&buffer);
@@ -161,6 +157,7 @@ bool UserSettings::saveLocked()
     }
     if (!writeFileReplacing(QString::fromLatin1(settingsPath), data))
         return false;
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     fileFound = true;
     return true;
 }
@@ -175,9 +172,11 @@ QString UserSettings::getLanguage()
 
 void UserSettings::setLanguage(QString name)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    language = name;
-    saveLocked();
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        language = name;
+    }
+    save();
 }
 
 bool UserSettings::checkLanguage(QString name)
@@ -218,11 +217,13 @@ uint8_t UserSettings::getBrightness()
 
 bool UserSettings::setMyBrightness(uint8_t b)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (b < 5 || b > 100)
-        return false;
-    brightness = b;
-    setBrightness(b);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (b < 5 || b > 100)
+            return false;
+        brightness = b;
+    }
+    setBrightness(b); // a file of the backlight: written outside the lock
     return true;
 }
 
@@ -241,14 +242,16 @@ uint8_t UserSettings::getDefaultChoise(uint8_t function)
 
 bool UserSettings::setDefaultChoise(uint8_t function, uint8_t value)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    switch (function) {
-    case 1: millingDefaultChoise = value; break;
-    case 2: cuttingDefaultChoise = value; break;
-    case 3: whippingDefaultChoise = value; break;
-    default: break;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        switch (function) {
+        case 1: millingDefaultChoise = value; break;
+        case 2: cuttingDefaultChoise = value; break;
+        case 3: whippingDefaultChoise = value; break;
+        default: break;
+        }
     }
-    saveLocked();
+    save();
     return true;
 }
 
@@ -331,20 +334,42 @@ bool UserSettings::read_rete_setting()
     return true;
 }
 
+QString UserSettings::getMainsHz()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return hz;
+}
+
+QString UserSettings::getMainsVoltage()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return voltage;
+}
+
 void UserSettings::setMainsHz(const QString &text)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     hz = text;
 }
 
-bool UserSettings::set_rete_setting(QString, QString)
+void UserSettings::setMainsVoltage(const QString &text)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    // hz may still carry the line feed it was read with.
-    QString hzLine = hz;
-    while (hzLine.endsWith(QLatin1Char('\n')) || hzLine.endsWith(QLatin1Char('\r')))
-        hzLine.chop(1);
-    const QByteArray data = hzLine.toLatin1() + '\n' + voltage.toLatin1() + '\n';
+    voltage = text;
+}
+
+bool UserSettings::set_rete_setting(QString, QString)
+{
+    std::lock_guard<std::mutex> writer(writeMutex);
+    QByteArray data;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        // hz may still carry the line feed it was read with.
+        QString hzLine = hz;
+        while (hzLine.endsWith(QLatin1Char('\n')) || hzLine.endsWith(QLatin1Char('\r')))
+            hzLine.chop(1);
+        data = hzLine.toLatin1() + '\n' + voltage.toLatin1() + '\n';
+    }
     const bool ok = writeFileReplacing(QString::fromLatin1(mainsPath), data);
     fileSystemSync();
     return ok;
@@ -355,8 +380,9 @@ bool UserSettings::set_rete_setting(QString, QString)
 void UserSettings::deleteFile()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex);
+        std::lock_guard<std::mutex> writer(writeMutex);
         QFile::remove(targetPath(QString::fromLatin1(settingsPath)));
+        std::lock_guard<std::recursive_mutex> lock(mutex);
         language = QStringLiteral("inglese_en");
         brightness = 50;
         millingDefaultChoise = whippingDefaultChoise = cuttingDefaultChoise = 1;

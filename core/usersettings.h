@@ -45,9 +45,13 @@ public:
     bool setWifiKey(QString key);
 
     bool read_rete_setting();
-    // Sets hz under the lock: the link thread stores it (set_rete_setting) when
-    // the controller reports its version.
+    // The mains texts, shared with the link thread (it stores them through
+    // set_rete_setting when the controller reports its version): copies to
+    // read, setters to write, each under the lock.
+    QString getMainsHz();
+    QString getMainsVoltage();
     void setMainsHz(const QString &text);
+    void setMainsVoltage(const QString &text);
     // Stores the current hz and voltage (the arguments are not read); creates the
     // file when it is missing. True when the file was written.
     bool set_rete_setting(QString hzText, QString voltageText);
@@ -74,8 +78,6 @@ public:
     bool p1_modify = false;
     bool p2_modify = false;
     bool p3_modify = false;
-    QString hz;
-    QString voltage;
     QString language = QStringLiteral("inglese_en");
     int screenSaverTime = 30;
     uint8_t brightness = 50;
@@ -88,9 +90,14 @@ public:
     bool fileFound = false;
 
 private:
-    bool saveLocked();
+    QString hz;
+    QString voltage;
     // A standard lock, which ThreadSanitizer sees (Qt's locks are hidden from it).
+    // Never held across a file write: a touch reads the screen-saver delay.
     std::recursive_mutex mutex;
+    // One writer of the files at a time, each writing what it copied under the
+    // lock after taking this one, so the last copy is the one that stays.
+    std::mutex writeMutex;
 };
 
 #endif // USERSETTINGS_H

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <pthread.h>
 #include <string>
 #include <vector>
@@ -28,13 +30,35 @@ class GlassElement;
 class GlassElementsList;
 class RecipeElementList;
 
-// A pointer shared across threads that still reads like a plain pointer.
+// A pointer shared across threads that still reads like a plain pointer. A
+// thread that keeps using the object while the owner may switch the pointer
+// away and free it takes a share(): the object lives until that share is gone.
 template <class T> class SharedPtrGlobal
 {
 public:
     SharedPtrGlobal() = default;
     SharedPtrGlobal(const SharedPtrGlobal &) = delete;
-    SharedPtrGlobal &operator=(T *v) { p.store(v); return *this; }
+    // An object that lives for the whole run (or is the caller's to keep alive).
+    SharedPtrGlobal &operator=(T *v)
+    {
+        set(std::shared_ptr<T>(std::shared_ptr<T>(), v));
+        return *this;
+    }
+    // An object owned by its shares: freed when the last one goes.
+    void set(std::shared_ptr<T> v)
+    {
+        std::shared_ptr<T> old;
+        std::lock_guard<std::mutex> lock(mutex);
+        old.swap(owner);
+        owner = std::move(v);
+        p.store(owner.get());
+        // `old` goes after the unlock: its object may be freed there.
+    }
+    std::shared_ptr<T> share() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return owner;
+    }
     T *operator->() const { return p.load(); }
     T &operator*() const { return *p.load(); }
     operator T *() const { return p.load(); }
@@ -42,6 +66,8 @@ public:
 
 private:
     std::atomic<T *> p{nullptr};
+    mutable std::mutex mutex;
+    std::shared_ptr<T> owner;
 };
 
 // ---- versions and serial number (text, shared across threads) ----

@@ -1,7 +1,7 @@
 // The controller's replies as the link reads them: bytes arrive on a serial line
 // (a pseudo-terminal here), SerialCom reads them, the link assembles one reply
-// (reading on past an end marker that came before the frame) and the codec
-// decodes it as an acknowledgement, a data reply and a status reply.
+// (reading on past an end marker that came before the frame, and past frames
+// that answer another request) and the codec decodes it as a status reply.
 #include "fuzzcommon.h"
 #include "protocolconversion.h"
 #include "serialcom.h"
@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -68,19 +70,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         waitPending(l, n);
     }
 
-    std::vector<unsigned char> reply;
-    const int got = SerialThreadComunication::readReply(*l.port, CMD_GET_STATUS, &reply);
-    fuzzCheck(got >= 0 && size_t(got) == reply.size() && got <= 200, "reply of a wrong length");
-    // Bytes are taken in the order they came, none lost or added.
-    fuzzCheck(reply.size() <= n && std::equal(reply.begin(), reply.end(), data), "reply not what the line carried");
+    ReplyMatcher matcher(std::chrono::milliseconds(3000));
+    std::vector<unsigned char> rest;
+    const std::vector<unsigned char> request = ProtocolConversion::BuildCommand(CMD_GET_STATUS);
+    const unsigned number = matcher.sent(request, std::chrono::steady_clock::now(), false);
+    const std::vector<unsigned char> reply = SerialThreadComunication::readReply(*l.port, matcher, request, number, &rest);
+    fuzzCheck(reply.size() <= 200, "reply of a wrong length");
+    // One whole frame, as the line carried it.
+    if (!reply.empty()) {
+        fuzzCheck(reply.front() == FRAME_START && reply.back() == FRAME_END, "reply not one frame");
+        fuzzCheck(std::search(data, data + n, reply.begin(), reply.end()) != data + n,
+                  "reply not what the line carried");
+    }
 
     const std::vector<unsigned char> packet = ProtocolConversion::GetPacket(reply);
     for (unsigned char b : packet)
         fuzzCheck(b != FRAME_START && b != FRAME_END, "marker inside a packet");
     const bool ack = ProtocolConversion::CommandResponse(reply);
     const std::vector<unsigned char> answer = ProtocolConversion::RequestResponse(reply);
-    if (ack)
-        fuzzCheck(answer.size() == 1 && answer[0] == CMD_ACK, "acknowledgement not read as one");
+    fuzzCheck(!ack, "acknowledgement taken for a status reply");
+    fuzzCheck(answer.empty() || answer[0] == CMD_GET_STATUS, "another request's reply taken");
     if (!answer.empty()) {
         // A reply taken as valid is a frame the codec itself would build.
         bool sevenBits = true;

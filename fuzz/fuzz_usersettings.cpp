@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzPutFile("/home/root/rete_setting", bytes);
     UserSettings mains;
     if (mains.read_rete_setting()) {
-        const QString hz = mains.hz;
-        fuzzCheck(mains.set_rete_setting(mains.hz, mains.voltage), "mains setting not written back");
+        const QString hz = mains.getMainsHz();
+        fuzzCheck(mains.set_rete_setting(mains.getMainsHz(), mains.getMainsVoltage()), "mains setting not written back");
         UserSettings again;
-        fuzzCheck(again.read_rete_setting() && chopped(again.hz) == chopped(hz), "mains setting changed");
+        fuzzCheck(again.read_rete_setting() && chopped(again.getMainsHz()) == chopped(hz), "mains setting changed");
     }
     return 0;
 }

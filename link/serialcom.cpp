@@ -235,6 +235,25 @@ void SerialCom::discardInput()
         tcflush(serialFD, TCIFLUSH);
 }
 
+int SerialCom::takePending(std::vector<unsigned char> *out)
+{
+    if (serialFD < 0)
+        return 0;
+    // The descriptor is non-blocking between reads: a read takes what is there.
+    unsigned char buffer[256];
+    int total = 0;
+    for (;;) {
+        const ssize_t n = ::read(serialFD, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out->insert(out->end(), buffer, buffer + n);
+        total += int(n);
+    }
+    return total;
+}
+
 void SerialCom::closeSerialPort()
 {
     if (serialFD >= 0)

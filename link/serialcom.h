@@ -38,6 +38,9 @@ public:
     void flush();
     // Drops bytes received but not read yet (a late reply of an earlier try).
     void discardInput();
+    // Takes the bytes received but not read yet, without waiting for more;
+    // returns their number.
+    int takePending(std::vector<unsigned char> *out);
     void closeSerialPort();
     int valueToBaud(int baud);
 

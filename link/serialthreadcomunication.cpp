@@ -69,7 +69,7 @@ void SerialThreadComunication::queueMainsCommand(bool settingsRead, int holdMs)
 {
     const char *b1 = "********************************************************************************************";
     const char *b2 = "*****                                                                                  *****";
-    const QString hzText = settings ? settings->hz : QString();
+    const QString hzText = settings ? settings->getMainsHz() : QString();
     {
         QueueLock lock;
         std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
@@ -106,6 +106,8 @@ void SerialThreadComunication::loop()
 {
     SerialCom port("/dev/ttymxc1", 9600, 10, replyWaitDs, REPLY_BUFFER, REPLY_BUFFER);
     port.init();
+    // A reply later than the tries of a frame take is taken as lost.
+    matcher = ReplyMatcher(std::chrono::milliseconds(100 * MAX_TRIES * replyWaitDs));
     int period = pollPeriod(_usec_sleep);
     int countdown = period;
     for (;;) {
@@ -114,6 +116,8 @@ void SerialThreadComunication::loop()
             errorOccuredCommand = 0;
             port.closeSerialPort();
             port.init();
+            matcher.clear();
+            pending.clear();
             period = pollPeriod(_usec_sleep);
             countdown = period;
             Status expected = Init;
@@ -176,23 +180,49 @@ void SerialThreadComunication::endPass(int *countdown, Status status)
     }
 }
 
-int SerialThreadComunication::readReply(SerialCom &port, unsigned char id, std::vector<unsigned char> *reply)
+std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, ReplyMatcher &matcher,
+    const std::vector<unsigned char> &request, unsigned requestNumber, std::vector<unsigned char> *rest)
 {
-    int n = port.receive(REPLY_BUFFER, reply, FRAME_END, ProtocolConversion::ReplyLength(id));
-    // An end marker in line noise before the frame: keep reading until a whole
-    // frame has come or the line falls silent.
-    while (n > 0 && n < REPLY_BUFFER) {
-        ProtocolConversion::GetPacket(*reply);
-        if (ProtocolConversion::error_occured != 4)
+    const unsigned char id = request.size() > 1 ? request[1] : 0;
+    std::vector<unsigned char> bytes;
+    int total = port.receive(REPLY_BUFFER, &bytes, FRAME_END, ProtocolConversion::ReplyLength(id));
+    std::vector<unsigned char> frame;
+    for (;;) {
+        while (ReplyMatcher::takeFrame(&bytes, &frame)) {
+            if (matcher.judge(requestNumber, frame, std::chrono::steady_clock::now()) != ReplyMatcher::Other) {
+                rest->insert(rest->end(), bytes.begin(), bytes.end());
+                return frame;
+            }
+            qDebug().noquote() << "<< risposta di un'altra richiesta, scartata:" << hexText(frame);
+        }
+        // No whole frame yet, or noise with an end marker before it: read on
+        // until the line falls silent.
+        if (total <= 0 || total >= REPLY_BUFFER)
             break;
         std::vector<unsigned char> more;
-        const int m = port.receive(REPLY_BUFFER - n, &more, FRAME_END);
+        const int m = port.receive(REPLY_BUFFER - total, &more, FRAME_END);
         if (m <= 0)
             break;
-        reply->insert(reply->end(), more.begin(), more.end());
-        n += m;
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        total += m;
     }
-    return n;
+    rest->insert(rest->end(), bytes.begin(), bytes.end());
+    return std::vector<unsigned char>();
+}
+
+unsigned SerialThreadComunication::sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry)
+{
+    // What came before the request went out answers nothing sent now.
+    port.takePending(&pending);
+    if (!pending.empty()) {
+        qDebug().noquote() << "Scartati dalla linea prima della richiesta:" << hexText(pending);
+        std::vector<unsigned char> frame;
+        while (ReplyMatcher::takeFrame(&pending, &frame))
+            matcher.passed(frame, std::chrono::steady_clock::now());
+        pending.clear();
+    }
+    port.send_data(request);
+    return matcher.sent(request, std::chrono::steady_clock::now(), retry);
 }
 
 void SerialThreadComunication::dropQueuedFrames()
@@ -236,15 +266,18 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
     const unsigned char id = frame[1];
     if (id == CMD_FIRMWARE_UPDATE) {
         FirmwareUpdate::run(port, frame);
+        // The board restarted: no reply of before is still to come.
+        matcher.clear();
+        pending.clear();
         return;
     }
 
-    port.discardInput(); // a late reply of an earlier try is not this frame's answer
-    port.send_data(frame);
+    // The front frame stays after a failed try: the next one is a retry.
+    const unsigned number = sendRequest(port, frame, errorOccuredCommand > 0);
     qDebug().noquote() << ">> " << QString::number(time(nullptr)) << " - " << hexText(frame);
-    std::vector<unsigned char> reply;
-    const int n = readReply(port, id, &reply);
-    if (n > 0)
+    const std::vector<unsigned char> reply = readReply(port, matcher, frame, number, &pending);
+    const bool n = !reply.empty();
+    if (n)
         qDebug().noquote() << "<< " << hexText(reply);
 
     const bool dataRequest =
@@ -264,7 +297,7 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
                 setStateVar(id, false);
             }
         };
-        if (n == 0) {
+        if (!n) {
             failedTry();
             return;
         }
@@ -340,11 +373,9 @@ void SerialThreadComunication::decodeDataReply(unsigned char id, const std::vect
 std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsigned char id)
 {
     const std::vector<unsigned char> frame = ProtocolConversion::BuildCommand(id);
-    port.discardInput();
-    port.send_data(frame);
+    const unsigned number = sendRequest(port, frame, false);
     qDebug().noquote() << ">> " << hexText(frame);
-    std::vector<unsigned char> reply;
-    readReply(port, id, &reply);
+    const std::vector<unsigned char> reply = readReply(port, matcher, frame, number, &pending);
     qDebug().noquote() << "<< " << hexText(reply);
     return reply;
 }
@@ -379,7 +410,7 @@ void SerialThreadComunication::pollTick(SerialCom &port)
         if (data.size() >= 2) {
             const uint8_t raw = data[1] & 0x7F;
             actualTemperature = raw;
-            if (WorkSettings *ws = actual.get())
+            if (const std::shared_ptr<WorkSettings> ws = actual.share())
                 ws->registerNewTemperature(raw);
         }
         if (requestTreePosition)
@@ -390,7 +421,7 @@ void SerialThreadComunication::pollTick(SerialCom &port)
         if (data.size() >= 2) {
             const uint8_t raw = data[1] & 0x7F;
             actualAbsorption = raw;
-            if (WorkSettings *ws = actual.get())
+            if (const std::shared_ptr<WorkSettings> ws = actual.share())
                 ws->registerNewAbsobtion(raw);
         }
         if (requestSensorState) {
@@ -409,11 +440,12 @@ void SerialThreadComunication::readTreePosition(SerialCom &port)
     const uint32_t hi = first.size() >= 3 ? (first[2] & 0x03u) : 0u;
     const std::vector<unsigned char> second =
         ProtocolConversion::RequestResponse(poll(port, CMD_GET_TREE_POSITION));
-    uint32_t v = hi;
-    if (second.size() >= 3)
-        v = (hi << 14) + ((second[1] & 0x7Fu) << 7) + (second[2] & 0x7Fu);
-    const uint32_t position = v / 2;
-    if (position < 400)
-        actualTreePosition = position;
+    // Without the second half there is no position: the old one stays.
+    if (second.size() >= 3) {
+        const uint32_t v = (hi << 14) + ((second[1] & 0x7Fu) << 7) + (second[2] & 0x7Fu);
+        const uint32_t position = v / 2;
+        if (position < 400)
+            actualTreePosition = position;
+    }
     qDebug() << "posizione: " << unsigned(actualTreePosition);
 }

@@ -13,8 +13,10 @@
 // the poll as if it had run them.
 
 #include "manager.h"
+#include "replymatcher.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -43,11 +45,15 @@ public:
     // deciseconds (10 on the machine). Tests shorten it; read when a thread starts.
     static void setReplyWait(int deciseconds);
 
-    // Reads one reply from the port: up to its end marker, reading on past an
-    // end marker that came before the frame, until a whole frame has come or
-    // the line falls silent (at most 200 bytes). The reply expected to the frame
-    // of id `id` sets how long to wait before reading. Returns the bytes read.
-    static int readReply(SerialCom &port, unsigned char id, std::vector<unsigned char> *reply);
+    // Reads the reply to `request` (its number from `matcher`): whole frames are taken as
+    // they come and judged by `matcher`; a frame that answers another request is
+    // dropped (one debug line) and the reading goes on, until the request's own
+    // reply (or a damaged frame in its place) has come or the line falls silent
+    // (at most 200 bytes). The reply expected sets how long to wait before
+    // reading. Returns that frame, empty when none came; bytes read past it go
+    // to `rest`.
+    static std::vector<unsigned char> readReply(SerialCom &port, ReplyMatcher &matcher,
+        const std::vector<unsigned char> &request, unsigned requestNumber, std::vector<unsigned char> *rest);
 
     // Consecutive failed tries of the frame at the front of the queue.
     std::atomic<int> errorOccuredCommand{0};
@@ -60,11 +66,18 @@ private:
     void exchangeStep(SerialCom &port);
     void pollTick(SerialCom &port);
     void retryRule();
+    // Drops what is pending on the line before a request goes out (one debug
+    // line with the bytes), then sends the request (`retry`: another try of the
+    // same request); returns its number for the reply matching.
+    unsigned sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry);
     std::vector<unsigned char> poll(SerialCom &port, unsigned char id);
     void decodeDataReply(unsigned char id, const std::vector<unsigned char> &data);
     void readTreePosition(SerialCom &port);
 
     int phase = 0;
+    ReplyMatcher matcher{std::chrono::milliseconds(3000)};
+    // Bytes read past the last reply: dropped before the next request.
+    std::vector<unsigned char> pending;
     std::atomic<bool> loopEnded{false};
 };
 

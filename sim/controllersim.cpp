@@ -70,6 +70,9 @@ ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
     for (int b : {MachineCloseOk, OringPresence, MachineReady, GlassPresence, MachineOpen, GlassBigPresence})
         setBit(b, true);
     connect(&jobTimer, &QTimer::timeout, this, &ControllerSim::jobTick);
+    outTimer.setSingleShot(true);
+    outTimer.setTimerType(Qt::PreciseTimer);
+    connect(&outTimer, &QTimer::timeout, this, &ControllerSim::sendDue);
     cleaningTimer.setSingleShot(true);
     connect(&cleaningTimer, &QTimer::timeout, this, &ControllerSim::cleaningTick);
     programmeStart.setSingleShot(true);
@@ -449,19 +452,35 @@ void ControllerSim::writeBytes(const std::vector<uint8_t> &bytesIn)
     }
     const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + long(firstPart));
     const std::vector<uint8_t> tail(bytes.begin() + long(firstPart), bytes.end());
-    auto send = [this](const std::vector<uint8_t> &part) {
-        if (part.empty())
-            return;
+    sendInOrder(head, delay);
+    if (!tail.empty())
+        sendInOrder(tail, delay + splitMs);
+}
+
+void ControllerSim::sendInOrder(const std::vector<uint8_t> &bytes, qint64 delayMs)
+{
+    if (bytes.empty())
+        return;
+    if (!outClock.isValid())
+        outClock.start();
+    qint64 at = outClock.elapsed() + delayMs;
+    if (!outbox.empty() && at < outbox.back().first)
+        at = outbox.back().first;
+    outbox.emplace_back(at, bytes);
+    sendDue();
+}
+
+void ControllerSim::sendDue()
+{
+    const qint64 now = outClock.elapsed();
+    while (!outbox.empty() && outbox.front().first <= now) {
+        const std::vector<uint8_t> part = outbox.front().second;
+        outbox.erase(outbox.begin());
         logLine("TX", hex(part));
         line->send(part);
-    };
-    if (delay == 0) {
-        send(head);
-    } else {
-        QTimer::singleShot(delay, this, [send, head]() { send(head); });
     }
-    if (!tail.empty())
-        QTimer::singleShot(delay + splitMs, this, [send, tail]() { send(tail); });
+    if (!outbox.empty())
+        outTimer.start(int(outbox.front().first - now));
 }
 
 // ---------------------------------------------------------------- the machine

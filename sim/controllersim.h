@@ -62,6 +62,10 @@ private:
     void answerApplication(uint8_t id, const std::vector<uint8_t> &payload);
     void reply(uint8_t id, const std::vector<uint8_t> &bytes);
     void writeBytes(const std::vector<uint8_t> &bytes);
+    // Puts bytes on the line `delayMs` from now, never before the bytes given
+    // to the line earlier: a board answers in the order it was asked.
+    void sendInOrder(const std::vector<uint8_t> &bytes, qint64 delayMs);
+    void sendDue();
     bool takeFault(Fault &f, uint8_t id);
     void logLine(const char *kind, const QString &text);
 
@@ -81,6 +85,11 @@ private:
     QString link;
     int lineRate = 9600;
     PacedLine *line = nullptr;
+    // Replies held back (late, the second piece of a split one, or behind
+    // those), oldest first, each with the time it goes out.
+    std::vector<std::pair<qint64, std::vector<uint8_t>>> outbox;
+    QElapsedTimer outClock;
+    QTimer outTimer;
     std::vector<uint8_t> input;
     uint8_t lastRequest = 0;
     QFile log;

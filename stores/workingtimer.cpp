@@ -85,53 +85,63 @@ void WorkingTimer::startTimeMachine()
 
 void WorkingTimer::stopTimeAcMotor()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (startAcMotor == 0)
-        return;
-    addTimeAcMotor(closeClock(&startAcMotor));
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (startAcMotor == 0)
+            return;
+        addTimeAcMotor(closeClock(&startAcMotor));
+    }
     save();
 }
 
 void WorkingTimer::stopTimeStepperMotor()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (startStepperMotor == 0)
-        return;
-    const uint32_t seconds = closeClock(&startStepperMotor);
-    addTimeStepperMotor(seconds);
-    revisionDate = revisionDate > seconds ? revisionDate - seconds : 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (startStepperMotor == 0)
+            return;
+        const uint32_t seconds = closeClock(&startStepperMotor);
+        addTimeStepperMotor(seconds);
+        revisionDate = revisionDate > seconds ? revisionDate - seconds : 0;
+    }
     save();
 }
 
 void WorkingTimer::stopTimePump(uint8_t pressionType)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (startPump == 0)
-        return;
-    addTimePump(closeClock(&startPump), pressionType);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (startPump == 0)
+            return;
+        addTimePump(closeClock(&startPump), pressionType);
+    }
     save();
 }
 
 void WorkingTimer::stopTimeSolenoidValve()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (startSolenoidValve == 0)
-        return;
-    addTimeSolenoidValve(closeClock(&startSolenoidValve));
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (startSolenoidValve == 0)
+            return;
+        addTimeSolenoidValve(closeClock(&startSolenoidValve));
+    }
     save();
 }
 
 void WorkingTimer::stopTimeMachine()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    // Within the second of its start the clock keeps running, so the next
-    // stop counts from the first start.
-    if (startMachine == 0 || uint64_t(storeNow()) == startMachine)
-        return;
-    const uint32_t seconds = closeClock(&startMachine);
-    if (seconds == 0)
-        return;
-    addTimeMachine(seconds);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        // Within the second of its start the clock keeps running, so the next
+        // stop counts from the first start.
+        if (startMachine == 0 || uint64_t(storeNow()) == startMachine)
+            return;
+        const uint32_t seconds = closeClock(&startMachine);
+        if (seconds == 0)
+            return;
+        addTimeMachine(seconds);
+    }
     save();
 }
 
@@ -178,47 +188,55 @@ void WorkingTimer::addPortionMilling(uint32_t portions)
 
 void WorkingTimer::increaseGlassWorked(uint8_t size, uint8_t function)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    switch (uint8_t(function + 3 * size)) {
-    case 0: totalSmallGlassMilling++; break;
-    case 1: totalSmallGlassWhipping++; break;
-    case 2: totalSmallGlassCutting++; break;
-    case 3: totalBigGlassMilling++; break;
-    case 4: totalBigGlassWhipping++; break;
-    case 5: totalBigGlassCutting++; break;
-    default: break;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        switch (uint8_t(function + 3 * size)) {
+        case 0: totalSmallGlassMilling++; break;
+        case 1: totalSmallGlassWhipping++; break;
+        case 2: totalSmallGlassCutting++; break;
+        case 3: totalBigGlassMilling++; break;
+        case 4: totalBigGlassWhipping++; break;
+        case 5: totalBigGlassCutting++; break;
+        default: break;
+        }
     }
     save();
 }
 
 void WorkingTimer::increaseGlassClean()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    totalGlassClean++;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        totalGlassClean++;
+    }
     save();
 }
 
 void WorkingTimer::addMaxTemperature(double celsius)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (!WorkingTimerLoaded || !(maxTemperature < celsius))
-        return;
-    qDebug().noquote() << "WorkingTimer -> MAX TEMP RILEVATA!!!";
-    qDebug().noquote() << "OLD TEMP : " << maxTemperature;
-    qDebug().noquote() << "NEW TEMP : " << celsius;
-    maxTemperature = celsius;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (!WorkingTimerLoaded || !(maxTemperature < celsius))
+            return;
+        qDebug().noquote() << "WorkingTimer -> MAX TEMP RILEVATA!!!";
+        qDebug().noquote() << "OLD TEMP : " << maxTemperature;
+        qDebug().noquote() << "NEW TEMP : " << celsius;
+        maxTemperature = celsius;
+    }
     save();
 }
 
 void WorkingTimer::addMaxAbsorption(double amperes)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (!WorkingTimerLoaded || !(maxAbsorption < amperes))
-        return;
-    qDebug().noquote() << "WorkingTimer -> MAX Iac RILEVATA!!!";
-    qDebug().noquote() << "OLD Iac : " << maxAbsorption;
-    qDebug().noquote() << "NEW Iac : " << amperes;
-    maxAbsorption = amperes;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (!WorkingTimerLoaded || !(maxAbsorption < amperes))
+            return;
+        qDebug().noquote() << "WorkingTimer -> MAX Iac RILEVATA!!!";
+        qDebug().noquote() << "OLD Iac : " << maxAbsorption;
+        qDebug().noquote() << "NEW Iac : " << amperes;
+        maxAbsorption = amperes;
+    }
     save();
 }
 
@@ -367,13 +385,13 @@ bool WorkingTimer::readFields(const QByteArray &data)
 
 void WorkingTimer::load()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
     const QString path = QString(workingFile);
     if (!isRegularStoreFile(path)) {
         // A first start counts down from the full maintenance intervals.
         save();
         qDebug().noquote() << "WorkingTimer File CREATO con i valori iniziali!!";
     }
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     qDebug().noquote() << "WorkingTimer --> Attenzione il file : " + path + " era chiuso provo ad aprirlo!!";
 
     QByteArray data;
@@ -400,18 +418,21 @@ void WorkingTimer::load()
 
 bool WorkingTimer::save()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    // The counters are copied under the lock and written outside it: the link
+    // thread saves a new maximum while the screens read the counters.
+    std::lock_guard<std::mutex> writer(writeMutex);
     const QString path = QString(workingFile);
     qDebug().noquote() << "WorkingTimer --> Attenzione il file : " + path + " era chiuso provo ad aprirlo!!";
     QByteArray data;
     {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
         QDataStream out(&data, QIODevice::WriteOnly);
         prepareStoreStream(out);
-            for (const uint64_t *field : counterFields())
+        for (const uint64_t *field : counterFields())
             out << qint64(*field);
         out << maxAbsorption << maxTemperature << QStringList() << qint64(revisionDate) << qint64(revisionPortion);
+        dump(" WorkingTimer Class - Save Working Timer ", " min");
     }
-    dump(" WorkingTimer Class - Save Working Timer ", " min");
     if (!writeFileReplacing(path, data))
         return false;
     runSyncCommand();
@@ -453,30 +474,32 @@ std::vector<std::string> WorkingTimer::getListInfo()
 
 void WorkingTimer::resetCounter(uint8_t row)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    switch (row) {
-    case 0: acMotor = 0; break;
-    case 2: maxTemperature = 0.0; break;
-    case 3: maxAbsorption = 0.0; break;
-    case 4: stepperMotor = 0; break;
-    case 5: pressionPump = 0; break;
-    case 6: filter = 0; break;
-    case 7: totalMillingPortion = 0; break;
-    case 8: totalSmallGlassMilling = 0; break;
-    case 9: totalBigGlassMilling = 0; break;
-    case 10: totalSmallGlassWhipping = 0; break;
-    case 11: totalBigGlassWhipping = 0; break;
-    case 12: totalSmallGlassCutting = 0; break;
-    case 13: totalBigGlassCutting = 0; break;
-    case 14: totalGlassClean = 0; break;
-    case 15:
-    case 16: resetRevision(); break;
-    default: break; // row 1 is no counter; rows above 16 do not exist
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        switch (row) {
+        case 0: acMotor = 0; break;
+        case 2: maxTemperature = 0.0; break;
+        case 3: maxAbsorption = 0.0; break;
+        case 4: stepperMotor = 0; break;
+        case 5: pressionPump = 0; break;
+        case 6: filter = 0; break;
+        case 7: totalMillingPortion = 0; break;
+        case 8: totalSmallGlassMilling = 0; break;
+        case 9: totalBigGlassMilling = 0; break;
+        case 10: totalSmallGlassWhipping = 0; break;
+        case 11: totalBigGlassWhipping = 0; break;
+        case 12: totalSmallGlassCutting = 0; break;
+        case 13: totalBigGlassCutting = 0; break;
+        case 14: totalGlassClean = 0; break;
+        case 15:
+        case 16: resetRevision(); break;
+        default: break; // row 1 is no counter; rows above 16 do not exist
+        }
+        qDebug().noquote() << banner;
+        qDebug().noquote() << " WorkingTimer Class - RESET Working Timer ";
+        qDebug().noquote() << "       !! ne resetta uno alla volta        ";
+        dump(" WorkingTimer Class - RESET Working Timer ", " minuti");
     }
-    qDebug().noquote() << banner;
-    qDebug().noquote() << " WorkingTimer Class - RESET Working Timer ";
-    qDebug().noquote() << "       !! ne resetta uno alla volta        ";
-    dump(" WorkingTimer Class - RESET Working Timer ", " minuti");
     save();
 }
 

@@ -7,8 +7,9 @@
 // Five clocks (blade motor, tree motor, pump, solenoid valve, machine on) are
 // started and stopped by the screens; a stop adds the elapsed seconds to its
 // counter and saves. The link thread reaches the two maxima, so one lock
-// guards every change together with its save. Times come from storeNow(), which
-// tests replace with a clock of their own.
+// guards every change and every read; a save copies the counters under it and
+// writes them outside it (one writer at a time), so no screen waits for the
+// disk. Times come from storeNow(), which tests replace with a clock of their own.
 
 #include <QByteArray>
 #include <array>
@@ -99,6 +100,9 @@ private:
     void dump(const char *title, const char *minutes);
 
     std::recursive_mutex mutex;
+    // One save at a time, each writing what it copied after taking this lock,
+    // so the last copy is the one that stays. Taken before `mutex`, never inside it.
+    std::mutex writeMutex;
 
     bool WorkingTimerLoaded = false;
     uint64_t acMotor = 0;

@@ -1,20 +1,28 @@
 #include "application.h"
 #include "clickablelabel.h"
 #include "dialog.h"
+#include "fakesync.h"
+#include "heldfiles.h"
+#include "mainline.h"
+#include "moreinfo.h"
 #include "testroot.h"
 #include "usersettings.h"
 #include "vars.h"
+#include "workingtimer.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 #include <ctime>
+#include <thread>
 
 class TestApplication : public QObject
 {
     Q_OBJECT
 private slots:
     void touchReArmsScreenSaver();
+    void touchAndScreensGoOnWhileAStoreIsWritten_data();
+    void touchAndScreensGoOnWhileAStoreIsWritten();
     void screenshotKey();
     void keysWithoutScreenshotMode();
     void clickableLabel();
@@ -40,6 +48,53 @@ void TestApplication::touchReArmsScreenSaver()
     settings->setScreenSaverTime(0); // off: the deadline is now
     QTest::mousePress(&plain, Qt::LeftButton);
     QVERIFY(lastUserEventOccurred <= uint64_t(time(nullptr)));
+    settings->setScreenSaverTime(30);
+}
+
+void TestApplication::touchAndScreensGoOnWhileAStoreIsWritten_data()
+{
+    // What the link thread writes: the mains setting when the controller
+    // reports its version, the life counters when it reads a new maximum.
+    QTest::addColumn<bool>("counters");
+    QTest::newRow("mains setting") << false;
+    QTest::newRow("life counters") << true;
+}
+
+void TestApplication::touchAndScreensGoOnWhileAStoreIsWritten()
+{
+    QFETCH(bool, counters);
+    TestRoot root;
+    FakeSync sync;
+    QVERIFY(root.mkdir("/home/root"));
+    root.write("/home/root/rete_setting", "60\n0\n");
+    settings->read_rete_setting();
+    machineLife->load();
+    machineLife->resetCounter(2);
+    settings->setScreenSaverTime(90);
+    QLabel plain("ignores touches");
+    plain.show();
+
+    HeldFiles disk;
+    std::thread writer([counters]() {
+        if (counters)
+            machineLife->addMaxTemperature(123.0);
+        else
+            settings->set_rete_setting(QString(), QString());
+    });
+    QVERIFY(disk.waitHeld(20000));
+    // The disk still holds the writer: a touch is taken, and the screens that
+    // read the settings and the counters open.
+    lastUserEventOccurred = 0;
+    QTest::mousePress(&plain, Qt::LeftButton);
+    QVERIFY(lastUserEventOccurred >= uint64_t(time(nullptr)) + 89);
+    mainline mains(nullptr);
+    MoreInfo info(nullptr);
+    QCOMPARE(settings->getMainsHz(), QString("60\n"));
+    QCOMPARE(machineLife->getMaxTemperature(), counters ? 123.0 : 0.0);
+    QVERIFY(disk.holding());
+    disk.release();
+    writer.join();
+    QVERIFY(!disk.limitReached());
     settings->setScreenSaverTime(30);
 }
 

@@ -296,10 +296,10 @@ void TestStartup::userSettingsStep()
     QVERIFY(lastUserEventOccurred >= now + 59 && lastUserEventOccurred <= now + 60);
 
     QVERIFY(!readMainsSetting());
-    QCOMPARE(settings->hz, QString("50"));
+    QCOMPARE(settings->getMainsHz(), QString("50"));
     root.write("/home/root/rete_setting", "60\n0\n");
     QVERIFY(readMainsSetting());
-    QCOMPARE(settings->hz.toInt(), 60);
+    QCOMPARE(settings->getMainsHz().toInt(), 60);
 }
 
 void TestStartup::damagedStoresDriveNothingOutOfLimits()

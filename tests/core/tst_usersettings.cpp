@@ -371,28 +371,28 @@ void TestUserSettings::mainsSetting()
     const QString mains = "/home/root/rete_setting";
     UserSettings s;
     QVERIFY(!s.read_rete_setting());
-    QCOMPARE(s.hz, QString("50"));
-    QCOMPARE(s.voltage, QString("0"));
+    QCOMPARE(s.getMainsHz(), QString("50"));
+    QCOMPARE(s.getMainsVoltage(), QString("0"));
 
     // A 60 Hz choice made with no file yet is kept for the next start.
-    s.hz = "60";
-    QVERIFY(s.set_rete_setting(s.hz, "ignored"));
+    s.setMainsHz("60");
+    QVERIFY(s.set_rete_setting(s.getMainsHz(), "ignored"));
     QCOMPARE(root.read(mains), QByteArray("60\n0\n"));
 
     UserSettings next;
     QVERIFY(next.read_rete_setting());
-    QCOMPARE(next.hz, QString("60\n"));
-    QCOMPARE(next.hz.toInt(), 60); // the line feed does not stop it reading as a number
-    QCOMPARE(next.voltage, QString("0"));
+    QCOMPARE(next.getMainsHz(), QString("60\n"));
+    QCOMPARE(next.getMainsHz().toInt(), 60); // the line feed does not stop it reading as a number
+    QCOMPARE(next.getMainsVoltage(), QString("0"));
 
     // Storing what was read keeps two lines.
-    QVERIFY(next.set_rete_setting(next.hz, next.voltage));
+    QVERIFY(next.set_rete_setting(next.getMainsHz(), next.getMainsVoltage()));
     QCOMPARE(root.read(mains), QByteArray("60\n0\n"));
 
     QVERIFY(root.write(mains, "50\n230\n"));
     QVERIFY(next.read_rete_setting());
-    QCOMPARE(next.hz, QString("50\n"));
-    QCOMPARE(next.voltage, QString("0"));
+    QCOMPARE(next.getMainsHz(), QString("50\n"));
+    QCOMPARE(next.getMainsVoltage(), QString("0"));
 }
 
 void TestUserSettings::notARegularFileCountsAsMissing_data()
@@ -453,10 +453,10 @@ void TestUserSettings::mainsFileForms()
     QVERIFY(root.write(mains, bytes));
     UserSettings s;
     QCOMPARE(s.read_rete_setting(), read);
-    QCOMPARE(s.hz.trimmed().toInt(), hz);
-    QCOMPARE(s.voltage, QString("0"));
+    QCOMPARE(s.getMainsHz().trimmed().toInt(), hz);
+    QCOMPARE(s.getMainsVoltage(), QString("0"));
     // Stored again as the link does once the controller answers: never the bytes read.
-    QVERIFY(s.set_rete_setting(s.hz, s.voltage));
+    QVERIFY(s.set_rete_setting(s.getMainsHz(), s.getMainsVoltage()));
     QCOMPARE(root.read(mains), QByteArray::number(hz) + "\n0\n");
 }
 
@@ -485,7 +485,7 @@ void TestUserSettings::deleteFile()
     s.save();
     QCOMPARE(root.exists(file), !builder);
     QVERIFY(root.write("/home/root/wifi.conf", "network={\n\tssid=\"Net\"\n\tkey_mgmt=NONE\n}"));
-    s.hz = "60";
+    s.setMainsHz("60");
 
     s.deleteFile();
     QVERIFY(!root.exists(file));
@@ -496,7 +496,7 @@ void TestUserSettings::deleteFile()
     QCOMPARE(s.startPage, 0);
     QVERIFY(!s.p3_modify);
     QCOMPARE(s.getScreenSaverTime(), 200); // delay and mains are kept
-    QCOMPARE(s.hz, QString("60"));
+    QCOMPARE(s.getMainsHz(), QString("60"));
     QCOMPARE(exit_file_name_lang_global, QString("inglese_en"));
 }
 

@@ -303,6 +303,9 @@ void TestSettingsPages::mainsLeftArrowSendsNothing()
     QCOMPARE(visibleWindowsOf("SettingsForm_P4").size(), 1);
     QVERIFY(queuedIds().isEmpty());
     QCOMPARE(root.read("/home/root/rete_setting"), QByteArray("50\n0\n"));
+    // Nothing confirmed: the settings keep what the file gave.
+    QCOMPARE(settings->getMainsHz(), QString("50\n"));
+    QCOMPARE(settings->getMainsVoltage(), QString("0"));
 }
 
 void TestSettingsPages::brightnessStepsReachTheBacklight_data()

@@ -1,10 +1,13 @@
 #include "errormanager.h"
+#include "fakesync.h"
 #include "linkrig.h"
 #include "protocolconversion.h"
 #include "serialthreadcomunication.h"
 #include "testroot.h"
 #include "usersettings.h"
+#include "utils.h"
 #include "vars.h"
+#include "workingtimer.h"
 #include "worksettings.h"
 
 #include <QtTest>
@@ -29,6 +32,8 @@ private slots:
     void controllerErrorReachesTheTable();
     void silenceIsCountedAndTheLinkRecovers();
     void producersNeverWaitForTheLine();
+    void repliesCountOnlyForTheirRequest_data();
+    void repliesCountOnlyForTheirRequest();
 };
 
 void TestLinkThread::initTestCase()
@@ -288,6 +293,128 @@ void TestLinkThread::producersNeverWaitForTheLine()
         },
         20000));
     QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), 1);
+}
+
+namespace {
+// Notes every value the link publishes that the simulator never gave, while a
+// test waits.
+struct ForeignValues {
+    QStringList seen;
+    bool wait(const std::function<bool()> &done, int timeoutMs)
+    {
+        return waitUntil(
+            [&]() {
+                if (actualTemperature != 64)
+                    seen << QString("temperature %1").arg(int(actualTemperature));
+                if (actualAbsorption != 3 && actualAbsorption != 40) // 40 while a job mills
+                    seen << QString("absorption %1").arg(int(actualAbsorption));
+                if (actualTreePosition != 152)
+                    seen << QString("position %1").arg(unsigned(actualTreePosition));
+                return done();
+            },
+            timeoutMs);
+    }
+};
+} // namespace
+
+void TestLinkThread::repliesCountOnlyForTheirRequest_data()
+{
+    // Replies come past the link's wait (450 ms against 300), in two pieces
+    // with the wait between them, after bytes that open another frame, not at
+    // all, or damaged, while the link polls and sends a version request, a
+    // blade mount request and a job. With the start refused the job must fail,
+    // whatever other reply comes meanwhile.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("startRefused");
+    QTest::newRow("late, every request") << "late 8 ms=450" << true;
+    QTest::newRow("late, every request, start taken") << "late 8 ms=450" << false;
+    QTest::newRow("late status") << "late 4 id=0x70 ms=450" << false;
+    QTest::newRow("late temperature") << "late 3 id=0x71 ms=450" << false;
+    QTest::newRow("late absorption") << "late 3 id=0x72 ms=450" << false;
+    QTest::newRow("late shaft position") << "late 3 id=0x78 ms=450" << false;
+    QTest::newRow("late version") << "late 1 id=0x76 ms=450" << false;
+    QTest::newRow("late blade mount") << "late 1 id=0x74 ms=450" << false;
+    QTest::newRow("late milling frame") << "late 2 id=1 ms=450" << true;
+    QTest::newRow("late job frames") << "late 3 id=2 ms=450" << true;
+    QTest::newRow("split past the wait") << "split 8 ms=400" << true;
+    QTest::newRow("noise opening a status reply") << "noise 8 bytes=f3700b68" << false;
+    QTest::newRow("dropped") << "drop 4" << true;
+    QTest::newRow("damaged") << "badsum 6" << true;
+}
+
+void TestLinkThread::repliesCountOnlyForTheirRequest()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, startRefused);
+    TestRoot root;
+    FakeSync sync;
+    QVERIFY(root.mkdir("/home/root"));
+    machineLife->load();
+    LinkRig rig(root, {"--step-ms", "300"}, 3);
+    QVERIFY(rig.start());
+    // The status reply reads 0B 68 00: taken as a temperature it is 149.29 degrees.
+    QVERIFY(rig.sim().ok("set machineCloseOk=1 oringPresence=1 machineReady=1 glassPresence=1 machineOpen=1 "
+                         "glassBigPresence=1 temperature=64 absorption=3 position=152 bladeMount=0x0F version=4.2.3"));
+    requestTreePosition = true;
+    QVERIFY(rig.settle());
+    QVERIFY(waitUntil([]() { return actualTemperature == 64 && actualAbsorption == 3 && actualTreePosition == 152; },
+                      20000));
+    machineLife->resetCounter(2);
+    machineLife->resetCounter(3);
+    WorkSettings record;
+    actual = &record;
+    setFwVersion("----");
+
+    if (startRefused)
+        QVERIFY(rig.sim().ok("refuse 3"));
+    QVERIFY(rig.sim().ok(fault));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_FW_VERSION), false);
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_GET_BLADE_MOUNT_STATE));
+    LinkRig::pushJobStart();
+    ForeignValues foreign;
+    QVERIFY(foreign.wait([]() { return checkWaitStateVar() && LinkRig::queued() == 0; }, 60000));
+    // The faults used up: the link hears every poll again.
+    QVERIFY(foreign.wait([]() { return serialComunicationError == 0; }, 60000));
+    const int temperatures = int(record.temperature.values().count);
+    const int absorptions = int(record.absorption.values().count);
+    QVERIFY(foreign.wait(
+        [&]() {
+            return int(record.temperature.values().count) > temperatures + 1 &&
+                   int(record.absorption.values().count) > absorptions + 1;
+        },
+        60000));
+    requestTreePosition = false;
+    actual = nullptr;
+    QVERIFY(rig.sim().ok("refuse off"));
+
+    QVERIFY2(foreign.seen.isEmpty(), qPrintable(foreign.seen.join(", ")));
+    const JobSamples::Values t = record.temperature.values();
+    const JobSamples::Values a = record.absorption.values();
+    QCOMPARE(t.min, convertTemperature(64));
+    QCOMPARE(t.max, convertTemperature(64));
+    const double idle = absorptionConversionTable[3], milling = absorptionConversionTable[40];
+    QVERIFY(a.min == idle || a.min == milling);
+    QVERIFY(a.max == idle || a.max == milling);
+    QCOMPARE(machineLife->getMaxTemperature(), convertTemperature(64));
+    QCOMPARE(machineLife->getMaxAbsorption(), a.max);
+    const QString version = QString::fromStdString(getFwVersion());
+    QVERIFY2(version == "----" || version == "4.02.03", qPrintable(version));
+    if (getBladeMountState == 1)
+        QCOMPARE(int(bladeMountState), 0x0F);
+    else
+        QCOMPARE(int(bladeMountState), BLADE_MOUNT_STATE_UNKNOWN);
+
+    // The job: refused at its start, or run with the frames the link sent.
+    if (startRefused) {
+        QCOMPARE(int(startRunningFlag), -1);
+    } else if (startRunningFlag == 1) {
+        QCOMPARE(int(setMillingFlag), 1);
+        QCOMPARE(int(setEmulsionFlag), 1);
+        QCOMPARE(rig.sim().value("millingPlan"), QString("0205050505"));
+        QCOMPARE(rig.sim().value("repetitions"), QString("0"));
+    } else {
+        QCOMPARE(int(startRunningFlag), -1);
+    }
 }
 
 QTEST_MAIN(TestLinkThread)

@@ -1,4 +1,5 @@
 #include "protocolconversion.h"
+#include "replymatcher.h"
 #include "simprocess.h"
 #include "vars.h"
 #include "worksettings.h"
@@ -30,6 +31,9 @@ private slots:
     void malformedStatusChangesNothing();
     void jobStartSequence();
     void eightBitBytesAreRefused();
+    void repliesGoToTheirRequest_data();
+    void repliesGoToTheirRequest();
+    void framesAreTakenOneByOne();
 };
 
 void TestProtocolConversion::goldenFrames_data()
@@ -237,6 +241,78 @@ void TestProtocolConversion::eightBitBytesAreRefused()
     QVERIFY(ProtocolConversion::BuildCommand(0x16, Bytes{0x05, 0xFC}).empty());
     QVERIFY(ProtocolConversion::BuildCommand(0x80).empty());
     QCOMPARE(ProtocolConversion::BuildCommand(0x10, Bytes{0x7F}), (Bytes{0xF3, 0x10, 0x7F, 0x6F, 0xFC}));
+}
+
+void TestProtocolConversion::repliesGoToTheirRequest_data()
+{
+    // Steps: "> ID" a request goes out, "R ID" it goes out again as a retry,
+    // "< HEX V" a frame comes while the last request waits and is judged A (its
+    // answer), D (damaged) or O (another's), "~ HEX" a frame is found on the
+    // line before a request, "+ MS" time passes.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("late acknowledgement of the first try")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc O", "< f37f7ffc A"};
+    QTest::newRow("earlier job frame of the same bytes")
+        << QStringList{"> 01", "> 01", "< f37f7ffc O", "< f37f7ffc A"};
+    QTest::newRow("late first half of the shaft position")
+        << QStringList{"> 78", "> 78", "< f378000078fc O", "< f378013049fc A"};
+    QTest::newRow("late reply to a data request tried again")
+        << QStringList{"> 74", "R 74", "< f3740f7bfc A"};
+    QTest::newRow("acknowledgement of the command before")
+        << QStringList{"> 04", "> 0c", "< f37f7ffc O", "< f37f7ffc A"};
+    QTest::newRow("status reply to a temperature request")
+        << QStringList{"> 70", "> 71", "< f3700b680013fc O", "< f3714031fc A"};
+    QTest::newRow("refusal carries its id") << QStringList{"> 01", "> 03", "< f30303fc A"};
+    QTest::newRow("late refusal of the command before")
+        << QStringList{"> 01", "> 02", "< f30101fc O", "< f37f7ffc A"};
+    QTest::newRow("own data reply forgets the lost commands")
+        << QStringList{"> 01", "> 70", "< f3700b680013fc A", "> 02", "< f37f7ffc A"};
+    QTest::newRow("acknowledgement to a data request")
+        << QStringList{"> 04", "> 70", "< f37f7ffc O", "> 0c", "< f37f7ffc A"};
+    QTest::newRow("damaged") << QStringList{"> 04", "< f37f7efc D"};
+    QTest::newRow("damaged while an earlier one waits")
+        << QStringList{"> 04", "> 0c", "< f37f7efc O", "< f37f7ffc A"};
+    QTest::newRow("found on the line before the request")
+        << QStringList{"> 04", "~ f37f7ffc", "> 0c", "< f37f7ffc A"};
+    QTest::newRow("lost after the late limit") << QStringList{"> 04", "+ 3001", "> 0c", "< f37f7ffc A"};
+    QTest::newRow("still awaited within the limit")
+        << QStringList{"> 04", "+ 2900", "> 0c", "< f37f7ffc O", "< f37f7ffc A"};
+}
+
+void TestProtocolConversion::repliesGoToTheirRequest()
+{
+    QFETCH(QStringList, steps);
+    ReplyMatcher matcher(std::chrono::milliseconds(3000));
+    ReplyMatcher::Clock::time_point now{};
+    Bytes request;
+    unsigned number = 0;
+    for (const QString &step : steps) {
+        const QStringList w = step.split(' ');
+        now += std::chrono::milliseconds(10);
+        if (w[0] == ">" || w[0] == "R") {
+            request = ProtocolConversion::BuildCommand(uchar(w[1].toInt(nullptr, 16)));
+            number = matcher.sent(request, now, w[0] == "R");
+        } else if (w[0] == "~") {
+            matcher.passed(fromHex(qPrintable(w[1])), now);
+        } else if (w[0] == "+") {
+            now += std::chrono::milliseconds(w[1].toInt());
+        } else {
+            const ReplyMatcher::Verdict v = matcher.judge(number, fromHex(qPrintable(w[1])), now);
+            QCOMPARE(QString("ADO").at(int(v)), w[2].at(0));
+        }
+    }
+}
+
+void TestProtocolConversion::framesAreTakenOneByOne()
+{
+    Bytes line = fromHex("fc0011f37f7ffcf3700b68f3714031fcf370");
+    Bytes frame;
+    QVERIFY(ReplyMatcher::takeFrame(&line, &frame));
+    QCOMPARE(frame, fromHex("f37f7ffc"));
+    QVERIFY(ReplyMatcher::takeFrame(&line, &frame));
+    QCOMPARE(frame, fromHex("f3714031fc")); // a second start marker starts the frame again
+    QVERIFY(!ReplyMatcher::takeFrame(&line, &frame));
+    QCOMPARE(line, fromHex("f370"));
 }
 
 QTEST_GUILESS_MAIN(TestProtocolConversion)

@@ -68,7 +68,7 @@ void TestMainline::choiceIsMarkedGreen()
 {
     QFETCH(QString, hz);
     QFETCH(bool, fifty);
-    settings->hz = hz;
+    settings->setMainsHz(hz);
     mainline m(nullptr);
     const QString green = "background-color: rgb(50, 180, 50);";
     QCOMPARE(m.findChild<QPushButton *>("pushButton_6")->styleSheet().contains(green), fifty);
@@ -101,7 +101,7 @@ void TestMainline::leavingSendsStoresAndReadsBack()
 
 void TestMainline::doubleTapSendsOnce()
 {
-    settings->hz = "50";
+    settings->setMainsHz("50");
     QPointer<mainline> m = new mainline(nullptr);
     m->setAttribute(Qt::WA_DeleteOnClose);
     m->show();

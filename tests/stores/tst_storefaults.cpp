@@ -76,13 +76,13 @@ QList<Store> stores(const TestRoot &root)
         {"rete_setting",
          [](int k) {
              UserSettings u;
-             u.hz = k == 1 ? "50" : "60"; // the two mains frequencies there are
-             return u.set_rete_setting(u.hz, u.voltage);
+             u.setMainsHz(k == 1 ? "50" : "60"); // the two mains frequencies there are
+             return u.set_rete_setting(u.getMainsHz(), u.getMainsVoltage());
          },
          []() {
              UserSettings u;
              u.read_rete_setting();
-             return u.hz;
+             return u.getMainsHz();
          },
          nullptr},
         {"wifi.conf",

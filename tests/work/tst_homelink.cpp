@@ -3,7 +3,9 @@
 
 #include "anomalyworking.h"
 #include "defaultsettings.h"
+#include "fakesync.h"
 #include "glasselement.h"
+#include "heldfiles.h"
 #include "linkrig.h"
 #include "manualhandling.h"
 #include "modalwatch.h"
@@ -11,7 +13,9 @@
 #include "running.h"
 #include "screenprobe.h"
 #include "testroot.h"
+#include "remotestart.h"
 #include "usersettings.h"
+#include "utils.h"
 #include "vars.h"
 #include "waitresponsecmd.h"
 #include "workingtimer.h"
@@ -66,6 +70,7 @@ private slots:
     void controllerErrorShownOncePerCycle();
     void firmwareUpdate_data();
     void firmwareUpdate();
+    void remoteRecordOutlivesTheLinksSample();
 
 private:
     void makeHome();
@@ -319,6 +324,47 @@ void TestHomeLink::firmwareUpdate()
     fwUpdateStarted = false;
     forceFwUpdate = false;
     forceFwUpdateSend = false;
+}
+
+void TestHomeLink::remoteRecordOutlivesTheLinksSample()
+{
+    // The link thread adds a temperature sample to the active record; a new
+    // maximum first waits for its save. The home window lets go of a remote
+    // record two ticks after `actual` left it: the record lives until the link
+    // is done with it.
+    FakeSync sync;
+    machineLife->load();
+    QVERIFY(rig->sim().ok("set temperature=64 absorption=3"));
+    QVERIFY(waitUntil([]() { return actualTemperature == 64 && actualAbsorption == 3; }, 20000));
+    makeHome();
+    home->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly)->stop();
+    RemoteStart::offer(std::unique_ptr<WorkSettings>(new WorkSettings()), nullptr, 1, "10000");
+    startFromTcp = true;
+    home->startRemoteRecipe();
+    QVERIFY(!startFromTcp);
+    const std::weak_ptr<WorkSettings> record = actual.share();
+    QVERIFY(!record.expired());
+    machineLife->resetCounter(2);
+    machineLife->resetCounter(3);
+    QVERIFY(waitUntil(
+        []() {
+            return machineLife->getMaxTemperature() == convertTemperature(64) &&
+                   machineLife->getMaxAbsorption() == absorptionConversionTable[3];
+        },
+        20000));
+
+    HeldFiles disk;
+    QVERIFY(rig->sim().ok("set temperature 10")); // hotter: a new maximum, saved
+    QVERIFY(disk.waitHeld(20000));
+    actual = dodavadida_soft;
+    home->startRemoteRecipe();
+    home->startRemoteRecipe();
+    QVERIFY(!record.expired());
+    disk.release();
+    QVERIFY(waitUntil([&record]() { return record.expired(); }, 20000));
+    QVERIFY(!disk.limitReached());
+    QCOMPARE(machineLife->getMaxTemperature(), convertTemperature(10)); // set before its save
+    RemoteStart::refuse();
 }
 
 QTEST_MAIN(TestHomeLink)

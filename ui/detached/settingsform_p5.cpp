@@ -22,8 +22,9 @@ SettingsForm_P5::SettingsForm_P5(QWidget *parent) : QWidget(parent), ui(new Ui::
     addRollingObject(ui->label_11, 10);
     changeFont();
     settings->read_rete_setting();
+    hz = settings->getMainsHz();
     // The mains file keeps no voltage: start from what the controller runs on.
-    settings->voltage = reportedVoltage();
+    voltage = reportedVoltage();
     changeimage();
 }
 
@@ -55,20 +56,19 @@ void SettingsForm_P5::changeEvent(QEvent *e)
 
 void SettingsForm_P5::changeimage()
 {
-    ui->label_2->setPixmap(QPixmap(settings->hz.contains("50") ? ":/icon/50_to_60Hz.png" : ":/icon/60_to_50Hz.png"));
-    ui->label_3->setPixmap(
-        QPixmap(settings->voltage.contains("230") ? ":/icon/230_to_110Hz.png" : ":/icon/110_to_230Hz.png"));
+    ui->label_2->setPixmap(QPixmap(hz.contains("50") ? ":/icon/50_to_60Hz.png" : ":/icon/60_to_50Hz.png"));
+    ui->label_3->setPixmap(QPixmap(voltage.contains("230") ? ":/icon/230_to_110Hz.png" : ":/icon/110_to_230Hz.png"));
 }
 
 void SettingsForm_P5::hz_clicked()
 {
-    settings->hz = settings->hz.contains("50") ? QStringLiteral("60") : QStringLiteral("50");
+    hz = hz.contains("50") ? QStringLiteral("60") : QStringLiteral("50");
     changeimage();
 }
 
 void SettingsForm_P5::voltage_clicked()
 {
-    settings->voltage = settings->voltage.contains("230") ? QStringLiteral("110") : QStringLiteral("230");
+    voltage = voltage.contains("230") ? QStringLiteral("110") : QStringLiteral("230");
     changeimage();
 }
 
@@ -80,14 +80,17 @@ void SettingsForm_P5::on_pushButton_5_clicked()
 
 void SettingsForm_P5::on_pushButton_4_clicked()
 {
-    const uint8_t hz = settings->hz.contains("50") ? 5 : 6;
-    const uint8_t volt = settings->voltage.contains("230") ? 23 : 11;
+    const uint8_t hzByte = hz.contains("50") ? 5 : 6;
+    const uint8_t volt = voltage.contains("230") ? 23 : 11;
     pthread_mutex_lock(&serialFifoMutex);
-    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {hz, volt}));
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {hzByte, volt}));
     qDebug() << "Esco dalla schermata di impostazioni main supply line";
-    qDebug() << "---> Hz impostati      : " << QString::number(hz) + "0";
+    qDebug() << "---> Hz impostati      : " << QString::number(hzByte) + "0";
     qDebug() << "---> Voltage impostati : " << QString::number(volt) + "0";
     pthread_mutex_unlock(&serialFifoMutex);
-    settings->set_rete_setting(settings->hz, settings->voltage);
+    // Confirmed: the choice becomes the settings' and goes to the file.
+    settings->setMainsHz(hz);
+    settings->setMainsVoltage(voltage);
+    settings->set_rete_setting(hz, voltage);
     close();
 }

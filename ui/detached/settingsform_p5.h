@@ -11,7 +11,8 @@ class SettingsForm_P5;
 // Older settings page P5 (service mode): the mains supply the controller is told
 // about, 50 or 60 Hz and 230 or 110 V. Leaving by the home button sends it (0x16)
 // and rewrites the mains setting file; the left arrow goes back to P4 and sends
-// and writes nothing.
+// and writes nothing. The choice lives on the page until the home button
+// confirms it: only then does it reach the user settings.
 class SettingsForm_P5 : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ protected:
 
 private:
     Ui::SettingsForm_P5 *ui;
+    QString hz;      // "50" or "60" (the file's first line, as read, until a tap)
+    QString voltage; // "230" or "110"
 };
 
 #endif // SETTINGSFORM_P5_H

@@ -56,7 +56,7 @@ void mainline::changeFont()
 
 void mainline::changesettings()
 {
-    if (settings->hz.contains("50")) {
+    if (settings->getMainsHz().contains("50")) {
         changeColorTo(ui->pushButton_6, WHITE, GREEN);
         changeColorTo(ui->pushButton_7, GREEN, WHITE);
     } else {
@@ -114,7 +114,7 @@ void mainline::on_pushButton_5_clicked()
     splash->autoclose_stop();
     splash->show();
 
-    const uint8_t payload = settings->hz.contains("50") ? 5 : 6;
+    const uint8_t payload = settings->getMainsHz().contains("50") ? 5 : 6;
     pthread_mutex_lock(&serialFifoMutex);
     qDebug() << "MAIN LINE --> inserisco nella coda fifo il comando di Hz";
     serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {payload}));
@@ -122,7 +122,7 @@ void mainline::on_pushButton_5_clicked()
     qDebug() << "---> Hz impostati      : " << QString::number(payload) + "0";
     pthread_mutex_unlock(&serialFifoMutex);
 
-    settings->set_rete_setting(settings->hz, "0");
+    settings->set_rete_setting(settings->getMainsHz(), "0");
 
     QTimer::singleShot(VERSION_REQUEST_DELAY_MS, this, &mainline::sendVersionRequest);
 }

@@ -137,9 +137,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
-    // A remote record still active outlives the window with `actual`.
-    if (remoteRecord && actual.get() == remoteRecord.get())
-        remoteRecord.release();
+    // A remote record still active lives on in `actual`'s share.
     removeRollingObject(ui->settings_title);
     removeRollingObject(ui->clean_title);
     removeRollingObject(ui->whip_title);
@@ -265,8 +263,8 @@ void MainWindow::deleteSubWindows()
 
 void MainWindow::startRemoteRecipe()
 {
-    // A record is freed one tick after it stopped being the active one, so a
-    // reader that took `actual` just before the switch is done with it.
+    // A record is let go one tick after it stopped being the active one, so a
+    // screen that took `actual` just before the switch is done with it.
     retiredRemoteRecord.reset();
     if (remoteRecord && actual.get() != remoteRecord.get())
         retiredRemoteRecord = std::move(remoteRecord);
@@ -285,10 +283,10 @@ void MainWindow::startRemoteRecipe()
         } else {
             actualSelectedGlass->reset();
         }
-        actual = offer.record.get();
         if (remoteRecord)
             retiredRemoteRecord = std::move(remoteRecord);
-        remoteRecord = std::move(offer.record);
+        remoteRecord = std::shared_ptr<WorkSettings>(std::move(offer.record));
+        actual.set(remoteRecord);
     }
     if (screenSaver && screenSaver->isVisible()) {
         lastUserEventOccurred = now() + settings->getScreenSaverTime();

@@ -111,10 +111,12 @@ private:
     bool usbMissingShown = false;
     // The first-start chooser has run since the user settings were last found.
     bool firstStartTried = false;
-    // The record of the last remote start, owned here while it may be active,
-    // and the one it replaced, freed a tick after nothing pointed to it.
-    std::unique_ptr<WorkSettings> remoteRecord;
-    std::unique_ptr<WorkSettings> retiredRemoteRecord;
+    // The record of the last remote start, shared here while it may be active,
+    // and the one it replaced, let go a tick after `actual` moved away from it.
+    // The link thread takes a share of `actual` for each sample it adds, so the
+    // record is freed only once it is done with it.
+    std::shared_ptr<WorkSettings> remoteRecord;
+    std::shared_ptr<WorkSettings> retiredRemoteRecord;
     WifiCheck *wifiCheck;
 };
 
