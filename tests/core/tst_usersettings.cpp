@@ -419,7 +419,7 @@ void TestUserSettings::notARegularFileCountsAsMissing()
     QVERIFY(!s.isFileFound());
     QCOMPARE(s.getLanguage(), QString("inglese_en"));
     QVERIFY(!s.read_rete_setting());
-    QCOMPARE(s.hz, QString("50"));
+    QCOMPARE(s.getMainsHz(), QString("50"));
     QCOMPARE(keptCopies(root, file), QList<QByteArray>{});
     // A FIFO is replaced by the next save; a folder is not written over.
     QCOMPARE(s.save(), fifo);
