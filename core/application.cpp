@@ -9,7 +9,10 @@
 
 #include <QDebug>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QProcess>
+#include <QWindow>
 #include <ctime>
 
 namespace {
@@ -29,8 +32,44 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 Application::~Application() = default;
 
+bool Application::touchOfAGoneScreen(QObject *receiver, QEvent *event, bool &begins)
+{
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool release = type == QEvent::MouseButtonRelease;
+    if (!press && !release && type != QEvent::MouseMove) {
+        // A finger lifted where no window took it (over a window that a modal
+        // dialog blocks): the next press is a new touch.
+        if (touchHeld && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+            touchHeld = false;
+        return false;
+    }
+    if (!event->spontaneous())
+        return false;
+    const bool gone = touchHeld && (!touchOrigin || !touchOrigin->window()->isVisible());
+    if (gone) {
+        // The origin, while it exists, still gets what is its own.
+        const QWidget *origin = touchOrigin.data();
+        const bool own = origin && (receiver == origin || receiver == origin->window()->windowHandle());
+        if (release && !static_cast<QMouseEvent *>(event)->buttons())
+            touchHeld = false;
+        return !own;
+    }
+    if (press && receiver->isWidgetType() && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        touchOrigin = static_cast<QWidget *>(receiver);
+        touchHeld = true;
+        begins = true;
+    } else if (release && !static_cast<QMouseEvent *>(event)->buttons()) {
+        touchHeld = false;
+    }
+    return false;
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    bool touchBegins = false;
+    if (touchOfAGoneScreen(receiver, event, touchBegins))
+        return true;
     if (event->type() == QEvent::MouseButtonPress) {
         lastUserEventOccurred = static_cast<uint64_t>(time(nullptr)) + settings->getScreenSaverTime();
     } else if (event->type() == QEvent::KeyRelease && screenshotEnable) {
@@ -48,5 +87,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
         }
         qDebug() << "KeyPressed" << key;
     }
-    return QApplication::notify(receiver, event);
+    const bool handled = QApplication::notify(receiver, event);
+    // A touch whose own press closed its screen (HOME on a summary) has ended
+    // what it began; its release may not come back from a window gone so soon.
+    if (touchBegins && touchHeld && (!touchOrigin || !touchOrigin->window()->isVisible()))
+        touchHeld = false;
+    return handled;
 }

@@ -268,7 +268,6 @@ void applyUserSettings()
     settings->load();
     settings->setScreenSaverTime(60);
     lastUserEventOccurred = static_cast<uint64_t>(time(nullptr)) + settings->getScreenSaverTime();
-    enableScreenSaver = true;
 }
 
 void loadSmallConfiguration()

@@ -11,14 +11,20 @@
 #include <QTimer>
 #include <ctime>
 
-namespace {
-void holdOffScreenSaver(bool hold)
+// The overlay holds the screen saver off while it is on screen.
+void WaitResponseCmd::holdScreenSaverOff(bool hold)
 {
-    if (!hold && settings)
+    if (hold == holdingScreenSaver)
+        return;
+    holdingScreenSaver = hold;
+    if (hold) {
+        holdScreenSaver();
+        return;
+    }
+    if (settings)
         lastUserEventOccurred = uint64_t(time(nullptr)) + uint64_t(settings->getScreenSaverTime());
-    enableScreenSaver = !hold;
+    releaseScreenSaver();
 }
-} // namespace
 
 WaitResponseCmd::WaitResponseCmd(QWidget *parent, bool autoClose)
     : QWidget(parent), ui(new Ui::WaitResponseCmd), _automatic_Close(autoClose)
@@ -47,7 +53,7 @@ WaitResponseCmd::WaitResponseCmd(QWidget *parent, bool autoClose)
 WaitResponseCmd::~WaitResponseCmd()
 {
     timer->stop();
-    holdOffScreenSaver(false);
+    holdScreenSaverOff(false);
     delete ui;
 }
 
@@ -104,7 +110,7 @@ void WaitResponseCmd::showEvent(QShowEvent *e)
     timer->start(updateTimer);
     if (QMovie *movie = ui->label->movie())
         movie->start();
-    holdOffScreenSaver(true);
+    holdScreenSaverOff(true);
 }
 
 void WaitResponseCmd::hideEvent(QHideEvent *e)
@@ -113,5 +119,5 @@ void WaitResponseCmd::hideEvent(QHideEvent *e)
     timer->stop();
     if (QMovie *movie = ui->label->movie())
         movie->stop();
-    holdOffScreenSaver(false);
+    holdScreenSaverOff(false);
 }

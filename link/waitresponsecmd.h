@@ -34,12 +34,15 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
+    void holdScreenSaverOff(bool hold);
+
     Ui::WaitResponseCmd *ui;
     QTimer *timer;
     int updateTimer = 500;
     int maxWaitingCicle = 20;
     bool activeProgressBar = false;
     bool _automatic_Close;
+    bool holdingScreenSaver = false;
 };
 
 #endif // WAITRESPONSECMD_H

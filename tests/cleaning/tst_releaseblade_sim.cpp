@@ -1,11 +1,15 @@
 // The blade release against controller-sim over the real link thread: the lid
 // gate from the home window, the procedure step by step with its frames, the
 // mount answers as the link delivers them, stop mode with the held arrows, a job
-// started afterwards, controller errors and the service panel.
+// started afterwards, controller errors and the service panel; touches held
+// through greyed-out steps and through the screen's end. The program's own
+// application object receives the touches.
 
+#include "application.h"
 #include "cleaning.h"
 #include "defaultsettings.h"
 #include "glasselement.h"
+#include "linklost.h"
 #include "linkrig.h"
 #include "mainwindow.h"
 #include "modalwatch.h"
@@ -40,6 +44,15 @@ template <class T> T *visibleWindow()
     return qobject_cast<T *>(visibleWindowsOf(T::staticMetaObject.className()).value(0));
 }
 
+// The finger held on a screen that has closed is lifted over what lies beneath.
+void liftFinger()
+{
+    QWidget beneath;
+    beneath.resize(480, 272);
+    beneath.show();
+    QTest::mouseRelease(&beneath, Qt::LeftButton);
+}
+
 bool shows(ReleaseBlade *s, const QString &resource)
 {
     return s->findChild<QLabel *>("label_2")->pixmap(Qt::ReturnByValue).toImage() == QPixmap(resource).toImage();
@@ -70,6 +83,10 @@ private slots:
     void upThenBothReleasedCloses();
     void jobAfterTheReleaseIsNotLeftWaiting();
     void errorAndServicePanelDuringTheProcedure();
+    void touchHeldFromTheFirstTouchDrivesTheLowering();
+    void heldArrowStops_data();
+    void heldArrowStops();
+    void touchHeldThroughTheEndActsOnNothingBeneath();
 
 private:
     SimProcess &sim() { return rig->sim(); }
@@ -132,9 +149,11 @@ void TestReleaseBladeSim::cleanup()
 {
     closeAllWindows();
     deleteAllWindows();
+    QVERIFY(sim().ok("silence off"));
     QVERIFY(sim().ok("faults off"));
     QVERIFY(sim().ok("release off"));
-    QTRY_VERIFY_WITH_TIMEOUT(!working, 20000);
+    QVERIFY(sim().ok("set releaseFrames 5"));
+    QTRY_VERIFY_WITH_TIMEOUT(!working && !linkIsLost(), 20000);
 }
 
 int TestReleaseBladeSim::notPolls() const
@@ -258,17 +277,18 @@ void TestReleaseBladeSim::procedureStepByStep()
     QVERIFY(shows(s, ":/image/sm_bl_2.png"));
     QCOMPARE(sent(CUT), 1);
 
-    // Held at step 1 with the glass: about one 0x0A every 200 ms.
+    // Held at step 1 with the glass: about one 0x0A every 200 ms (measured over
+    // five periods: a frame the link sends late counts for a fifth).
     struct Held {
         int step;
         const char *abg;
     };
     auto checkPace = [](const QList<qint64> &times) {
-        QVERIFY(times.size() >= 4);
+        QVERIFY(times.size() >= 6);
         const double mean = double(times.last() - times.first()) / (times.size() - 1);
         QVERIFY2(mean > 150 && mean < 600, qPrintable(QString::number(mean)));
     };
-    checkPace(hold(screen, 0x0A, 4));
+    checkPace(hold(screen, 0x0A, 6));
     QCOMPARE(s->step(), 1);
 
     // Both signals and a touch: step 2, the blade comes off ("Remove blade.").
@@ -294,7 +314,7 @@ void TestReleaseBladeSim::procedureStepByStep()
 
     // Held at step 3 with the glass; then B alone: the mount question, once.
     bits("101");
-    checkPace(hold(screen, 0x0A, 4));
+    checkPace(hold(screen, 0x0A, 6));
     QCOMPARE(s->step(), 3);
     bits("010");
     QTRY_COMPARE(s->step(), 4);
@@ -303,7 +323,7 @@ void TestReleaseBladeSim::procedureStepByStep()
     QCOMPARE(instruction(s), QString("Push screen continuously."));
 
     // Held at step 4 without the glass: STOP comes up.
-    checkPace(hold(screen, 0x0A, 4));
+    checkPace(hold(screen, 0x0A, 6));
     QVERIFY(s->findChild<QPushButton *>("pushButton_2")->isVisible());
     bits("111");
     QTRY_COMPARE(s->step(), 5);
@@ -312,7 +332,7 @@ void TestReleaseBladeSim::procedureStepByStep()
 
     // Held at step 5 with the glass, then both released: the screen closes and
     // nothing follows on the wire.
-    checkPace(hold(screen, 0x0A, 4));
+    checkPace(hold(screen, 0x0A, 6));
     QPointer<ReleaseBlade> alive = s;
     bits("000");
     QTRY_VERIFY(alive.isNull());
@@ -426,6 +446,7 @@ void TestReleaseBladeSim::upThenBothReleasedCloses()
     QVERIFY(up);
     QTest::mousePress(up, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 10000); // up at the top, both released
+    liftFinger();
     QVERIFY(sim().received(0x0D).size() >= 3);
     QCOMPARE(sim().value("release"), QString("idle"));
     const int all = notPolls();
@@ -443,6 +464,7 @@ void TestReleaseBladeSim::jobAfterTheReleaseIsNotLeftWaiting()
     QVERIFY(up);
     QTest::mousePress(up, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 10000);
+    liftFinger();
     QVERIFY(checkWaitStateVar());
 
     // A job start afterwards: its wait overlay closes once the controller took it.
@@ -480,5 +502,146 @@ void TestReleaseBladeSim::errorAndServicePanelDuringTheProcedure()
     QVERIFY(!requestTreePosition);
 }
 
-QTEST_MAIN(TestReleaseBladeSim)
+void TestReleaseBladeSim::touchHeldFromTheFirstTouchDrivesTheLowering()
+{
+    QVERIFY(sim().ok("set releaseFrames 3"));
+    QVERIFY(sim().ok("release auto"));
+    ReleaseBlade *s = open();
+    QPushButton *screen = s->findChild<QPushButton *>("pushButton_3");
+    // Pressed once and held: the screen greys out for the controller's 3 s, then
+    // the same finger lowers the shaft onto the hub and the blade comes off.
+    QTest::mousePress(screen, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(sim().value("release") == "lowering", 10000);
+    const bool hub = waitUntil([s] { return instruction(s) == "Remove blade."; }, 20000);
+    QTest::mouseRelease(screen, Qt::LeftButton);
+    QVERIFY2(hub, qPrintable("still " + sim().value("release") + ": " + instruction(s)));
+    QVERIFY(sent(CUT) >= 1 + 3);
+}
+
+void TestReleaseBladeSim::heldArrowStops_data()
+{
+    QTest::addColumn<bool>("linkLost");
+    QTest::newRow("the link is lost") << true;
+    QTest::newRow("the lid message opens") << false;
+}
+
+void TestReleaseBladeSim::heldArrowStops()
+{
+    QFETCH(bool, linkLost);
+    QVERIFY(sim().ok("set releaseFrames 1000")); // the moves never end the procedure here
+    QVERIFY(sim().ok("release auto"));
+    ReleaseBlade *s = open();
+    QPushButton *down = stopModeArrow(s, "pushButton_5");
+    QVERIFY(down);
+    // The lid message: the arrow was up when it opened, and the lid is opened
+    // again before its OK.
+    bool downAtMessage = true;
+    std::unique_ptr<ModalWatch> lidMessage;
+    if (!linkLost)
+        lidMessage = std::make_unique<ModalWatch>("ErrorMessage", [&](QWidget *m) {
+            downAtMessage = down->isDown();
+            if (sim().ok("set machineOpen 0") && waitUntil([] { return !machineOpen; }, 10000))
+                twoPolls();
+            QTest::mouseClick(m->findChild<QPushButton *>("pushButton_4"), Qt::LeftButton);
+        });
+    QTest::mousePress(down, Qt::LeftButton);
+    QVERIFY(sim().waitForReceivedId(0x0E, 2, 10000));
+    if (linkLost) {
+        QVERIFY(sim().ok("silence on"));
+        QTRY_VERIFY_WITH_TIMEOUT(linkIsLost(), 20000);
+        QTRY_VERIFY(!down->isDown());
+        QCOMPARE(windowsShowing("Perform machine restart."), 1);
+        QVERIFY(queuedIds().count(0x0E) == 0);
+        QVERIFY(sim().ok("silence off"));
+        QTRY_VERIFY_WITH_TIMEOUT(!linkIsLost(), 20000);
+    } else {
+        QVERIFY(sim().ok("set machineOpen 1")); // the lid closed under the held arrow
+        QTRY_VERIFY_WITH_TIMEOUT(lidMessage->seen(), 10000);
+        QCOMPARE(lidMessage->count(), 1);
+        QVERIFY2(!downAtMessage, "the message opened inside the arrow's repeat");
+    }
+    // The finger is still on the arrow, the link and the lid are fine again: no
+    // move goes out until the arrow is pressed again.
+    twoPolls();
+    const int moves = sim().received(0x0E).size();
+    twoPolls();
+    twoPolls();
+    QCOMPARE(sim().received(0x0E).size(), moves);
+    QVERIFY(!down->isDown());
+    QTest::mouseRelease(down, Qt::LeftButton);
+    if (linkLost) {
+        QWidget *linkMessage = visibleWindowsOf("ErrorMessage").value(0);
+        QVERIFY(linkMessage);
+        QTest::mouseClick(linkMessage->findChild<QPushButton *>("pushButton_4"), Qt::LeftButton);
+        QTRY_VERIFY(visibleWindowsOf("ErrorMessage").isEmpty());
+    }
+    // Pressed again: it moves again.
+    QTest::mousePress(down, Qt::LeftButton);
+    QVERIFY(sim().waitForReceivedId(0x0E, moves + 1, 10000));
+    QTest::mouseRelease(down, Qt::LeftButton);
+}
+
+void TestReleaseBladeSim::touchHeldThroughTheEndActsOnNothingBeneath()
+{
+    // The hub lasts the default 2 s: long enough for the panel to see it.
+    QVERIFY(sim().ok("set releaseFrames 2"));
+    QVERIFY(sim().ok("release auto"));
+    QTRY_VERIFY(!glassPresence && !machineOpen);
+    auto *menu = new Cleaning(nullptr);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->show();
+    QTest::mouseClick(menu->findChild<QLabel *>("c1_title"), Qt::LeftButton);
+    QPointer<ReleaseBlade> s = visibleWindow<ReleaseBlade>();
+    QVERIFY(s);
+    QPushButton *screen = s->findChild<QPushButton *>("pushButton_3");
+
+    // Down onto the hub, the blade off and a new one on, back at step 2: up.
+    tap(s);
+    QTRY_VERIFY_WITH_TIMEOUT(instruction(s) == HOLD_BOTH && screen->isEnabled(), 10000);
+    QTest::mousePress(screen, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(instruction(s), QString("Remove blade."), 30000);
+    QTest::mouseRelease(screen, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(s->step(), 10, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim().value("release") == "off" && !glassPresence, 20000);
+    for (int i = 0; i < 5; ++i) // 10, 11, 12, 13, then at 2: step 3
+        tap(s);
+    QCOMPARE(s->step(), 3);
+
+    // Held from here as the screen asks: up from the hub, the mount question,
+    // the locking, and the screen closes by itself under the finger.
+    const QPoint finger = screen->mapToGlobal(screen->rect().center());
+    QTest::mousePress(screen, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 30000);
+    QCOMPARE(sim().received(0x74).size(), 1);
+    QCOMPARE(sim().value("release"), QString("idle"));
+
+    // The window system hands the finger to the menu beneath, on AIR CIRCUIT:
+    // as a press, then as its release.
+    ModalWatch purge("ErrorMessage", [](QWidget *m) { m->close(); });
+    purge.repeat(true);
+    QWindow *beneath = menu->windowHandle();
+    const QPoint at = beneath->mapFromGlobal(finger);
+    QCOMPARE(menu->childAt(at)->objectName(), QString("c2_title"));
+    QTest::mousePress(beneath, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(beneath, Qt::LeftButton, Qt::NoModifier, at);
+    twoPolls();
+    twoPolls();
+    QVERIFY2(sim().received(0x15).isEmpty(), qPrintable(sim().received(0x15).join(' ')));
+    QCOMPARE(purge.count(), 0);
+    QVERIFY(menu->isVisible());
+
+    // Lifted: the next touch on AIR CIRCUIT is one.
+    QTest::mousePress(beneath, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(beneath, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(sim().waitForReceived("f3150015fc"));
+    QCOMPARE(sim().received(0x15), (QStringList{"f3157f6afc", "f3150015fc"}));
+    QCOMPARE(purge.count(), 1);
+}
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    TestReleaseBladeSim test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_releaseblade_sim.moc"

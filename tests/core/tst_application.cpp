@@ -11,6 +11,7 @@
 #include "workingtimer.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 #include <ctime>
@@ -21,6 +22,10 @@ class TestApplication : public QObject
     Q_OBJECT
 private slots:
     void touchReArmsScreenSaver();
+    void touchEndsWithItsScreen_data();
+    void touchEndsWithItsScreen();
+    void touchThatClosesItsOwnScreen();
+    void releaseLostUnderAModalDialog();
     void touchAndScreensGoOnWhileAStoreIsWritten_data();
     void touchAndScreensGoOnWhileAStoreIsWritten();
     void screenshotKey();
@@ -48,7 +53,112 @@ void TestApplication::touchReArmsScreenSaver()
     settings->setScreenSaverTime(0); // off: the deadline is now
     QTest::mousePress(&plain, Qt::LeftButton);
     QVERIFY(lastUserEventOccurred <= uint64_t(time(nullptr)));
+    QTest::mouseRelease(&plain, Qt::LeftButton);
     settings->setScreenSaverTime(30);
+}
+
+void TestApplication::touchEndsWithItsScreen_data()
+{
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("screen stays") << false << false;
+    QTest::newRow("screen closed") << true << false;
+    QTest::newRow("screen deleted") << true << true;
+}
+
+void TestApplication::touchThatClosesItsOwnScreen()
+{
+    // HOME acting on the press: its screen goes at once, and the release may
+    // never come back (it was on its way to the window that went). The next
+    // press, even on the same spot, is a new touch.
+    QWidget beneath;
+    beneath.resize(480, 272);
+    auto *home = new ClickableLabel(&beneath);
+    home->setGeometry(0, 0, 480, 272);
+    beneath.show();
+    QSignalSpy homeBeneath(home, &ClickableLabel::clicked);
+    auto *summary = new ClickableLabel(nullptr);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->resize(480, 272);
+    connect(summary, &ClickableLabel::clicked, summary, &QWidget::close);
+    QPointer<ClickableLabel> alive = summary;
+    summary->show();
+    QVERIFY(QTest::qWaitForWindowExposed(summary));
+    QTest::mousePress(summary, Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+    QTest::mousePress(beneath.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 136));
+    QCOMPARE(homeBeneath.count(), 1);
+    QTest::mouseRelease(beneath.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 136));
+}
+
+void TestApplication::touchEndsWithItsScreen()
+{
+    QFETCH(bool, closes);
+    QFETCH(bool, deleted);
+    // A menu with a tile that acts on the press, and a screen over it.
+    QWidget menu;
+    menu.resize(480, 272);
+    auto *tile = new ClickableLabel(&menu);
+    tile->setGeometry(0, 0, 480, 272);
+    menu.show();
+    QSignalSpy tilePressed(tile, &ClickableLabel::clicked);
+    auto *screen = new QPushButton;
+    screen->resize(480, 272);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    const QPoint finger(240, 136);
+
+    QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, finger);
+    QVERIFY(screen->isDown());
+    if (deleted)
+        delete screen;
+    else if (closes)
+        screen->close();
+    // The window system hands the held finger to the menu: a press, a release.
+    QTest::mousePress(menu.windowHandle(), Qt::LeftButton, Qt::NoModifier, finger);
+    QTest::mouseRelease(menu.windowHandle(), Qt::LeftButton, Qt::NoModifier, finger);
+    QCOMPARE(tilePressed.count(), closes ? 0 : 1);
+    // Lifted: the next touch counts.
+    QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, Qt::NoModifier, finger);
+    QCOMPARE(tilePressed.count(), closes ? 1 : 2);
+    if (!deleted) {
+        QVERIFY(!screen->isDown() || !closes);
+        delete screen;
+    }
+}
+
+void TestApplication::releaseLostUnderAModalDialog()
+{
+    // A touch that opens a modal message from its press, on a screen that goes:
+    // its release reaches no window; the message's OK still takes the next touch.
+    QWidget menu;
+    menu.resize(480, 272);
+    menu.show();
+    auto *screen = new ClickableLabel(nullptr);
+    screen->resize(480, 272);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QDialog message;
+    message.resize(480, 272);
+    auto *ok = new QPushButton(&message);
+    ok->setGeometry(300, 200, 100, 50);
+    QObject::connect(ok, &QPushButton::clicked, &message, &QDialog::accept);
+    bool accepted = false;
+    QObject::connect(screen, &ClickableLabel::clicked, [&] {
+        screen->hide();
+        QTimer::singleShot(0, [&] {
+            // The release goes to the hidden screen's window, which the message blocks.
+            QTest::mouseRelease(screen->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 136));
+            QTimer::singleShot(0, [&] {
+                QTest::mouseClick(message.windowHandle(), Qt::LeftButton, Qt::NoModifier, ok->geometry().center());
+            });
+        });
+        QTimer::singleShot(20000, &message, &QDialog::reject); // no OK taken: the test fails, not hangs
+        accepted = message.exec() == QDialog::Accepted;
+    });
+    QTest::mousePress(screen->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 136));
+    QVERIFY(accepted);
+    delete screen;
 }
 
 void TestApplication::touchAndScreensGoOnWhileAStoreIsWritten_data()
@@ -87,6 +197,7 @@ void TestApplication::touchAndScreensGoOnWhileAStoreIsWritten()
     lastUserEventOccurred = 0;
     QTest::mousePress(&plain, Qt::LeftButton);
     QVERIFY(lastUserEventOccurred >= uint64_t(time(nullptr)) + 89);
+    QTest::mouseRelease(&plain, Qt::LeftButton);
     mainline mains(nullptr);
     MoreInfo info(nullptr);
     QCOMPARE(settings->getMainsHz(), QString("60\n"));

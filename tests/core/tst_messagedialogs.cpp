@@ -269,7 +269,9 @@ void TestMessageDialogs::errorScreenSaverAndLink()
 {
     settings->setScreenSaverTime(100);
     for (bool before : {true, false}) {
-        enableScreenSaver = before;
+        QVERIFY(enableScreenSaver);
+        if (!before)
+            holdScreenSaver(); // a screen beneath that holds it off
         lastUserEventOccurred = 0;
         serialComunicationError = 9;
         displayError = true;
@@ -284,6 +286,8 @@ void TestMessageDialogs::errorScreenSaverAndLink()
         QVERIFY(lastUserEventOccurred >= uint64_t(time(nullptr)) + 99);
         QVERIFY(!displayError);
         QCOMPARE(int(serialComunicationError), 2);
+        if (!before)
+            QVERIFY(releaseScreenSaver());
     }
     settings->setScreenSaverTime(30);
 }

@@ -285,7 +285,6 @@ void TestStartup::userSettingsStep()
     UserSettings stored;
     stored.setScreenSaverTime(300);
     stored.setLanguage("tedesco_de"); // writes the file with a 300 s delay
-    enableScreenSaver = false;
     actual = nullptr;
     applyUserSettings();
     QCOMPARE(actual.get(), dodavadida_soft);

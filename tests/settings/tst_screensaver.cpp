@@ -53,7 +53,6 @@ void TestScreenSaver::touchHidesAndRestoresBrightness()
     TestRoot root;
     root.write(backlight, "50");
     settings->setScreenSaverTime(60);
-    enableScreenSaver = false;
     ScreenSaver s(nullptr);
     s.show();
     s.reduceBringhtness();
@@ -62,8 +61,15 @@ void TestScreenSaver::touchHidesAndRestoresBrightness()
     QTest::mouseClick(s.findChild<QLabel *>("label_2"), Qt::LeftButton);
     QVERIFY(!s.isVisible());
     QCOMPARE(root.read(backlight), QByteArray::number(settings->getBrightness()));
-    QVERIFY(enableScreenSaver);
     QVERIFY(lastUserEventOccurred >= uint64_t(time(nullptr)) + 59);
+    // Hidden while a screen that opened meanwhile holds the screen saver off:
+    // the hold stays.
+    s.show();
+    holdScreenSaver();
+    QTest::mouseClick(s.findChild<QLabel *>("label_3"), Qt::LeftButton);
+    QVERIFY(!s.isVisible());
+    QVERIFY(!enableScreenSaver);
+    QVERIFY(releaseScreenSaver());
     // an undimmed screen saver also writes the stored level when hidden
     root.write(backlight, "77");
     s.show();

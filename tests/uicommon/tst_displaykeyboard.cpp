@@ -264,8 +264,11 @@ void TestDisplayKeyboard::holdRepeatsCharacterKeys()
 
 void TestDisplayKeyboard::screenSaverHoldIsGivenBack()
 {
+    // Opened over a screen that holds the screen saver off, and over one that does not.
     for (const bool held : {false, true}) {
-        enableScreenSaver = !held;
+        QVERIFY(enableScreenSaver);
+        if (held)
+            holdScreenSaver();
         bool duringOpen = true;
         runKeyboard("", [&](DisplayKeyboard *kb) {
             duringOpen = enableScreenSaver;
@@ -273,8 +276,9 @@ void TestDisplayKeyboard::screenSaverHoldIsGivenBack()
         });
         QVERIFY(!duringOpen);
         QCOMPARE(bool(enableScreenSaver), !held);
+        if (held)
+            QVERIFY(releaseScreenSaver());
     }
-    enableScreenSaver = true;
 }
 
 void TestDisplayKeyboard::languageChangeKeepsTheKeyboardAsBuilt()

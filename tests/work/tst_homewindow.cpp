@@ -1,13 +1,16 @@
 #include "mainwindow.h"
 
 #include "anomalyworking.h"
+#include "customcleaningrunning.h"
 #include "defaultsettings.h"
+#include "errormessage.h"
 #include "glasselement.h"
 #include "heximage.h"
 #include "filterchange.h"
 #include "mainline.h"
 #include "manualhandling.h"
 #include "protocolconversion.h"
+#include "running.h"
 #include "screensaver.h"
 #include "screenprobe.h"
 #include "testroot.h"
@@ -104,6 +107,8 @@ private slots:
     void remoteStartHandOver();
     void remoteStartWaitsWhileHomeBusy();
     void screenSaverStartsAfterDelay();
+    void screenSaverFreeOnceNothingHoldsIt_data();
+    void screenSaverFreeOnceNothingHoldsIt();
     void filterReminderAndFilterScreen();
     void filterReminderPutOff();
     void startPageOpensOnce();
@@ -581,10 +586,10 @@ void TestHomeWindow::screenSaverStartsAfterDelay()
     tick();
     QVERIFY(!visibleWindow<ScreenSaver>());
     lastUserEventOccurred = uint64_t(time(nullptr)) - 1;
-    enableScreenSaver = false; // a screen that must stay in view
+    holdScreenSaver(); // a screen that must stay in view
     tick();
     QVERIFY(!visibleWindow<ScreenSaver>());
-    enableScreenSaver = true;
+    QVERIFY(releaseScreenSaver());
     tick();
     ScreenSaver *saver = visibleWindow<ScreenSaver>();
     QVERIFY(saver);
@@ -602,6 +607,104 @@ void TestHomeWindow::screenSaverStartsAfterDelay()
     lastUserEventOccurred = uint64_t(time(nullptr)) - 1;
     tick();
     QVERIFY(!visibleWindow<ScreenSaver>());
+}
+
+void TestHomeWindow::screenSaverFreeOnceNothingHoldsIt_data()
+{
+    // Steps: a screen or message opens (+) or goes (-); "wait" is the home window's
+    // "Wait Reset." overlay, "saver" the screen saver shown by the home window (+)
+    // and touched away (-).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("lid reminder still open when the work-cycle screen closes")
+        << QStringList{"run+", "message+", "run-", "message-"};
+    QTest::newRow("cleaning run ending in a message") << QStringList{"clean+", "message+", "clean-", "message-"};
+    QTest::newRow("Wait Reset. hidden during a cleaning run") << QStringList{"clean+", "wait+", "wait-", "clean-"};
+    QTest::newRow("message over the wait overlay, message gone first")
+        << QStringList{"wait+", "message+", "message-", "wait-"};
+    QTest::newRow("two messages over the work-cycle screen, opener gone first")
+        << QStringList{"run+", "message+", "message+", "run-", "message-", "message-"};
+    QTest::newRow("screen saver touched away while a screen holds it off")
+        << QStringList{"saver+", "clean+", "saver-", "clean-"};
+}
+
+void TestHomeWindow::screenSaverFreeOnceNothingHoldsIt()
+{
+    QFETCH(QStringList, steps);
+    actual = dodavadida_soft;
+    settings->setWifiEssid("lab");
+    usbWifiDongleMounted = true;
+    wifiConnect = true;
+    makeHome();
+    tick();
+    QLabel *wifiKo = home->findChild<QLabel *>("wifi_ko");
+    QList<QPointer<QWidget>> screens, messages;
+    auto openMessages = [] {
+        QList<ErrorMessage *> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<ErrorMessage *>(w))
+                if (m->isVisible())
+                    open << m;
+        return open;
+    };
+    bool waitShown = false;
+    for (const QString &step : steps) {
+        if (step == "run+" || step == "clean+") {
+            QWidget *s = step == "run+" ? static_cast<QWidget *>(new running(nullptr))
+                                        : new CustomCleaningRunning(nullptr, 0, 28, 38, "PULIZIA LAME", "(VELOCE)");
+            s->findChild<QTimer *>()->stop(); // the job stays as it is
+            s->show();
+            screens << s;
+        } else if (step == "run-" || step == "clean-") {
+            delete screens.takeFirst().data();
+        } else if (step == "message+") {
+            const int before = openMessages().size();
+            DisplayError("Close the machine before start working.", ":/image/machine open.gif", false, true, false);
+            QCOMPARE(openMessages().size(), before + 1);
+        } else if (step == "message-") {
+            QTest::mouseClick(openMessages().constFirst()->findChild<QPushButton *>("pushButton_4"), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else if (step == "wait+" || step == "wait-") {
+            waitShown = step == "wait+";
+            machineReady = !waitShown;
+            glassPresence = true;
+            tick();
+            QCOMPARE(bool(visibleWindow<WaitResponseCmd>()), waitShown);
+        } else if (step == "saver+") {
+            lastUserEventOccurred = uint64_t(time(nullptr)) - 1;
+            tick();
+            QVERIFY(visibleWindow<ScreenSaver>());
+        } else if (step == "saver-") {
+            QTest::mouseClick(visibleWindow<ScreenSaver>()->findChild<QLabel *>("label_3"), Qt::LeftButton);
+        }
+        // The delay has run out: only a hold keeps the screen saver from starting,
+        // and the Wi-Fi icon and its message wait too.
+        const bool held = !screens.isEmpty() || !openMessages().isEmpty() || waitShown;
+        QCOMPARE(bool(enableScreenSaver), !held);
+        if (held) {
+            const bool saverShown = visibleWindow<ScreenSaver>();
+            wifiConnect = false;
+            lastUserEventOccurred = uint64_t(time(nullptr)) - 1;
+            tick();
+            QVERIFY2(saverShown || !visibleWindow<ScreenSaver>(),
+                     qPrintable("the screen saver covers the screen after " + step));
+            QVERIFY(!wifiKo->isVisible());
+            wifiConnect = true;
+        }
+    }
+    QVERIFY(enableScreenSaver);
+    // Nothing holds it: the screen saver starts, and once touched away the Wi-Fi
+    // state shows again.
+    lastUserEventOccurred = uint64_t(time(nullptr)) - 1;
+    tick();
+    ScreenSaver *saver = visibleWindow<ScreenSaver>();
+    QVERIFY(saver);
+    QTest::mouseClick(saver->findChild<QLabel *>("label_3"), Qt::LeftButton);
+    wifiConnect = false;
+    tick();
+    QVERIFY(wifiKo->isVisible());
+    QCOMPARE(windowsShowing("Il sistema non riesce a connettersi"), 1);
+    closeMessages();
+    QVERIFY(enableScreenSaver);
 }
 
 void TestHomeWindow::filterReminderAndFilterScreen()

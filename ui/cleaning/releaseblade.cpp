@@ -12,8 +12,10 @@
 #include "utils.h"
 #include "vars.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace
@@ -42,6 +44,17 @@ const char *const NOT_MOUNTED = QT_TRANSLATE_NOOP("ReleaseBlade", "Blade not Mou
 const uint16_t MOUNTED = 0x7F;
 const uint16_t MOUNTED_BADLY = 0x0F;
 const uint16_t NOT_THERE = 0x00;
+
+// A message on screen: a held arrow must not go on moving the shaft under it.
+bool messageOnScreen()
+{
+    if (QApplication::activeModalWidget())
+        return true;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->inherits("ErrorMessage") || w->inherits("DialogMessage")))
+            return true;
+    return false;
+}
 } // namespace
 
 ReleaseBlade::ReleaseBlade(QWidget *parent)
@@ -74,6 +87,7 @@ ReleaseBlade::ReleaseBlade(QWidget *parent)
                                                        ui->pushButton_6, ui->pushButton_2})
         w->raise();
     changeFont();
+    qApp->installEventFilter(this);
 }
 
 ReleaseBlade::~ReleaseBlade()
@@ -97,6 +111,41 @@ void ReleaseBlade::enableButton(bool enable)
     ui->pushButton_3->setStyleSheet(QString("background-color:  rgba(50, 50, 50, %1);\nborder-width: 2px;\n"
                                             "border-style: solid;\nborder-color: rgba(50, 50, 50, %1);")
                                         .arg(veil));
+    if (enable)
+        resumeHeldTouch();
+}
+
+bool ReleaseBlade::eventFilter(QObject *watched, QEvent *event)
+{
+    // Touches only, not the events the screen sends itself.
+    const QEvent::Type type = event->type();
+    if (event->spontaneous() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
+        screenTouched = watched == ui->pushButton_3;
+    else if (event->spontaneous() && type == QEvent::MouseButtonRelease)
+        screenTouched = false;
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReleaseBlade::resumeHeldTouch()
+{
+    // The blade is taken off and put on with single taps (steps 10 to 13): a
+    // finger left on the screen from before does not count as one.
+    QPushButton *screen = ui->pushButton_3;
+    if (stepRelease >= 10 || !screenTouched || !(QGuiApplication::mouseButtons() & Qt::LeftButton) ||
+        screen->isDown() || !screen->autoRepeat() || !screen->isEnabled() || screen->isHidden())
+        return;
+    qDebug() << "ReleaseBlade : schermo ancora premuto";
+    screen->setDown(true); // repeats as a touch held on it does
+}
+
+void ReleaseBlade::releaseArrows()
+{
+    for (QPushButton *arrow : {ui->pushButton_4, ui->pushButton_5}) {
+        arrow->setDown(false);
+        // The press ends here: the finger's later release or moves do nothing.
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(-1, -1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(arrow, &up);
+    }
 }
 
 void ReleaseBlade::queue(uint8_t id)
@@ -146,9 +195,11 @@ void ReleaseBlade::lidMessage(bool lockScreen)
     const bool wasEnabled = ui->pushButton_3->isEnabled();
     if (lockScreen)
         ui->pushButton_3->setEnabled(false);
+    releaseArrows();
     lidMessageUp = true;
     DisplayError(openLidText(), ":/image/machine open.gif", true, true, false);
     lidMessageUp = false;
+    screenTouched = false; // the finger went to the message's OK
     if (lockScreen)
         ui->pushButton_3->setEnabled(wasEnabled);
 }
@@ -164,6 +215,12 @@ void ReleaseBlade::workingStateCheck()
         // operator gets the way out back.
         if (!linkLostShown) {
             linkLostShown = true;
+            // Moves not sent yet would go out with no arrow held once the link
+            // is back; the arrows stop.
+            pthread_mutex_lock(&serialFifoMutex);
+            removeQueuedFrames({CMD_MOVE_UP, CMD_MOVE_DOWN});
+            pthread_mutex_unlock(&serialFifoMutex);
+            releaseArrows();
             showLinkLostMessage(metaObject()->className());
         }
         if (!ui->pushButton_2->isHidden())
@@ -184,9 +241,9 @@ void ReleaseBlade::workingStateCheck()
         else if (pausing) {
             if (pause.elapsed() >= REMOVE_PAUSE_MS) {
                 pausing = false;
-                enableButton(true);
                 checkState = false;
                 setStep(10);
+                enableButton(true);
             }
         } else if (awaitingMount) {
             if (getBladeMountState != 0)
@@ -197,6 +254,8 @@ void ReleaseBlade::workingStateCheck()
             stepTick();
         }
     }
+    if ((ui->pushButton_4->isDown() || ui->pushButton_5->isDown()) && messageOnScreen())
+        releaseArrows(); // a message opened by another screen
     if (serviceEnable)
         updateServicePanel();
 }
@@ -435,11 +494,18 @@ void ReleaseBlade::on_pushButton_5_clicked()
 
 void ReleaseBlade::arrowPressed(int8_t dir)
 {
-    if (!stopEnabled || lidMessageUp)
+    if (!stopEnabled)
         return;
+    if (lidMessageUp || linkIsLost() || messageOnScreen()) {
+        releaseArrows(); // nothing moves while the link is lost or a message is up
+        return;
+    }
     if (lidClosed()) {
         emptyQueue();
-        lidMessage(false);
+        releaseArrows();
+        // Opened from the event loop, not from within the arrow's repeat.
+        lidMessageUp = true;
+        QTimer::singleShot(0, this, [this] { lidMessage(false); });
         return;
     }
     // A change of direction drops the other direction's moves not sent yet.

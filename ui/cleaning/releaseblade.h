@@ -46,6 +46,11 @@ public slots:
     void on_pushButton_6_clicked();
     void changeEvent(QEvent *event) override;
 
+protected:
+    // Follows which touch is on the screen button (it sees the touches that
+    // arrive while the button is greyed out, too).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void stepTick();
     void stopModeTick();
@@ -54,6 +59,10 @@ private:
     // Shows the lid message and waits for its OK; ticks and arrows meanwhile do
     // nothing. With lockScreen the screen button takes no touch meanwhile.
     void lidMessage(bool lockScreen);
+    // The arrows stop: a held arrow repeats no more, until it is pressed again.
+    void releaseArrows();
+    // A finger still on the screen button when it takes touches again holds it.
+    void resumeHeldTouch();
     void queue(uint8_t id);
     // Takes this screen's frames out of the queue (their outcome flags fail).
     void emptyQueue();
@@ -83,6 +92,8 @@ private:
     bool pausing = false;
     QElapsedTimer pause;
     bool lidMessageUp = false;
+    // The touch now on the screen began on the screen button.
+    bool screenTouched = false;
     bool linkLostShown = false;
     // What the screen shows (the text also to put back after a language change).
     const char *shownPicture;

@@ -43,8 +43,7 @@ DisplayKeyboard::DisplayKeyboard(QWidget *parent) : QDialog(parent), ui(new Ui::
 {
     ui->setupUi(this);
 
-    screenSaverWasEnabled = enableScreenSaver;
-    enableScreenSaver = false;
+    holdScreenSaver();
 
     for (QObject *child : children())
         qDebug().noquote() << child->objectName() << " - " << child->metaObject()->className();
@@ -85,8 +84,8 @@ DisplayKeyboard::DisplayKeyboard(QWidget *parent) : QDialog(parent), ui(new Ui::
 
 DisplayKeyboard::~DisplayKeyboard()
 {
-    // Other screens may hold the screen saver off too: give back what was found.
-    enableScreenSaver = screenSaverWasEnabled;
+    // Other screens may hold the screen saver off too: only this hold goes.
+    releaseScreenSaver();
     delete ui;
 }
 

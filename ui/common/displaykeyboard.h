@@ -68,7 +68,6 @@ private:
     bool isUpper = false;
     std::vector<std::string> promptList;
     // The screen-saver hold found when the keyboard opened, given back on close.
-    bool screenSaverWasEnabled;
 };
 
 #endif

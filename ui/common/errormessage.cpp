@@ -40,8 +40,7 @@ ErrorMessage::ErrorMessage(QWidget *parent, QString resourceName, bool enableBut
     if (!enableButton)
         ui->pushButton_4->hide();
 
-    previousScreenSaverState = enableScreenSaver;
-    enableScreenSaver = false;
+    holdScreenSaver();
     lastUserEventOccurred = static_cast<uint64_t>(time(nullptr)) + settings->getScreenSaverTime();
 
     changeColor(ui->pushButton_4);
@@ -58,7 +57,7 @@ ErrorMessage::~ErrorMessage()
     }
     displayError = false;
     lastUserEventOccurred = static_cast<uint64_t>(time(nullptr)) + settings->getScreenSaverTime();
-    enableScreenSaver = previousScreenSaverState;
+    releaseScreenSaver();
     serialComunicationError = 2;
     delete ui;
 }

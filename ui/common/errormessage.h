@@ -33,7 +33,6 @@ private:
     QString displayMessage;
     QMovie *animation = nullptr;
     bool animationSet = false;
-    bool previousScreenSaverState = false;
 };
 
 #endif // ERRORMESSAGE_H

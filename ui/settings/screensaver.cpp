@@ -64,7 +64,6 @@ void ScreenSaver::hideEvent(QHideEvent *event)
     workingTimer->stop();
     setBrightness(settings->getBrightness());
     lastUserEventOccurred = uint64_t(time(nullptr)) + settings->getScreenSaverTime();
-    enableScreenSaver = true;
 }
 
 void ScreenSaver::reduceBringhtness()

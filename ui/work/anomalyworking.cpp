@@ -19,14 +19,14 @@ AnomalyWorking::AnomalyWorking(QWidget *parent) : QDialog(parent), ui(new Ui::An
     workingTimer = new QTimer(this);
     connect(workingTimer, &QTimer::timeout, this, &AnomalyWorking::workingStateCheck);
     workingTimer->start(100);
-    enableScreenSaver = false;
+    holdScreenSaver();
 }
 
 AnomalyWorking::~AnomalyWorking()
 {
     workingTimer->stop();
     lastUserEventOccurred = uint64_t(time(nullptr)) + settings->getScreenSaverTime();
-    enableScreenSaver = true;
+    releaseScreenSaver();
     delete ui;
 }
 

@@ -571,14 +571,11 @@ ScreenSaver *MainWindow::screenSaverWindow()
 
 void MainWindow::hideOverlays()
 {
-    if (waitResetPerform && waitResetPerform->isVisible()) {
+    // The wait overlay gives its screen-saver hold back as it hides.
+    if (waitResetPerform && waitResetPerform->isVisible())
         waitResetPerform->hide();
-        enableScreenSaver = true;
-    }
-    if (manualMouve && manualMouve->isVisible()) {
+    if (manualMouve && manualMouve->isVisible())
         manualMouve->hide();
-        enableScreenSaver = true;
-    }
 }
 
 void MainWindow::machineState()
