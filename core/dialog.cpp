@@ -3,6 +3,7 @@
 #include "targetroot.h"
 #include "translator.h"
 #include "ui_dialog.h"
+#include "utils.h"
 #include "vars.h"
 
 #include <QDebug>
@@ -11,7 +12,9 @@
 Dialog::Dialog(QWidget *parent) : QDialog(parent), ui(new Ui::Dialog)
 {
     ui->setupUi(this);
-    ui->label_2->setPixmap(QPixmap(targetPath(QStringLiteral("/home/root/logo.png"))));
+    // A logo that is not a regular file is none (reading a FIFO would wait for ever).
+    const QString logo = QStringLiteral("/home/root/logo.png");
+    ui->label_2->setPixmap(isRegularStoreFile(logo) ? QPixmap(targetPath(logo)) : QPixmap());
     connect(&workingTimer, &QTimer::timeout, this, &Dialog::autoclose);
     // 3 s to the millisecond: a coarse timer may stretch the splash, and with it
     // the start-up, by up to 150 ms.

@@ -41,8 +41,8 @@ void makeFolder(const QString &machinePath)
 // it cannot be read.
 bool firstLine(const QString &machinePath, QByteArray *line)
 {
-    QFile f(targetPath(machinePath));
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!openStoreFile(f, machinePath))
         return false;
     *line = f.readLine();
     line->replace('\n', QByteArray()).replace('\r', QByteArray());
@@ -183,11 +183,9 @@ void mountRemovableMedia()
 
 void runOneShotScript()
 {
-    const QString script = targetPath(QStringLiteral("/home/root/oneShot.sh"));
-    QFile f(script);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!isRegularStoreFile(QStringLiteral("/home/root/oneShot.sh")))
         return;
-    f.close();
+    const QString script = targetPath(QStringLiteral("/home/root/oneShot.sh"));
     chmod(QFile::encodeName(script).constData(), 0777);
     QProcess process;
     process.start(script, QStringList(), QIODevice::ReadWrite);

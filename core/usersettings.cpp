@@ -78,9 +78,9 @@ void UserSettings::load()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     const QString machinePath = QString::fromLatin1(settingsPath);
-    QFile f(targetPath(machinePath));
-    if (!f.open(QIODevice::ReadOnly)) {
-        qDebug() << "Could not open " << f.fileName();
+    QFile f;
+    if (!openStoreFile(f, machinePath)) {
+        qDebug() << "Could not open " << settingsPath;
         fileFound = costructorEnable;
         return;
     }
@@ -89,10 +89,11 @@ void UserSettings::load()
     in.setByteOrder(QDataStream::BigEndian);
     Groups g;
     const bool readable = readGroups(in, &g);
+    const qint64 size = f.size();
     f.close();
     if (!readable) {
-        qDebug() << "user_settings danneggiato: impostazioni invariate" << f.fileName();
-        if (f.size() > 0)
+        qDebug() << "user_settings danneggiato: impostazioni invariate" << settingsPath;
+        if (size > 0)
             keepDamagedStore(machinePath);
         fileFound = costructorEnable;
         return;
@@ -314,8 +315,8 @@ bool UserSettings::setWifiKey(QString key)
 bool UserSettings::read_rete_setting()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    QFile f(targetPath(QString::fromLatin1(mainsPath)));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!openStoreFile(f, QString::fromLatin1(mainsPath))) {
         hz = QStringLiteral("50");
         voltage = QStringLiteral("0");
         return false;

@@ -355,8 +355,8 @@ std::string loadSerialNumber()
     serviceEnable = false;
     costructorEnable = false;
     const char *const fallback = defaultSerialNumber();
-    QFile f(targetPath(QStringLiteral("/home/root/info")));
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!openStoreFile(f, QStringLiteral("/home/root/info")))
         return fallback;
     QByteArray line = f.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
@@ -412,11 +412,10 @@ unsigned long long calendarValue(const date &d)
 
 QString readReminderText(bool *opened)
 {
-    QFile f(targetPath(QStringLiteral("/home/root/reminder")));
-    *opened = f.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    *opened = readStoreFile(QStringLiteral("/home/root/reminder"), &bytes);
     if (!*opened)
         return QString();
-    const QByteArray bytes = f.readAll();
     // With its size: the record holds a 0 character, where a plain conversion would stop.
     return QString::fromUtf8(bytes.constData(), bytes.size());
 }
@@ -478,10 +477,10 @@ namespace {
 // The lines of a text file without their line ends; false when it cannot be opened.
 bool readLines(const QString &machinePath, QStringList *lines, QString *why = nullptr)
 {
-    QFile f(targetPath(machinePath));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile f;
+    if (!openStoreFile(f, machinePath, true)) {
         if (why)
-            *why = f.errorString();
+            *why = QString::fromLocal8Bit(strerror(errno));
         return false;
     }
     QTextStream in(&f);
@@ -608,13 +607,9 @@ bool writeToTxtFile(std::string prefix, std::string suffix, std::string text, bo
     const QString machinePath = QString::fromStdString(prefix + day + suffix);
     QByteArray content;
     if (!overwrite) {
-        QFile f(targetPath(machinePath));
-        if (f.open(QIODevice::ReadOnly)) {
-            content = f.readAll();
-            if (f.error() != QFileDevice::NoError) {
-                qDebug() << "writeToTxtFile: lettura fallita" << f.fileName() << f.errorString();
-                return false;
-            }
+        if (isRegularStoreFile(machinePath) && !readStoreFile(machinePath, &content)) {
+            qDebug() << "writeToTxtFile: lettura fallita" << machinePath;
+            return false;
         }
     }
     content += QByteArray(stamp) + ';' + QByteArray::fromStdString(text) + '\n';
@@ -816,6 +811,15 @@ bool replaceThrough(FileCalls &io, const QByteArray &work, const QByteArray &pat
 
 bool writeFileReplacing(const QString &machinePath, const QByteArray &data, const QString &workMachinePath)
 {
+    // Under a mount point lies the board's own flash while the stick or the
+    // card is not mounted: nothing is written there.
+    const QString cleanPath = QDir::cleanPath(machinePath);
+    for (const auto &medium : {std::make_pair(QStringLiteral("/mnt/usb-memory/"), usbMount.load()),
+                               std::make_pair(QStringLiteral("/mnt/mmc-memory/"), mmcMount.load())})
+        if (!medium.second && (cleanPath + QLatin1Char('/')).startsWith(medium.first)) {
+            qDebug().noquote() << "Could not write" << machinePath << "- not mounted:" << medium.first;
+            return false;
+        }
     FileCalls &io = fileCalls();
     const QString path = targetPath(machinePath);
     const QString work = workMachinePath.isEmpty() ? path + QStringLiteral(".tmp") : targetPath(workMachinePath);
@@ -823,7 +827,6 @@ bool writeFileReplacing(const QString &machinePath, const QByteArray &data, cons
     const QByteArray pathName = QFile::encodeName(path);
     const QByteArray workName = QFile::encodeName(work);
     const QByteArray folderName = QFile::encodeName(folder);
-    QDir().mkpath(folder);
 
     // The old content is kept to be put back should the folder fail to make
     // the rename durable: the caller then hears of a failure and finds the old file.

@@ -135,7 +135,10 @@ QString keepDamagedStore(const QString &machinePath);
 // old content and no temporary file is left; should only the folder's fsync
 // fail, the old content is put back. A cut at any moment leaves the old or the
 // new file whole. The temporary file is the machine path workMachinePath when
-// given, else the path with ".tmp" appended; a missing folder is made first.
+// given, else the path with ".tmp" appended. No folder is made: a write into a
+// missing folder fails (the folders are made where the program sets them up),
+// and so does a write under "/mnt/usb-memory" or "/mnt/mmc-memory" while the
+// stick or the card is not mounted.
 // Its system calls go through fileCalls() (filecalls.h).
 bool writeFileReplacing(const QString &machinePath, const QByteArray &data,
                         const QString &workMachinePath = QString());

@@ -83,9 +83,9 @@ FirmwareUpdate::Image FirmwareUpdate::check(const QString &path)
         image.error = QStringLiteral("no firmware image");
         return image;
     }
-    QFile file(targetPath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        image.error = QStringLiteral("cannot open ") + path + QStringLiteral(": ") + file.errorString();
+    QFile file;
+    if (!openStoreFile(file, path)) {
+        image.error = QStringLiteral("cannot open ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
         return image;
     }
     const QByteArray all = file.readAll();

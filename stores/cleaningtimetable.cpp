@@ -1,6 +1,10 @@
 #include "cleaningtimetable.h"
 
 #include "targetroot.h"
+#include "utils.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <QByteArray>
 #include <QDebug>
@@ -46,9 +50,9 @@ int CleaningTimeTable::indexOfCode(int code)
 CleaningTimeTable::Times CleaningTimeTable::load()
 {
     Times times = builtIn();
-    QFile file(targetPath(QStringLiteral("/home/root/customcleaning.csv")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "customcleaning.csv:" << file.errorString();
+    QFile file;
+    if (!openStoreFile(file, QStringLiteral("/home/root/customcleaning.csv"))) {
+        qDebug() << "customcleaning.csv:" << strerror(errno);
         return times;
     }
     int position = 0;

@@ -1,6 +1,7 @@
 #include "defaultsettings.h"
 
 #include "targetroot.h"
+#include "utils.h"
 #include "vars.h"
 #include "worksettings.h"
 
@@ -171,12 +172,12 @@ std::vector<uint8_t> parseTableFields(const QByteArray &text)
 
 std::vector<uint8_t> readTableFields(const QString &file)
 {
-    QFile f(targetPath(file));
-    if (!f.open(QIODevice::ReadOnly)) {
-        qDebug() << "Tabella" << file << "non aperta:" << f.errorString();
+    QByteArray bytes;
+    if (!readStoreFile(file, &bytes)) {
+        qDebug() << "Tabella" << file << "non aperta";
         return {};
     }
-    return parseTableFields(f.readAll());
+    return parseTableFields(bytes);
 }
 
 void initMillingDefaultSettings()
@@ -279,9 +280,7 @@ uint8_t checkDangerousSetting(uint8_t key, uint8_t type)
 void restoreDefaultRecipesIfMarked()
 {
     const QString marker = targetPath(QString("/home/root/restoredefaultrecipe"));
-    QFile f(marker);
-    if (f.open(QIODevice::ReadOnly)) {
-        f.close();
+    if (isRegularStoreFile(QString("/home/root/restoredefaultrecipe"))) {
         qDebug() << "MAIN -> ripristino ricette di fabbrica";
         restoreFactoryPresets();
     }

@@ -300,8 +300,8 @@ void ErrorManager::loadData()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
 
-    QFile limits(targetPath(QString(limitsFile)));
-    if (limits.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile limits;
+    if (openStoreFile(limits, QString(limitsFile), true)) {
         QStringList fields;
         QTextStream in(&limits);
         while (!in.atEnd())
@@ -316,7 +316,7 @@ void ErrorManager::loadData()
             maxConsecutiveErrorSignalLimit[0] = 0;
         }
     } else {
-        qDebug() << limits.errorString();
+        qDebug() << "Could not open" << limitsFile;
     }
 
     QByteArray data;

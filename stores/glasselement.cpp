@@ -27,6 +27,22 @@ void append(std::vector<unsigned char> &to, const std::vector<unsigned char> &by
 {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
+
+struct GlassFields {
+    QString code, type;
+    quint32 creation = 0, deadline = 0, recipe = 0;
+    quint8 content = 0, kind = 0;
+};
+
+// The fields of a glass file; false when the bytes are not a whole glass
+// record of the code.
+bool readGlassFile(const QByteArray &data, const QString &glassCode, GlassFields *f)
+{
+    QDataStream in(data);
+    prepareStoreStream(in);
+    in >> f->code >> f->type >> f->creation >> f->deadline >> f->content >> f->recipe >> f->kind;
+    return in.status() == QDataStream::Ok && in.atEnd() && f->code == glassCode;
+}
 } // namespace
 
 GlassElement::GlassElement() = default;
@@ -277,7 +293,17 @@ bool GlassElement::Save(QString user)
         out << glassCode << glassType << creationDate << deadLineDate << residualContent << recipeCode << recipeType;
     }
     QByteArray old;
-    const bool hadFile = readWholeFile(filePath(), &old);
+    bool hadFile = readWholeFile(filePath(), &old);
+    GlassFields stored;
+    if (hadFile && !readGlassFile(old, glassCode, &stored)) {
+        // A damaged file of this code is kept aside, not written over unread.
+        qDebug() << "GlassElement -> file" << filePath() << "danneggiato (" << old.size() << "byte)";
+        if (keepDamagedStore(filePath()).isEmpty()) {
+            showSaveError(QObject::tr("Recipe Saving Error."));
+            return false;
+        }
+        hadFile = false;
+    }
     if (!writeFileReplacing(filePath(), data)) {
         showSaveError(QObject::tr("Recipe Saving Error."));
         return false;
@@ -339,22 +365,19 @@ bool GlassElement::Load()
     Lock lock(GlassElementsList::storeMutex());
     QByteArray data;
     if (isValidGlassCode(glassCode) && readWholeFile(filePath(), &data)) {
-        QDataStream in(data);
-        prepareStoreStream(in);
-        QString code, type;
-        quint32 creation = 0, deadline = 0, recipe = 0;
-        quint8 content = 0, kind = 0;
-        in >> code >> type >> creation >> deadline >> content >> recipe >> kind;
-        if (in.status() == QDataStream::Ok && in.atEnd() && code == glassCode) {
-            glassType = type;
-            creationDate = creation;
-            deadLineDate = deadline;
-            residualContent = content;
-            recipeCode = recipe;
-            recipeType = kind;
+        GlassFields f;
+        if (readGlassFile(data, glassCode, &f)) {
+            glassType = f.type;
+            creationDate = f.creation;
+            deadLineDate = f.deadline;
+            residualContent = f.content;
+            recipeCode = f.recipe;
+            recipeType = f.kind;
             return true;
         }
         qDebug() << "GlassElement -> file" << filePath() << "danneggiato (" << data.size() << "byte)";
+        // Kept aside: a later save of the code does not write over it unread.
+        keepDamagedStore(filePath());
     }
     reset();
     return false;

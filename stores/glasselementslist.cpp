@@ -169,6 +169,8 @@ void GlassElementsList::Load()
     if (in.status() != QDataStream::Ok || !in.atEnd()) {
         qDebug() << "GlassElementsList -> file" << indexFile << "danneggiato (" << data.size()
                  << "byte), indice invariato";
+        // Kept aside, so that the next save does not write over it unread.
+        keepDamagedStore(QString(indexFile));
         return;
     }
     updateList = saves;

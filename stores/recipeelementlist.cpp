@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <ctime>
 #include <unistd.h>
 
@@ -383,36 +384,92 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;
     read.lastCode = quint32(last);
-
-    // Every id must belong to this half; the counter must never fall behind an
-    // id already handed out, or a later creation would reuse it.
-    auto inHalf = [factoryHalf](quint32 code) {
-        return factoryHalf ? (code >= 1 && code <= LAST_FACTORY_CODE) : code > LAST_FACTORY_CODE;
-    };
-    if (factoryHalf ? read.lastCode > LAST_FACTORY_CODE : read.lastCode < LAST_FACTORY_CODE)
-        return false;
-    quint32 highest = 0;
-    auto check = [&](quint32 code) {
-        highest = qMax(highest, code);
-        return inHalf(code);
-    };
-    for (auto it = read.updateList.constBegin(); it != read.updateList.constEnd(); ++it)
-        if (!check(it.value()))
-            return false;
-    for (auto it = read.deleteList.constBegin(); it != read.deleteList.constEnd(); ++it)
-        if (!check(it.value()))
-            return false;
-    for (quint32 code : read.updateListReverse.keys() + read.recipeNameListReverse.keys() +
-                            read.deleteListReverse.keys() + read.userUpdateList.keys())
-        if (!check(code))
-            return false;
-    for (auto it = read.recipeNameList.constBegin(); it != read.recipeNameList.constEnd(); ++it)
-        if (!check(it.value()))
-            return false;
-    if (highest > read.lastCode)
-        return false;
+    // A user counter never stands below the last factory id.
+    if (!factoryHalf && read.lastCode < LAST_FACTORY_CODE)
+        read.lastCode = LAST_FACTORY_CODE;
+    const int dropped = dropForeignEntries(read, factoryHalf);
+    if (dropped > 0)
+        qDebug() << "RecipeElementList: scartate" << dropped << "voci di id mai assegnati";
     *half = read;
     return true;
+}
+
+int RecipeElementList::dropForeignEntries(Half &half, bool factoryHalf)
+{
+    // An id the half never handed out: one of the other half, 0 (what a
+    // lookup of an unknown name gives) or one above the counter (what a lookup
+    // of an unknown id enters). A name entry with an empty name is a lookup's
+    // too. The rest of the half is kept.
+    const quint32 counter = half.lastCode;
+    auto foreign = [factoryHalf, counter](quint32 code) {
+        return code > counter || (factoryHalf ? (code < 1 || code > LAST_FACTORY_CODE) : code <= LAST_FACTORY_CODE);
+    };
+    int dropped = 0;
+    auto dropKeys = [&](auto &map) {
+        for (auto it = map.begin(); it != map.end();)
+            if (foreign(it.key())) {
+                it = map.erase(it);
+                ++dropped;
+            } else {
+                ++it;
+            }
+    };
+    auto dropValues = [&](auto &map) {
+        for (auto it = map.begin(); it != map.end();)
+            if (foreign(it.value())) {
+                it = map.erase(it);
+                ++dropped;
+            } else {
+                ++it;
+            }
+    };
+    dropValues(half.updateList);
+    dropKeys(half.updateListReverse);
+    dropKeys(half.userUpdateList);
+    dropValues(half.recipeNameList);
+    dropKeys(half.recipeNameListReverse);
+    for (auto it = half.recipeNameListReverse.begin(); it != half.recipeNameListReverse.end();)
+        if (it.value().isEmpty()) {
+            it = half.recipeNameListReverse.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    dropValues(half.deleteList);
+    dropKeys(half.deleteListReverse);
+    return dropped;
+}
+
+quint32 RecipeElementList::highestRecordId(bool factoryHalf) const
+{
+    // "<id>.seq" and "<id>.default.seq" in the type directory.
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,10})(?:\\.default)?\\.seq$"));
+    const QDir dir(targetPath(QString("/home/root/recipes/") + workingType));
+    quint32 highest = 0;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = form.match(name);
+        bool ok = false;
+        const qulonglong id = m.hasMatch() ? m.captured(1).toULongLong(&ok) : 0;
+        if (!ok || id > 0xFFFFFFFFull || isUserCode(quint32(id)) == factoryHalf)
+            continue;
+        highest = qMax(highest, quint32(id));
+    }
+    return highest;
+}
+
+void RecipeElementList::raiseCounter(Half &half, bool factoryHalf)
+{
+    quint32 highest = highestRecordId(factoryHalf);
+    for (quint32 code : half.recipeNameListReverse.keys() + half.updateListReverse.keys() +
+                            half.deleteListReverse.keys() + half.userUpdateList.keys())
+        highest = qMax(highest, code);
+    for (quint32 code : half.recipeNameList)
+        highest = qMax(highest, code);
+    if (highest > half.lastCode) {
+        qDebug() << "RecipeElementList" << workingType << ": contatore" << (factoryHalf ? "fabbrica" : "utente")
+                 << "portato da" << half.lastCode << "a" << highest;
+        half.lastCode = highest;
+    }
 }
 
 bool RecipeElementList::saveHalf(Half &half, bool factoryHalf, const QString &file)
@@ -430,10 +487,13 @@ bool RecipeElementList::saveHalf(Half &half, bool factoryHalf, const QString &fi
 void RecipeElementList::readBack(Half &half, bool factoryHalf, const QString &file)
 {
     QByteArray stored;
-    if (!readWholeFile(file, &stored))
+    if (!readWholeFile(file, &stored)) {
         half = Half();
-    else if (!halfFromBytes(stored, factoryHalf, &half))
+        half.lastCode = factoryHalf ? 0 : LAST_FACTORY_CODE;
+    } else if (!halfFromBytes(stored, factoryHalf, &half)) {
         qDebug() << "RecipeElementList: file danneggiato, indice non ripreso:" << file;
+    }
+    raiseCounter(half, factoryHalf);
     mergeList();
 }
 
@@ -465,13 +525,15 @@ bool RecipeElementList::Load()
         bool factoryHalf;
     } halves[] = {{userFilePath(), &user, false}, {defaultFilePath(), &factory, true}};
     for (const auto &h : halves) {
-        QFile f(targetPath(h.file));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        if (!halfFromBytes(f.readAll(), h.factoryHalf, h.half)) {
+        QByteArray stored;
+        if (readStoreFile(h.file, &stored) && !halfFromBytes(stored, h.factoryHalf, h.half)) {
+            // Kept aside, so that the next save does not write over it unread.
             qDebug() << "RecipeElementList: file danneggiato, indice invariato:" << h.file;
+            keepDamagedStore(h.file);
             ok = false;
         }
+        // Whatever the file held, no id of a record in the folder is handed out again.
+        raiseCounter(*h.half, h.factoryHalf);
     }
     mergeList();
     return ok;

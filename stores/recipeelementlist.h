@@ -65,7 +65,10 @@ public:
     // Forgets the changes of the user half its file does not hold.
     void dropUnsaved();
     // Reads both halves; a half whose file is missing keeps its state, a half
-    // whose file is damaged keeps its state too and makes the result false.
+    // whose file cannot be read keeps its state too, its file is moved aside
+    // (keepDamagedStore) and the result is false. Either way each counter is
+    // raised to the highest id its half holds and to the highest id of the
+    // record files in the type directory, so no new recipe lands on a file.
     bool Load();
 
     QString getWorkingType() const { return workingType; }
@@ -87,8 +90,11 @@ public:
         QMultiMap<quint32, quint32> deleteList;
         QMap<quint32, quint32> deleteListReverse;
     };
-    // Stream forms of one half; the reader checks the stream and the ids and
-    // returns false (leaving `half` as it was) for a damaged form.
+    // Stream forms of one half. The reader returns false (leaving `half` as it
+    // was) for a form it cannot read; of a readable form it drops the entries
+    // the half never handed out (ids of the other half, 0, ids above the
+    // counter, empty names, as lookups of unknown keys leave them) and keeps
+    // the rest.
     static QByteArray halfToBytes(const Half &half);
     static bool halfFromBytes(const QByteArray &bytes, bool factory, Half *half);
 
@@ -101,6 +107,9 @@ private:
     bool removeFrom(Half &half, quint32 code, const QString &userText);
     bool saveHalf(Half &half, bool factoryHalf, const QString &file);
     void readBack(Half &half, bool factoryHalf, const QString &file);
+    static int dropForeignEntries(Half &half, bool factoryHalf);
+    quint32 highestRecordId(bool factoryHalf) const;
+    void raiseCounter(Half &half, bool factoryHalf);
     static void listSince(const QMultiMap<quint32, quint32> &journal, quint32 date, std::vector<quint32> *out);
 
     Half user;

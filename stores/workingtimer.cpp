@@ -386,7 +386,7 @@ bool WorkingTimer::readFields(const QByteArray &data)
 void WorkingTimer::load()
 {
     const QString path = QString(workingFile);
-    if (!QFile::exists(targetPath(path))) {
+    if (!isRegularStoreFile(path)) {
         // A first start counts down from the full maintenance intervals.
         save();
         qDebug().noquote() << "WorkingTimer File CREATO con i valori iniziali!!";

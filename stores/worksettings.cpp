@@ -719,8 +719,8 @@ bool WorkSettings::Load(QString)
         qDebug() << "WorkSettings: nome ricetta non valido" << filename;
         return false;
     }
-    QFile f(targetPath(file));
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!openStoreFile(f, file)) {
         if (path.isEmpty())
             rebuildPreset(this);
         return false;
@@ -742,8 +742,8 @@ bool WorkSettings::Load(QString)
 
     ingredientList.clear();
     qtyList.clear();
-    QFile ing(targetPath(ingredientFilePath()));
-    if (ing.open(QIODevice::ReadOnly) && !ingredientsFromBytes(ing.readAll()))
+    QByteArray ingredients;
+    if (readStoreFile(ingredientFilePath(), &ingredients) && !ingredientsFromBytes(ingredients))
         qDebug() << "WorkSettings: file ingredienti danneggiato, ignorato:" << ingredientFilePath();
     return true;
 }

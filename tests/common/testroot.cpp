@@ -10,6 +10,8 @@
 TestRoot::TestRoot()
 {
     setTargetRoot(dir.path());
+    // The board's home folder is always there; all else the program makes.
+    QDir().mkpath(path(QStringLiteral("/home/root")));
 }
 
 // A root that is gone leaves the machine paths pointing where nothing can be

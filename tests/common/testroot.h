@@ -7,6 +7,7 @@
 #include <map>
 
 // A fresh target root for one test: every machine path resolves beneath it.
+// It holds the empty folder "/home/root", as every board does.
 class TestRoot
 {
 public:

@@ -4,6 +4,7 @@
 #include "vars.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 // Raw big-endian pieces, built by hand so the test does not share the code under test.
@@ -55,6 +56,8 @@ private slots:
     void storedFileForms();
     void valuesOutOfRangeTakeBuiltIns();
     void missingFile();
+    void notARegularFileCountsAsMissing_data();
+    void notARegularFileCountsAsMissing();
     void builderModeWritesNothing();
     void saveReplacesWholeFile();
     void screenSaverBounds_data();
@@ -390,6 +393,37 @@ void TestUserSettings::mainsSetting()
     QVERIFY(next.read_rete_setting());
     QCOMPARE(next.getMainsHz(), QString("50\n"));
     QCOMPARE(next.getMainsVoltage(), QString("0"));
+}
+
+void TestUserSettings::notARegularFileCountsAsMissing_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("directory") << false;
+    QTest::newRow("FIFO") << true;
+}
+
+// Neither file is read, nor waited on: the settings are not found, the mains 50 Hz.
+void TestUserSettings::notARegularFileCountsAsMissing()
+{
+    QFETCH(bool, fifo);
+    TestRoot root;
+    const QString mains = "/home/root/rete_setting";
+    for (const QString &f : {file, mains}) {
+        if (fifo)
+            QCOMPARE(mkfifo(QFile::encodeName(root.path(f)).constData(), 0644), 0);
+        else
+            QVERIFY(root.mkdir(f));
+    }
+    UserSettings s;
+    s.load();
+    QVERIFY(!s.isFileFound());
+    QCOMPARE(s.getLanguage(), QString("inglese_en"));
+    QVERIFY(!s.read_rete_setting());
+    QCOMPARE(s.getMainsHz(), QString("50"));
+    QCOMPARE(keptCopies(root, file), QList<QByteArray>{});
+    // A FIFO is replaced by the next save; a folder is not written over.
+    QCOMPARE(s.save(), fifo);
+    QCOMPARE(QFileInfo(root.path(file)).isFile(), fifo);
 }
 
 void TestUserSettings::mainsFileForms_data()

@@ -79,6 +79,8 @@ private slots:
     void onlyRegularFilesAreStores();
     void damagedStoreKeptAside();
     void damagedStoreKeepsThreeCopies();
+    void writerMakesNoFolder_data();
+    void writerMakesNoFolder();
 
 private:
     int savedTable[20];
@@ -97,6 +99,8 @@ void TestUtilsFiles::cleanup()
     cutspeed_max = savedMax;
     customColor = "rgba(126, 191, 255, 255)";
     portionMeasureUnit = 0;
+    usbMount = false;
+    mmcMount = false;
 }
 
 void TestUtilsFiles::clockRoundTrip()
@@ -486,6 +490,10 @@ void TestUtilsFiles::workLog()
     TestRoot root;
     root.mkdir("/mnt/usb-memory/recipe-work");
     const QString name = "/mnt/usb-memory/recipe-work/recipe" + today() + ".csv";
+    // No stick mounted: the folder under the mount point is the board's flash.
+    QVERIFY(!writeToTxtFile("/mnt/usb-memory/recipe-work/recipe", ".csv", "milling;3;P1", false));
+    QVERIFY(!root.exists(name));
+    usbMount = true;
     QVERIFY(writeToTxtFile("/mnt/usb-memory/recipe-work/recipe", ".csv", "milling;3;P1", false));
     QVERIFY(writeToTxtFile("/mnt/usb-memory/recipe-work/recipe", ".csv", "milling;4;P2", false));
     QStringList lines = QString::fromUtf8(root.read(name)).split('\n');
@@ -615,6 +623,45 @@ void TestUtilsFiles::damagedStoreKeepsThreeCopies()
     QCOMPARE(root.files("/home/root/recipes/milling").size(), size_t(4));
     QVERIFY(!root.exists(kept.at(2)));
     resetStoreClock();
+}
+
+void TestUtilsFiles::writerMakesNoFolder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("cardMounted");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("missing folder") << "/home/root/glasses/AB.000001.cont" << QString() << true << false;
+    QTest::newRow("missing folder on the card") << "/mnt/mmc-memory/recipes/milling/10000.seq"
+                                                << "/mnt/mmc-memory" << true << false;
+    QTest::newRow("card folder, card mounted") << "/mnt/mmc-memory/recipes/milling/10000.seq"
+                                               << "/mnt/mmc-memory/recipes/milling" << true << true;
+    QTest::newRow("card folder on the flash, no card")
+        << "/mnt/mmc-memory/recipes/milling/10000.seq" << "/mnt/mmc-memory/recipes/milling" << false << false;
+    QTest::newRow("mount point itself, no card") << "/mnt/mmc-memory/x" << "/mnt/mmc-memory" << false << false;
+    QTest::newRow("a path that climbs into it")
+        << "/mnt/other/../mmc-memory/x" << "/mnt/mmc-memory" << false << false;
+}
+
+void TestUtilsFiles::writerMakesNoFolder()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, folder);
+    QFETCH(bool, cardMounted);
+    QFETCH(bool, written);
+    TestRoot root;
+    if (!folder.isEmpty())
+        root.mkdir(folder);
+    mmcMount = cardMounted;
+    const auto before = root.files("/");
+    QCOMPARE(writeFileReplacing(file, "data"), written);
+    if (written) {
+        QCOMPARE(root.read(file), QByteArray("data"));
+    } else {
+        // Nothing is made: no folder, no file, no temporary file.
+        QCOMPARE(root.files("/"), before);
+        QVERIFY(!QFileInfo::exists(root.path(QFileInfo(file).path())) || QFileInfo(file).path() == folder);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUtilsFiles)

@@ -8,6 +8,7 @@
 #include "defaultsettings.h"
 #include "errormessage.h"
 #include "panelroad.h"
+#include "protocolconversion.h"
 #include "storedfiles.h"
 #include "testroot.h"
 #include "usersettings.h"
@@ -17,6 +18,7 @@
 
 #include <QtTest>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +49,7 @@ private slots:
     void millingAndWhippingJobsFromHomeToSummary();
     void refusedStartShowsError1AndTheScreenStaysUsable();
     void silentControllerMidJobLosesNothing();
+    void fifosInPlaceOfStoresStopNothing();
 
 private:
     // Seeds the root with what a machine in use holds, starts the simulator and
@@ -244,6 +247,42 @@ void TestMainRoad::silentControllerMidJobLosesNothing()
     touch("quickstart", "return_home");
     QVERIFY(panel->isRunning());
     QVERIFY(storedCounters().acMotor > before.acMotor);
+}
+
+// A FIFO that no writer ever opens stands in place of every store and small
+// configuration file the start-up and the home window read: each counts as
+// missing, nothing waits on it, and the home window comes and answers. (The user
+// settings are there: without them the first-start screens would come first.)
+void TestMainRoad::fifosInPlaceOfStoresStopNothing()
+{
+    for (const char *folder : {"/home/root/recipes/milling", "/home/root/glasses", "/home/root/languages"})
+        QVERIFY(root->mkdir(folder));
+    settings->startPage = 0;
+    QVERIFY(settings->save());
+    const QStringList fifos = {
+        "/home/root/info", "/home/root/working", "/home/root/error",
+        "/home/root/error_details", "/home/root/error.csv", "/home/root/recipes/milling_soft_default.seq",
+        "/home/root/recipes/whipping_medium_default.seq", "/home/root/recipes/milling/recipes.list",
+        "/home/root/recipes/milling/recipes_default.list", "/home/root/glasses/glass.list",
+        "/home/root/Voltage110.txt", "/home/root/rete_setting", "/home/root/rpmspeed.csv",
+        "/home/root/color_settings", "/home/root/extra_settings", "/home/root/fileVersione.txt",
+        "/home/root/customcleaning.csv", "/home/root/milling.csv", "/home/root/millingLimit.csv",
+        "/home/root/reminder", "/home/root/logo.png", "/home/root/oneShot.sh", "/home/root/restoredefaultrecipe",
+        "/home/root/languages/info_lang.txt"};
+    for (const QString &f : fifos)
+        QVERIFY2(mkfifo(QFile::encodeName(root->path(f)).constData(), 0644) == 0, qPrintable(f));
+
+    startPanel();
+    // The mains setting counts as missing: 50 Hz.
+    QVERIFY(sim->waitForReceived(frameHex(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {5}))));
+    // Drawn in its colours (the built-in accent colour, white plates), and a
+    // touch opens the preset (rebuilt from its built-in values).
+    QVERIFY(colourShare(home, QColor(126, 191, 255)) > 0.005);
+    QVERIFY(colourShare(home, Qt::white) > 0.1);
+    touch("mainwindow", "p1_button");
+    QVERIFY2(waitFor([&] { return differingShare(grabScreen(), home) > 0.2; }, 20000), "P1 opened nothing");
+    saveScreen("fifos-p1");
+    QVERIFY(panel->isRunning());
 }
 
 int main(int argc, char *argv[])

@@ -125,6 +125,8 @@ private slots:
     void shortRequestsAreRead();
     void failingDiskRefusesTheChange_data();
     void failingDiskRefusesTheChange();
+    void missingFoldersAreNotMade_data();
+    void missingFoldersAreNotMade();
     void factoryRecipesAreReadFromTheirFactoryFile();
 
 private:
@@ -628,6 +630,44 @@ void TestRemoteStores::failingDiskRefusesTheChange()
     }
     QCOMPARE(rig->root().files("/"), before);
     QCOMPARE(ask(RemoteMessage::of(message)).left(2), QByteArray(1, message.at(0)) + hex("7F"));
+}
+
+// A folder the program made at start-up (or the card's, made when it was
+// mounted) is gone, or the card is not mounted: the write is refused and
+// nothing is made, neither the folder nor a file in it.
+void TestRemoteStores::missingFoldersAreNotMade_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("cardMounted");
+    QTest::addColumn<QByteArray>("request");
+    const uint32_t deadline = uint32_t(T0) + 86400;
+    QTest::newRow("ingredient, card's recipe folder gone")
+        << "/mnt/mmc-memory/recipes/milling" << true << addIngredient(10000, 1, "salt", "1 g").data;
+    QTest::newRow("ingredient, card not mounted") << QString() << false << addIngredient(10000, 1, "salt", "1 g").data;
+    QTest::newRow("new glass, glass folder gone")
+        << "/home/root/glasses" << true << createGlass("CD.000002", "1", deadline, 10000, 1).data;
+    QTest::newRow("new recipe, type folder gone") << "/home/root/recipes/milling" << true
+                                                  << createRecipe("Ragu", 1, 0).data;
+}
+
+void TestRemoteStores::missingFoldersAreNotMade()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, cardMounted);
+    QFETCH(QByteArray, request);
+    QCOMPARE(done(createGlass("AB.000001", "2", uint32_t(T0) + 86400, 10000, 1), 0x03).own, uint32_t(T0));
+    rig->stepClock();
+    QCOMPARE(done(createRecipe("Pesto", 1, 0), 0x08).own, 10000u);
+    rig->stepClock();
+    if (!folder.isEmpty())
+        QVERIFY(QDir(rig->root().path(folder)).removeRecursively());
+    mmcMount = cardMounted;
+    const auto before = rig->root().files("/");
+    QCOMPARE(ask(RemoteMessage::of(request)), QByteArray(1, request.at(0)) + hex("70 FE"));
+    QCOMPARE(rig->root().files("/"), before);
+    if (!folder.isEmpty())
+        QVERIFY(!QFileInfo::exists(rig->root().path(folder)));
+    mmcMount = true;
 }
 
 // A factory recipe (a code of 9999 or less that its type's list holds) lives in

@@ -2,12 +2,15 @@
 #include "glasselement.h"
 #include "glasselementslist.h"
 #include "recipeelementlist.h"
+#include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
 #include "utils.h"
 #include "vars.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -33,6 +36,26 @@ QStringList list(const std::vector<QString> &codes)
     for (const QString &c : codes)
         l << c;
     return l;
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray b(size, '\0');
+    QRandomGenerator generator(26);
+    for (char &c : b)
+        c = char(generator.bounded(256));
+    return b;
+}
+
+// Puts a damaged form at a machine path: bytes, a directory or a FIFO.
+void putDamaged(const TestRoot &root, const QString &kind, const QString &path, const QByteArray &bytes)
+{
+    if (kind == "directory")
+        QVERIFY(root.mkdir(path));
+    else if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(root.path(path)).constData(), 0644), 0);
+    else
+        QVERIFY(root.write(path, bytes));
 }
 } // namespace
 
@@ -313,23 +336,49 @@ void TestGlassStore::noCodeNeverReachesAFile()
 
 void TestGlassStore::damagedGlassFiles_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("file");
     const QByteArray good = qstringBytes("AB.123456") + qstringBytes("1") + hex("6553F100 6553F200 14 00002710 01");
-    QTest::newRow("cut short") << good.left(good.size() - 3);
-    QTest::newRow("trailing bytes") << good + "x";
-    QTest::newRow("another code inside") << qstringBytes("../x.1/..") + good.mid(qstringBytes("AB.123456").size());
-    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("cut short") << "file" << good.left(good.size() - 3);
+    QTest::newRow("trailing bytes") << "file" << good + "x";
+    QTest::newRow("another code inside") << "file" << qstringBytes("../x.1/..") + good.mid(qstringBytes("AB.123456").size());
+    QTest::newRow("empty") << "file" << QByteArray("");
+    QTest::newRow("random of the right size") << "file" << randomBytes(good.size());
+    QTest::newRow("all 0xFF") << "file" << QByteArray(good.size(), '\xFF');
+    QTest::newRow("ten times the size") << "file" << good.repeated(10);
+    QTest::newRow("directory") << "directory" << QByteArray();
+    QTest::newRow("FIFO") << "fifo" << QByteArray();
 }
 
 void TestGlassStore::damagedGlassFiles()
 {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, file);
-    QVERIFY(root->write("/home/root/glasses/AB.123456.cont", file));
+    const QString path = "/home/root/glasses/AB.123456.cont";
+    putDamaged(*root, kind, path, file);
     GlassElement glass;
     QVERIFY(glass.setGlassCode(QString("AB.123456")));
+    // Refused without waiting; the bytes go aside, under the file's own name.
     QVERIFY(!glass.Load());
     QCOMPARE(glass.getGlassCode(), QString());
     QCOMPARE(glass.getRecipeCode(), quint32(0));
+    const bool bytes = kind == "file";
+    QCOMPARE(keptCopies(*root, path), bytes ? QList<QByteArray>{file} : QList<QByteArray>());
+    QCOMPARE(root->exists(path), !bytes);
+
+    // A save of the code without a load first keeps a damaged file aside too
+    // before it writes the new one.
+    if (bytes)
+        QVERIFY(root->write(path, file));
+    QVERIFY(glass.setGlassCode(QString("AB.123456")));
+    QVERIFY(glass.setGlassType(QString("1")));
+    QVERIFY(glass.setRecipeCode(10000));
+    QCOMPARE(glass.Save(QString("op")), kind != "directory");
+    QCOMPARE(keptCopies(*root, path), bytes ? (QList<QByteArray>{file, file}) : QList<QByteArray>());
+    if (kind == "directory")
+        QVERIFY(QFileInfo(root->path(path)).isDir());
+    else
+        QVERIFY(glass.Load());
 }
 
 void TestGlassStore::saveFailureIsReported()
@@ -446,19 +495,45 @@ void TestGlassStore::indexFileRoundTrip()
 
 void TestGlassStore::damagedIndexLeavesTheJournal_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("huge count") << hex("FFFFFFFF 6553F100");
-    QTest::newRow("cut short") << hex("00000001 6553F100 00000012 0041");
-    QTest::newRow("empty") << QByteArray("");
+    const QByteArray code = qstringBytes("AB.123456");
+    const QByteArray good = hex("00000001 6553F100") + code + hex("00000001") + code + hex("6553F100") +
+                            hex("00000001") + code + qstringBytes("tcp") + hex("00000000 00000000");
+    QTest::newRow("huge count") << "file" << hex("FFFFFFFF 6553F100");
+    QTest::newRow("cut short") << "file" << hex("00000001 6553F100 00000012 0041");
+    QTest::newRow("cut") << "file" << good.left(good.size() / 2);
+    QTest::newRow("empty") << "file" << QByteArray("");
+    QTest::newRow("random of the right size") << "file" << randomBytes(good.size());
+    QTest::newRow("all 0xFF") << "file" << QByteArray(good.size(), '\xFF');
+    QTest::newRow("ten times the size") << "file" << good.repeated(10);
+    QTest::newRow("directory") << "directory" << QByteArray();
+    QTest::newRow("FIFO") << "fifo" << QByteArray();
 }
 
 void TestGlassStore::damagedIndexLeavesTheJournal()
 {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, file);
+    const QString path = "/home/root/glasses/glass.list";
     index->insertNewElement("AA.000001", "");
-    QVERIFY(root->write("/home/root/glasses/glass.list", file));
+    putDamaged(*root, kind, path, file);
+    // Refused without waiting: the journal stays as it was, the bytes go aside.
     index->Load();
     QCOMPARE(list(index->getAllUpdateGlass(0)), QStringList{"AA.000001"});
+    const bool bytes = kind == "file";
+    QCOMPARE(keptCopies(*root, path), bytes ? QList<QByteArray>{file} : QList<QByteArray>());
+
+    // The next save writes a fresh index; the kept copy stays as it was.
+    now += 1;
+    index->updateElement("AA.000001", "op");
+    QCOMPARE(index->Save(), kind != "directory");
+    QCOMPARE(keptCopies(*root, path), bytes ? QList<QByteArray>{file} : QList<QByteArray>());
+    if (kind != "directory") {
+        GlassElementsList back;
+        back.Load();
+        QCOMPARE(back.getGlassUpdate("AA.000001"), quint32(T0 + 1));
+    }
 }
 
 void TestGlassStore::guiAndRemoteThreadsShareTheStore()

@@ -1,9 +1,13 @@
 #include "faultyfiles.h"
 #include "recipeelementlist.h"
+#include "storedfiles.h"
+#include "storeio.h"
 #include "testroot.h"
 #include "vars.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <sys/stat.h>
 #include <thread>
 
 namespace
@@ -17,6 +21,24 @@ QByteArray withCounter(const QByteArray &file, quint32 counter)
         b[i] = char((counter >> (24 - 8 * i)) & 0xFF);
     return b;
 }
+
+// A half holding the named recipes, with the given counter.
+QByteArray halfWith(quint32 counter, const std::vector<quint32> &ids, quint32 second = 2000)
+{
+    RecipeElementList::Half h;
+    h.lastCode = counter;
+    for (quint32 id : ids) {
+        const QString name = QString("r%1").arg(id);
+        h.updateList.insert(second + id, id);
+        h.updateListReverse[id] = second + id;
+        h.userUpdateList[id] = "u";
+        h.recipeNameList[name] = id;
+        h.recipeNameListReverse[id] = name;
+    }
+    return RecipeElementList::halfToBytes(h);
+}
+
+const char *const typeDir = "/home/root/recipes/milling/";
 } // namespace
 
 class TestRecipeElementList : public QObject
@@ -36,22 +58,30 @@ private slots:
     void nameInBothHalves();
     void factoryCounterStopsAt9999();
     void saveIntoRefusingDiskFails();
+    void lookupEntriesAreDroppedAndTheRestKept_data();
+    void lookupEntriesAreDroppedAndTheRestKept();
     void damagedFilesLeaveTheIndex_data();
     void damagedFilesLeaveTheIndex();
+    void lostIndexNeverReusesARecordFile();
     void concurrentSavesGetDistinctIds();
 
 private:
     TestRoot *root = nullptr;
+    // The stores' clock in these tests.
+    time_t now = 1797120191;
 };
 
 void TestRecipeElementList::init()
 {
     root = new TestRoot;
     root->mkdir("/home/root/recipes/milling");
+    now = 1797120191;
+    setStoreClock([this] { return now; });
 }
 
 void TestRecipeElementList::cleanup()
 {
+    resetStoreClock();
     delete root;
     root = nullptr;
 }
@@ -62,17 +92,21 @@ void TestRecipeElementList::newIndex()
     QCOMPARE(l.getLastUpdate(), 0u);
     QCOMPARE(l.getAllUpdateRecipe(0), Ids{});
     QCOMPARE(l.getAllDeleteRecipe(0), Ids{});
+    const quint32 first = quint32(now);
     QCOMPARE(l.generateId(QString("A"), false, QString("u")), QString("10000"));
+    now += 1;
     QCOMPARE(l.generateId(QString("B"), true, QString("u")), QString("1"));
     QCOMPARE(l.getId("B"), QString("1"));
     QVERIFY(l.isDefault("B"));
     QVERIFY(!l.isDefault("A"));
     QVERIFY(!l.isDefault("C"));
     QCOMPARE(l.getRecipesNameList(), QList<QString>({"A", "B"}));
-    QVERIFY(l.getLastUpdate() > 0);
+    QCOMPARE(l.getLastUpdate(), first + 1);
     QCOMPARE(l.getAllUpdateRecipe(0), Ids({10000, 1}));
+    QCOMPARE(l.getAllUpdateRecipe(first + 1), Ids{1});
     QCOMPARE(l.getAllUpdateRecipe(l.getLastUpdate() + 1), Ids{});
-    QCOMPARE(l.getRecipeUpdate(QString("10000")), l.getLastUpdate());
+    QCOMPARE(l.getRecipeUpdate(QString("10000")), first);
+    QCOMPARE(l.getRecipeUpdate(QString("1")), first + 1);
 }
 
 void TestRecipeElementList::emptyFileGolden()
@@ -249,6 +283,7 @@ void TestRecipeElementList::factoryCounterStopsAt9999()
 
 void TestRecipeElementList::saveIntoRefusingDiskFails()
 {
+    root->mkdir("/home/root/recipes/whipping");
     RecipeElementList l("whipping");
     l.insertNewElement("A", "u");
     QVERIFY(l.Save());
@@ -263,44 +298,154 @@ void TestRecipeElementList::saveIntoRefusingDiskFails()
     QCOMPARE(l.generateId(QString("C"), false, QString("u")), QString("10001"));
 }
 
+void TestRecipeElementList::lookupEntriesAreDroppedAndTheRestKept_data()
+{
+    // What the lookups of unknown keys leave in a half: an id mapped to an
+    // empty name, a name mapped to 0, an id above the counter.
+    RecipeElementList::Half user;
+    // (recipe 10001 was deleted)
+    QVERIFY(RecipeElementList::halfFromBytes(halfWith(10002, {10000, 10002}), false, &user));
+    RecipeElementList::Half factory;
+    QVERIFY(RecipeElementList::halfFromBytes(halfWith(2, {1, 2}), true, &factory));
+
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("nextId");
+    RecipeElementList::Half h = user;
+    h.recipeNameListReverse[10050] = QString();
+    QTest::newRow("user: unknown id looked up") << "recipes.list" << RecipeElementList::halfToBytes(h)
+                                                << QStringList{"r10000", "r10002"} << "10003";
+    h = user;
+    h.recipeNameList["ghost"] = 0;
+    h.recipeNameListReverse[10001] = QString();
+    QTest::newRow("user: unknown name and a deleted id looked up") << "recipes.list" << RecipeElementList::halfToBytes(h)
+                                                              << QStringList{"r10000", "r10002"} << "10003";
+    h = user;
+    h.recipeNameList["later"] = 10007;
+    h.updateList.insert(5000, 10007);
+    h.userUpdateList[10007] = "u";
+    h.recipeNameList["factory"] = 5;
+    QTest::newRow("user: ids above the counter and of the other half")
+        << "recipes.list" << RecipeElementList::halfToBytes(h) << QStringList{"r10000", "r10002"}
+        << "10003";
+    h = factory;
+    h.recipeNameList["Same"] = 0;
+    h.recipeNameListReverse[40] = QString();
+    QTest::newRow("factory: a name mapped to 0") << "recipes_default.list" << RecipeElementList::halfToBytes(h)
+                                                 << QStringList{"r1", "r2"} << "3";
+}
+
+void TestRecipeElementList::lookupEntriesAreDroppedAndTheRestKept()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, names);
+    QFETCH(QString, nextId);
+    const bool factory = file == "recipes_default.list";
+    root->write(typeDir + file, content);
+    RecipeElementList l("milling");
+    QVERIFY(l.Load());
+    QCOMPARE(QStringList(l.getRecipesNameList()), names);
+    for (const QString &name : names)
+        QCOMPARE(l.getRecipeName(l.getId(name)), name);
+    QVERIFY(!l.contains(QString("ghost")));
+    QVERIFY(!l.contains(QString("Same")));
+    for (quint32 id : {0u, 40u, 10001u, 10050u, 10007u})
+        QVERIFY(!l.contains(id));
+    QCOMPARE(l.getAllUpdateRecipe(0).size(), size_t(names.size()));
+    // Nothing kept aside: the file loaded.
+    QCOMPARE(root->files("/home/root/recipes/milling").size(), size_t(1));
+    QCOMPARE(l.generateId(QString("new"), factory, QString("u")), nextId);
+    QVERIFY(factory ? l.SaveDefault() : l.Save());
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QStringList saved = names;
+    saved << "new";
+    saved.sort();
+    QCOMPARE(QStringList(back.getRecipesNameList()), saved);
+}
+
 void TestRecipeElementList::damagedFilesLeaveTheIndex_data()
 {
-    RecipeElementList::Half h;
-    h.lastCode = 10001;
-    for (quint32 id : {10000u, 10001u}) {
-        const QString name = QString("r%1").arg(id);
-        h.updateList.insert(1000 + id, id);
-        h.updateListReverse[id] = 1000 + id;
-        h.userUpdateList[id] = "u";
-        h.recipeNameList[name] = id;
-        h.recipeNameListReverse[id] = name;
-    }
-    const QByteArray valid = RecipeElementList::halfToBytes(h);
+    const QByteArray valid = halfWith(10001, {10000, 10001});
     RecipeElementList::Half check;
     QVERIFY(RecipeElementList::halfFromBytes(valid, false, &check));
-    QVERIFY(!RecipeElementList::halfFromBytes(valid, true, &check));
+    QByteArray random(valid.size(), '\0');
+    QRandomGenerator generator(26);
+    for (char &c : random)
+        c = char(generator.bounded(256));
+    QVERIFY(!RecipeElementList::halfFromBytes(random, false, &check));
+
+    // The form; whether it is read at all (else it is kept aside).
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("truncated") << valid.left(valid.size() / 2);
-    QTest::newRow("trailing bytes") << valid + "x";
-    QTest::newRow("garbage") << QByteArray(300, '\xFF');
-    QTest::newRow("counter behind the ids") << withCounter(valid, 10000);
-    QTest::newRow("factory id in the user half")
-        << withCounter(valid, 9999).replace(QByteArray::fromHex("00002710"), QByteArray::fromHex("00000005"));
-    QTest::newRow("huge count") << QByteArray::fromHex("0000270f"
-                                                       "7fffffff");
+    QTest::addColumn<bool>("keptAside");
+    QTest::newRow("empty") << "file" << QByteArray() << true;
+    QTest::newRow("cut") << "file" << valid.left(valid.size() / 2) << true;
+    QTest::newRow("random of the right size") << "file" << random << true;
+    QTest::newRow("all 0xFF") << "file" << QByteArray(valid.size(), '\xFF') << true;
+    QTest::newRow("ten times the size") << "file" << valid.repeated(10) << true;
+    QTest::newRow("huge count") << "file" << QByteArray::fromHex("0000270f" "7fffffff") << true;
+    QTest::newRow("directory") << "directory" << QByteArray() << false;
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << false;
 }
 
 void TestRecipeElementList::damagedFilesLeaveTheIndex()
 {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, content);
-    root->write("/home/root/recipes/milling/recipes.list", content);
+    QFETCH(bool, keptAside);
+    const QString list = QString(typeDir) + "recipes.list";
+    if (kind == "file")
+        root->write(list, content);
+    else if (kind == "directory")
+        root->mkdir(list);
+    else
+        QCOMPARE(mkfifo(QFile::encodeName(root->path(list)).constData(), 0644), 0);
+    // The operator's recipes, whose index is lost: the highest is 10005.
+    const std::map<QString, QByteArray> records = {{"10000.seq", "first"}, {"10005.seq", "last"},
+                                                   {"3.default.seq", "factory"}};
+    for (const auto &r : records)
+        root->write(typeDir + r.first, r.second);
+
     RecipeElementList l("milling");
     l.insertNewElement("kept", "u");
-    QVERIFY(!l.Load());
+    // No read waits on the FIFO; a form that cannot be read leaves the half as
+    // it was and goes aside, under its own name with the date.
+    QCOMPARE(l.Load(), !keptAside);
     QCOMPARE(l.getRecipeName(10000u), QString("kept"));
-    QVERIFY(l.contains(QString("kept")));
-    QCOMPARE(l.generateId(QString("next"), false, QString("u")), QString("10001"));
+    const QList<QByteArray> kept = keptAside ? QList<QByteArray>{content} : QList<QByteArray>();
+    QCOMPARE(keptCopies(*root, list), kept);
+    QCOMPARE(root->exists(list), !keptAside);
+
+    // A new recipe never lands on a record file: the ids go on after them.
+    QCOMPARE(l.generateId(QString("next"), false, QString("u")), QString("10006"));
+    QCOMPARE(l.generateId(QString("factory next"), true, QString("u")), QString("4"));
+    // Saving writes a fresh index where one can be written; nothing else changes.
+    QCOMPARE(l.Save(), kind != "directory");
+    for (const auto &r : records)
+        QCOMPARE(root->read(typeDir + r.first), r.second);
+    QCOMPARE(keptCopies(*root, list), kept);
+    if (kind == "directory")
+        QVERIFY(QFileInfo(root->path(list)).isDir());
+}
+
+void TestRecipeElementList::lostIndexNeverReusesARecordFile()
+{
+    // No index at all, only the record files of both halves.
+    for (const char *name : {"10000.seq", "10041.seq", "12.default.seq", "9999.seq", "notes.seq", "10050.txt"})
+        root->write(typeDir + QString(name), "record");
+    RecipeElementList l("milling");
+    QVERIFY(l.Load());
+    QCOMPARE(l.generateId(QString("user"), false, QString("u")), QString("10042"));
+    // The factory half counts up to its last id, then takes no more.
+    QCOMPARE(l.generateId(QString("factory"), true, QString("u")), QString());
+    QVERIFY(QFile::remove(root->path(typeDir + QString("9999.seq"))));
+    RecipeElementList again("milling");
+    QVERIFY(again.Load());
+    QCOMPARE(again.generateId(QString("factory"), true, QString("u")), QString("13"));
+    QCOMPARE(again.generateId(QString("user"), false, QString("u")), QString("10042"));
 }
 
 void TestRecipeElementList::concurrentSavesGetDistinctIds()

@@ -300,6 +300,7 @@ void TestStoreFaults::init()
         root->mkdir(dir);
     sync = new FakeSync;
     usbMount = true;
+    mmcMount = true;
     costructorEnable = false;
     glassList = new GlassElementsList;
     recipesMillingList = new RecipeElementList("milling");
@@ -328,6 +329,8 @@ void TestStoreFaults::cleanup()
     glassList = nullptr;
     delete sync;
     delete root;
+    usbMount = false;
+    mmcMount = false;
 }
 
 void TestStoreFaults::faultKeepsTheOldStore_data()

@@ -98,6 +98,8 @@ void TestWorkSettings::init()
     root = new TestRoot;
     initRecipeIndexes();
     actual = nullptr;
+    // The ingredient files go to the card, mounted here where a test makes its folders.
+    mmcMount = true;
 }
 
 void TestWorkSettings::constructorAndResets()

@@ -93,6 +93,7 @@ class TestTextsFit : public QObject
 
 private slots:
     void everyLabelFitsUnderXvfb();
+    void fittingKeepsTheDesignFont();
     void unparsedStyleSheetFailsTheTest();
     void styleSheetProbe();
 
@@ -196,6 +197,45 @@ void TestTextsFit::checkEveryScreen()
     for (const QString &line : clipped)
         qWarning("clipped: %s", qPrintable(line));
     QVERIFY2(clipped.isEmpty(), qPrintable(QString::number(clipped.size()) + " clipped labels"));
+}
+
+// A label steps its font down for a long text, goes back to the screen's font for
+// a short one, takes a font the screen sets anew as its design font, and a
+// scrolling text keeps its font.
+void TestTextsFit::fittingKeepsTheDesignFont()
+{
+    QWidget screen;
+    QLabel *label = new QLabel(&screen);
+    label->setGeometry(0, 0, 120, 24);
+    QFont font("DejaVu Sans", 16);
+    label->setFont(font);
+    screen.show();
+    auto drawn = [&] {
+        screen.grab();
+        return label->font().pointSize();
+    };
+    label->setText("SHORT");
+    QCOMPARE(drawn(), 16);
+    label->setText("ASSORBIMENTO MASSIMO");
+    const int fitted = drawn();
+    QVERIFY(fitted < 16);
+    QVERIFY(TextFitter::fits(label, label->font()));
+    font.setPointSize(fitted + 1);
+    QVERIFY(!TextFitter::fits(label, font));
+    label->setText("SHORT");
+    QCOMPARE(drawn(), 16);
+    font.setPointSize(12);
+    label->setFont(font);
+    QCOMPARE(drawn(), 12);
+    // A word-wrapped label with the height for two lines wraps before it shrinks.
+    label->setGeometry(0, 0, 120, 60);
+    label->setWordWrap(true);
+    label->setText("TEMPO RIMANENTE");
+    QCOMPARE(drawn(), 12);
+    label->setWordWrap(false);
+    TextFitter::setScrolling(label, true);
+    label->setText("ASSORBIMENTO MASSIMO MOTORE LAME     ");
+    QCOMPARE(drawn(), 12);
 }
 
 // A style sheet Qt cannot parse fails the test that shows it: run in a child

@@ -2,6 +2,7 @@
 
 #include "resourcepages.h"
 #include "targetroot.h"
+#include "utils.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -139,14 +140,14 @@ void translator::LoadAllFontDataBase()
 void translator::LoadInfoLang()
 {
     qDebug().noquote() << "Verifico se il file info_lang.txt sotto /home/root/languages/ esiste";
-    QFile file(targetPath(QString::fromLatin1(kInfoLangFile)));
-    if (!file.exists()) {
+    QFile file;
+    if (!isRegularStoreFile(QString::fromLatin1(kInfoLangFile))) {
         qDebug().noquote() << "File non esiste!!!";
         return;
     }
     qDebug().noquote() << "File esiste!!!";
     qDebug().noquote() << "Apro il file!!!";
-    file.open(QIODevice::ReadOnly);
+    openStoreFile(file, QString::fromLatin1(kInfoLangFile));
 
     while (file.isOpen() && !file.atEnd()) {
         QString line = readInfoLine(file);

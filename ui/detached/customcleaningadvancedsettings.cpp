@@ -402,9 +402,8 @@ void CustomCleaningAdvancedSettings::copyToUsb()
                                    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
     const QString record = actual->recordFilePath();
-    QFile in(targetPath(record));
-    const bool read = in.open(QIODevice::ReadOnly);
-    const QByteArray bytes = read ? in.readAll() : QByteArray();
+    QByteArray bytes;
+    const bool read = readStoreFile(record, &bytes);
     if (!read || !writeFileReplacing(QString(USB_COPY_DIR) + QFileInfo(record).fileName(), bytes))
         qDebug() << "CustomCleaning: copia su usb non riuscita" << record;
 }

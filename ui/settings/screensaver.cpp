@@ -21,7 +21,8 @@ const int DIMMED_LEVEL = 5;
 ScreenSaver::ScreenSaver(QWidget *parent) : QWidget(parent), ui(new Ui::ScreenSaver), idx_step(0)
 {
     ui->setupUi(this);
-    QPixmap logo(targetPath(QStringLiteral("/home/root/logo.png")));
+    const QString logoFile = QStringLiteral("/home/root/logo.png");
+    const QPixmap logo = isRegularStoreFile(logoFile) ? QPixmap(targetPath(logoFile)) : QPixmap();
     if (!logo.isNull())
         ui->label_3->setPixmap(logo);
     connect(ui->label_2, &ClickableLabel::clicked, this, &ScreenSaver::closeForm);

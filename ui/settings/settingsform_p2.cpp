@@ -311,7 +311,7 @@ void SettingsForm_P2::updateFirmware()
         DisplayError(tr("Usb memory not installed."), "", false, true, false);
         return;
     }
-    if (!QFile(targetPath(image)).open(QIODevice::ReadOnly)) {
+    if (!isRegularStoreFile(image)) {
         DisplayError(tr("Firmware file not found."), "", false, true, false);
         return;
     }

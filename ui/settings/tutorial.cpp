@@ -4,6 +4,7 @@
 #include "targetroot.h"
 #include "translator.h"
 #include "usersettings.h"
+#include "utils.h"
 #include "vars.h"
 
 #include <QDebug>
@@ -24,7 +25,8 @@ Tutorial::Tutorial(QWidget *parent, QString file) : QWidget(parent), ui(new Ui::
     ui->setupUi(this);
     qDebug() << "tutorial : vado a caricare il file : " << file << "nella directory" << exit_file_name_lang_global;
     video = new QMovie(targetPath(folder() + file), QByteArray(), this);
-    splashscreen.load(targetPath(QStringLiteral("/home/root/logo.png")));
+    if (isRegularStoreFile(QStringLiteral("/home/root/logo.png")))
+        splashscreen.load(targetPath(QStringLiteral("/home/root/logo.png")));
 
     ui->label_2->hide();
     ui->label->setPixmap(splashscreen);

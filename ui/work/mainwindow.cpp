@@ -474,7 +474,7 @@ void MainWindow::firmwareTrigger()
         image = FirmwareUpdate::stickImagePath();
     }
     forceFwUpdate = false;
-    if (image.isEmpty() || !QFile(targetPath(image)).open(QIODevice::ReadOnly)) {
+    if (image.isEmpty() || !isRegularStoreFile(image)) {
         DisplayError(tr("Firmware file not found."), "", false, true, false);
         return;
     }
