@@ -7,6 +7,14 @@ target_link_libraries(testcommon PUBLIC panel Qt5::Test)
 target_compile_definitions(testcommon PUBLIC
   PANEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PANEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 
+# A test that outlives its limit has hung. The sanitizers run the same waits
+# several times slower, so their builds allow three times as long.
+if(PANEL_ASAN OR PANEL_TSAN)
+  set(PANEL_TEST_TIMEOUT 900)
+else()
+  set(PANEL_TEST_TIMEOUT 300)
+endif()
+
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tst_*.cpp)
 foreach(src ${TEST_SOURCES})
   get_filename_component(name ${src} NAME_WE)
@@ -18,7 +26,7 @@ foreach(src ${TEST_SOURCES})
   add_test(NAME ${area}.${name} COMMAND ${name})
   set_tests_properties(${area}.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
-    TIMEOUT 300
+    TIMEOUT ${PANEL_TEST_TIMEOUT}
     # A style sheet that Qt cannot parse only warns: no test may print such a warning.
     FAIL_REGULAR_EXPRESSION "QCssParser")
   # Tests of worker threads (the link's, the remote server's and any a test
@@ -36,7 +44,8 @@ foreach(src ${TEST_SOURCES})
 endforeach()
 # The power-cut test kills a helper 600 times: slow under the sanitizers.
 if(TEST stores.tst_powercut)
-  set_tests_properties(stores.tst_powercut PROPERTIES TIMEOUT 900)
+  math(EXPR _powercut_timeout "3 * ${PANEL_TEST_TIMEOUT}")
+  set_tests_properties(stores.tst_powercut PROPERTIES TIMEOUT ${_powercut_timeout})
 endif()
 
 # Tests that run the program binary use its fixed ports and files: one at a time.
