@@ -307,7 +307,8 @@ void TestApplication::touchInputCancelledByAModalDialog()
         screen->hide();
         QTimer::singleShot(0, [&] {
             TouchLog log;
-            QTest::touchEvent(screen->windowHandle(), touchScreen()).release(0, QPoint(240, 136), screen->windowHandle());
+            QTest::touchEvent(screen->windowHandle(), touchScreen())
+                .release(0, QPoint(240, 136), screen->windowHandle());
             seen = log.seen;
             QTimer::singleShot(0, [&] {
                 QWindow *w = message.windowHandle();

@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
-#include <QWindow>
 #include <QPixmap>
 #include <QTimer>
+#include <QWindow>
 #include <ctime>
 
 namespace {
