@@ -35,6 +35,15 @@ Application::~Application() = default;
 bool Application::touchOfAGoneScreen(QObject *receiver, QEvent *event, bool &begins)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::TouchBegin || type == QEvent::TouchEnd || type == QEvent::TouchCancel) {
+        // Qt's own touch input hands a touch's end only to the window it began
+        // on, and to none when that window was deleted; a modal window turns it
+        // into a cancel. A touch that ends or is cancelled is over, and the
+        // panel has one finger: a new touch means the old one was lifted.
+        if (event->spontaneous())
+            touchHeld = false;
+        return false;
+    }
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     const bool release = type == QEvent::MouseButtonRelease;
     if (!press && !release && type != QEvent::MouseMove) {

@@ -9,7 +9,8 @@
 // the frame buffer to the USB stick. A touch ends with the screen it began on:
 // when that screen closes by itself under the finger, the windows beneath take
 // nothing of it (neither its release nor a press the window system makes of
-// it) until the finger has been lifted.
+// it) until the finger has been lifted: a mouse release, no left button down,
+// or, on touch input, the touch's end or cancel or a new touch.
 class Application : public QApplication
 {
     Q_OBJECT

@@ -26,6 +26,10 @@ private slots:
     void touchEndsWithItsScreen();
     void touchThatClosesItsOwnScreen();
     void releaseLostUnderAModalDialog();
+    void touchInputReachesWidgetsAsSynthesizedMouse();
+    void touchInputEndsWithItsScreen_data();
+    void touchInputEndsWithItsScreen();
+    void touchInputCancelledByAModalDialog();
     void touchAndScreensGoOnWhileAStoreIsWritten_data();
     void touchAndScreensGoOnWhileAStoreIsWritten();
     void screenshotKey();
@@ -157,6 +161,166 @@ void TestApplication::releaseLostUnderAModalDialog()
         accepted = message.exec() == QDialog::Accepted;
     });
     QTest::mousePress(screen->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 136));
+    QVERIFY(accepted);
+    delete screen;
+}
+
+namespace {
+// What the application object is handed of a touch, in order.
+class TouchLog : public QObject
+{
+public:
+    TouchLog() { qApp->installEventFilter(this); }
+    ~TouchLog() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        QString what;
+        if (t == QEvent::TouchBegin || t == QEvent::TouchEnd || t == QEvent::TouchCancel) {
+            what = t == QEvent::TouchBegin ? "touch begin" : t == QEvent::TouchEnd ? "touch end" : "touch cancel";
+        } else if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) && receiver->isWidgetType()) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            what = t == QEvent::MouseButtonPress ? "press" : "release";
+            if (m->source() == Qt::MouseEventSynthesizedByQt)
+                what += " from touch";
+        } else {
+            return false;
+        }
+        if (event->spontaneous())
+            what += " (spontaneous)";
+        if (seen.isEmpty() || seen.last() != what)
+            seen << what;
+        return false;
+    }
+};
+
+QTouchDevice *touchScreen()
+{
+    static QTouchDevice *device = QTest::createTouchDevice();
+    return device;
+}
+} // namespace
+
+void TestApplication::touchInputReachesWidgetsAsSynthesizedMouse()
+{
+    // Qt's own touch input (evdevtouch, libinput): touch events from the window
+    // system, which the widgets take as the mouse presses and releases Qt makes
+    // of them.
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents));
+    QPushButton button("tap");
+    button.resize(480, 272);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    TouchLog log;
+    QTest::touchEvent(&button, touchScreen()).press(0, QPoint(240, 136), &button);
+    QVERIFY(button.isDown());
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    QTest::touchEvent(&button, touchScreen()).release(0, QPoint(240, 136), &button);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QCOMPARE(log.seen, (QStringList{"touch begin (spontaneous)", "press from touch (spontaneous)",
+                                    "touch end (spontaneous)", "release from touch (spontaneous)"}));
+}
+
+void TestApplication::touchInputEndsWithItsScreen_data()
+{
+    // How the screen under the finger goes: it stays, it closes (Qt still
+    // hands the touch's end to its window) or it is deleted (Qt drops the end,
+    // and the left button stays down for Qt).
+    QTest::addColumn<QString>("screenGoes");
+    QTest::newRow("screen stays") << "stays";
+    QTest::newRow("screen closed") << "closed";
+    QTest::newRow("screen deleted") << "deleted";
+}
+
+void TestApplication::touchInputEndsWithItsScreen()
+{
+    QFETCH(QString, screenGoes);
+    QWidget menu;
+    menu.resize(480, 272);
+    auto *tile = new ClickableLabel(&menu);
+    tile->setGeometry(0, 0, 480, 272);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QSignalSpy tilePressed(tile, &ClickableLabel::clicked);
+    QPointer<QPushButton> screen = new QPushButton;
+    screen->resize(480, 272);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QSignalSpy screenClicked(screen.data(), &QPushButton::clicked);
+    QWindow *beneath = menu.windowHandle();
+    const QPoint finger(240, 136);
+
+    QTest::touchEvent(screen.data(), touchScreen()).press(0, finger, screen.data());
+    QVERIFY(screen->isDown());
+    if (screenGoes == "deleted")
+        delete screen;
+    else if (screenGoes == "closed")
+        screen->close();
+    // The finger stays down and moves a little, then is lifted: nothing of it
+    // reaches the menu.
+    QTest::touchEvent(beneath, touchScreen()).move(0, finger + QPoint(3, 2), beneath);
+    QTest::touchEvent(beneath, touchScreen()).release(0, finger + QPoint(3, 2), beneath);
+    QCOMPARE(tilePressed.count(), 0);
+    if (screenGoes == "deleted")
+        QCOMPARE(QGuiApplication::mouseButtons(), Qt::LeftButton); // no release came
+    else if (screenGoes == "stays")
+        QCOMPARE(screenClicked.count(), 1);
+
+    // The next touch on the menu is a whole tap; and the one after.
+    for (int tap = 1; tap <= 2; ++tap) {
+        QTest::touchEvent(beneath, touchScreen()).press(0, finger, beneath);
+        QCOMPARE(tilePressed.count(), tap);
+        QTest::touchEvent(beneath, touchScreen()).release(0, finger, beneath);
+        QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    }
+    if (screen) {
+        QVERIFY(!screen->isDown());
+        delete screen;
+    }
+}
+
+void TestApplication::touchInputCancelledByAModalDialog()
+{
+    // A touch whose press opens a modal message and closes its screen: Qt
+    // cancels the touch on the blocked window and makes no release of it. The
+    // message's OK takes the next touch.
+    QWidget menu;
+    menu.resize(480, 272);
+    menu.show();
+    auto *screen = new ClickableLabel(nullptr);
+    screen->resize(480, 272);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QDialog message;
+    message.resize(480, 272);
+    auto *ok = new QPushButton(&message);
+    ok->setGeometry(300, 200, 100, 50);
+    QObject::connect(ok, &QPushButton::clicked, &message, &QDialog::accept);
+    bool accepted = false;
+    QStringList seen;
+    QObject::connect(screen, &ClickableLabel::clicked, [&] {
+        screen->hide();
+        QTimer::singleShot(0, [&] {
+            TouchLog log;
+            QTest::touchEvent(screen->windowHandle(), touchScreen())
+                .release(0, QPoint(240, 136), screen->windowHandle());
+            seen = log.seen;
+            QTimer::singleShot(0, [&] {
+                QWindow *w = message.windowHandle();
+                QTest::touchEvent(w, touchScreen()).press(0, ok->geometry().center(), w);
+                QTest::touchEvent(w, touchScreen()).release(0, ok->geometry().center(), w);
+            });
+        });
+        QTimer::singleShot(20000, &message, &QDialog::reject); // no OK taken: the test fails, not hangs
+        accepted = message.exec() == QDialog::Accepted;
+    });
+    QTest::touchEvent(screen->windowHandle(), touchScreen()).press(0, QPoint(240, 136), screen->windowHandle());
+    QCOMPARE(seen, QStringList{"touch cancel (spontaneous)"});
     QVERIFY(accepted);
     delete screen;
 }

@@ -2,6 +2,7 @@
 
 #include "translator.h"
 #include "ui_dialogmessage.h"
+#include "usersettings.h"
 #include "utils.h"
 #include "vars.h"
 
@@ -10,6 +11,7 @@
 #include <QMovie>
 #include <QPixmap>
 #include <QTimer>
+#include <ctime>
 
 DialogMessage::DialogMessage(QWidget *parent, bool hideCancel) : QDialog(parent), ui(new Ui::DialogMessage)
 {
@@ -26,6 +28,7 @@ DialogMessage::DialogMessage(QWidget *parent, bool hideCancel) : QDialog(parent)
 
 DialogMessage::~DialogMessage()
 {
+    holdSaver(false);
     if (animationSet) {
         animation->stop();
         animation->deleteLater();
@@ -78,6 +81,32 @@ void DialogMessage::setDisplayMessage(QString msg, QString imgRes, QString CanBu
     ui->pushButton_3->setText(CanButton);
     ui->pushButton_4->setText(OkButton);
     changeFont();
+}
+
+void DialogMessage::showEvent(QShowEvent *event)
+{
+    holdSaver(true);
+    QDialog::showEvent(event);
+}
+
+void DialogMessage::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    holdSaver(false);
+}
+
+// One hold while the question is on screen; the delay starts over when it goes,
+// as after a touch.
+void DialogMessage::holdSaver(bool hold)
+{
+    if (hold == holdingScreenSaver)
+        return;
+    holdingScreenSaver = hold;
+    lastUserEventOccurred = static_cast<uint64_t>(time(nullptr)) + settings->getScreenSaverTime();
+    if (hold)
+        holdScreenSaver();
+    else
+        releaseScreenSaver();
 }
 
 void DialogMessage::setAutoClose(unsigned int autoclose_ms)

@@ -12,7 +12,8 @@ class DialogMessage;
 
 // Question or notice with one or two answer buttons. The answer is left in
 // SubWindowReturnStatus: pushButton_4 writes 1, pushButton_3 writes 0; an
-// automatic close writes nothing.
+// automatic close writes nothing. While it is on screen it holds the screen
+// saver off: a question never waits behind the saver.
 class DialogMessage : public QDialog
 {
     Q_OBJECT
@@ -34,6 +35,10 @@ private slots:
 public slots:
     void changeEvent(QEvent *event) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     Ui::DialogMessage *ui;
     QString displayMessage;
@@ -42,6 +47,9 @@ private:
     bool animationSet = false;
     QString cancelText;
     QString okText;
+    bool holdingScreenSaver = false;
+
+    void holdSaver(bool hold);
 };
 
 #endif // DIALOGMESSAGE_H

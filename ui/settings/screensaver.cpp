@@ -7,10 +7,12 @@
 #include "utils.h"
 #include "vars.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QPixmap>
 #include <QTimer>
+#include <QWindow>
 #include <ctime>
 
 namespace {
@@ -52,6 +54,14 @@ void ScreenSaver::changeFont()
 void ScreenSaver::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A modal window open beneath (a question, a message) blocks every other
+    // window: the saver goes over it as its own, so the touch that wakes the
+    // panel is taken whatever waits beneath.
+    if (QWindow *own = windowHandle()) {
+        QWidget *modal = QApplication::activeModalWidget();
+        QWindow *beneath = modal && modal != this ? modal->window()->windowHandle() : nullptr;
+        own->setTransientParent(beneath);
+    }
     ui->label_3->show();
     ui->label_2->hide();
     idx_step = 0;
@@ -61,6 +71,8 @@ void ScreenSaver::showEvent(QShowEvent *event)
 void ScreenSaver::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (QWindow *own = windowHandle())
+        own->setTransientParent(nullptr);
     workingTimer->stop();
     setBrightness(settings->getBrightness());
     lastUserEventOccurred = uint64_t(time(nullptr)) + settings->getScreenSaverTime();

@@ -12,7 +12,8 @@ class ScreenSaver;
 
 // Black screen with the logo that covers the display after the screen-saver
 // delay; after a minute it shows the cleaning reminder, after another it dims
-// the backlight. A touch hides it and restores the brightness.
+// the backlight. A touch hides it and restores the brightness, also while a
+// modal window waits beneath it.
 class ScreenSaver : public QWidget
 {
     Q_OBJECT
