@@ -2,14 +2,17 @@
 #include "errorstate.h"
 #include "fakesync.h"
 #include "heldfiles.h"
+#include "runningsummary.h"
 #include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
 #include "translationfiles.h"
 #include "vars.h"
+#include "worksettings.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
 #include <QtTest>
@@ -686,17 +689,23 @@ QString labelText(QWidget &screen, const QString &name)
 }
 } // namespace
 
-// The link thread records an error on a disk that does not answer: the
-// message, ERROR STATE and the summary's HOME go on meanwhile, and the files
-// are whole once the disk answers.
+// The link thread records an error on a disk that does not answer: ERROR
+// STATE, the error message and the summary's HOME go on meanwhile, and the
+// files are whole once the disk answers.
 void TestErrorManager::heldSaveLeavesTheScreensFree()
 {
-    ErrorManager &errors = *errorSystem; // the one ERROR STATE reads
+    ErrorManager &errors = *errorSystem; // the one the screens use
     errors.buildErrorTable();
     ErrorDescriptionTranslate();
     errors.resetState();
     errors.setErrorBit(false);
     actualFunc = 2;
+    // The controller keeps its error bit up: a repeated report is no new error.
+    hardwareMachineError = true;
+    struct BitDown
+    {
+        ~BitDown() { hardwareMachineError = false; }
+    } bitDown;
     HeldFiles held(60000);
     HeldSave save{held, std::thread([&errors]() { errors.setErrorCode(3); })};
     QVERIFY(held.waitHeld(60000));
@@ -711,18 +720,32 @@ void TestErrorManager::heldSaveLeavesTheScreensFree()
         QCOMPARE(labelText(screen, "label_3_2"), QString("1"));
     }
     QVERIFY2(!held.limitReached(), "ERROR STATE waited for the disk");
+
     const ShownMessage seen = showAndClose(errors);
     QVERIFY(seen.shown);
     QCOMPARE(seen.text, QString("ERROR 3\nDescription E3"));
     QVERIFY(seen.presenceWhileOpen);
     QVERIFY2(!held.limitReached(), "the error message waited for the disk");
 
-    errors.setErrorCode(0); // nothing to count: never waits for the writer
-    errors.resetState();    // the summary's HOME
+    // The next poll repeats the report: pending, not counted again.
+    errors.setErrorCode(3);
+    QCOMPARE(int(errors.getActualErrorCode()), 3);
+    QCOMPARE(errors.getErrorOccunrnce()[3], 1u);
+    // HOME on the summary of a job (a stopped whipping job: no glass to use up).
+    actual = whipping_soft;
+    actual->resetSettings();
+    actual->setEmulsionWorkingMode(127);
+    actual->resetWorkingData();
+    actual->userStop = true;
+    QPointer<RunningSummary> summary = new RunningSummary(nullptr, 0, false);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->show();
+    QTest::mouseClick(summary->findChild<QWidget *>("home_title"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(summary.isNull(), 30000);
     QCOMPARE(int(errors.getActualErrorCode()), 0);
     QVERIFY(!errors.errorPresence());
 
-    QVERIFY(held.holding());
+    QVERIFY2(held.holding(), "the summary's HOME waited for the disk");
     QVERIFY(!held.limitReached());
     held.release();
     save.thread.join();
@@ -750,6 +773,7 @@ void TestErrorManager::errorTextsFromTheGeneralContext()
     QFETCH(int, code);
     QFETCH(QString, message);
     QFETCH(QString, description);
+    errorSystem->buildErrorTable(); // the counts ERROR STATE lists
     QTranslator language;
     QVERIFY(language.load(languages.filePath("errortexts_general.qm")));
     QVERIFY(QCoreApplication::installTranslator(&language));
