@@ -18,6 +18,7 @@ const char *const limitsFile = "/home/root/error.csv";
 const int detailRecordSize = 16;
 const int counterRecordSize = 6;
 const unsigned int countCap = 65500;
+const uint8_t maxReportedCode = 0x7F;
 
 struct ErrorRow
 {
@@ -47,12 +48,18 @@ const int errorRowCount = int(sizeof errorRows / sizeof errorRows[0]);
 
 // The counters file: the flag byte (0 or 1), then for each code its
 // consecutive and total counts, each within the cap and the consecutive count
-// never above the total. False for any other form (a damaged file).
+// never above the total. A file of an older, shorter table holds fewer codes;
+// a file cut inside a code gives the codes it holds whole (*cut set), the rest
+// stay 0. False for any other form (a damaged file).
 bool readCounters(const QByteArray &data, size_t tableCodes, bool *fatal, std::vector<uint16_t> *consecutive,
-                  std::vector<uint32_t> *totals)
+                  std::vector<uint32_t> *totals, bool *cut)
 {
+    if (data.isEmpty())
+        return false;
     const int codes = (data.size() - 1) / counterRecordSize;
-    if (data.isEmpty() || (data.size() - 1) % counterRecordSize != 0 || size_t(codes) > tableCodes)
+    *cut = (data.size() - 1) % counterRecordSize != 0;
+    // Bytes beyond the table's last code: not a file this table wrote.
+    if (size_t(codes) > tableCodes || (*cut && size_t(codes) >= tableCodes))
         return false;
     QDataStream in(data);
     prepareStoreStream(in);
@@ -74,24 +81,36 @@ bool readCounters(const QByteArray &data, size_t tableCodes, bool *fatal, std::v
 }
 
 // The detail records whole: every one a time that is no negative second and a
-// code the table counts (1 to 13). A cut last record is left out, not refused.
+// code the controller can report (1 to 127, its 7 bits; codes the table does
+// not name are exported without text). A cut last record is left out, not
+// refused.
 bool detailsReadable(const QByteArray &data)
 {
     for (int at = 0; at + detailRecordSize <= data.size(); at += detailRecordSize) {
         const uint8_t code = uint8_t(data.at(at + 8));
-        if ((data.at(at) & 0x80) != 0 || code < ERROR_E1 || code >= errorRowCount)
+        if ((data.at(at) & 0x80) != 0 || code == ERROR_NONE || code > maxReportedCode)
             return false;
     }
     return true;
 }
 
-// The home window shows the table's messages: its texts are translated in the
-// home window's context.
+// One piece of an error text in the current language. The home window's
+// context first; language files made for the machine hold these texts in the
+// general context, so a piece without a translation there is looked up there.
+QString errorText(const char *source)
+{
+    const QString home = QCoreApplication::translate("MainWindow", source);
+    if (!home.isEmpty() && home != QLatin1String(source))
+        return home;
+    const QString general = QCoreApplication::translate("QObject", source);
+    return general.isEmpty() ? QString::fromLatin1(source) : general;
+}
+
 QString rowText(const ErrorRow &row)
 {
-    QString text = QCoreApplication::translate("MainWindow", row.title);
+    QString text = errorText(row.title);
     if (row.description)
-        text += QStringLiteral("\n") + QCoreApplication::translate("MainWindow", row.description);
+        text += QStringLiteral("\n") + errorText(row.description);
     return text;
 }
 } // namespace
@@ -100,15 +119,20 @@ ErrorManager::ErrorManager() = default;
 
 void ErrorManager::buildErrorTable()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (listError.empty()) {
-        for (const ErrorRow &row : errorRows)
-            addError(rowText(row), QString(), row.maxConsecutive, row.signalLimit);
-        loadData();
-        return;
+    bool fresh = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        fresh = listError.empty();
+        if (fresh) {
+            for (const ErrorRow &row : errorRows)
+                addError(rowText(row), QString(), row.maxConsecutive, row.signalLimit);
+        } else {
+            for (int code = 0; code < errorRowCount && size_t(code) < listError.size(); ++code)
+                listError[size_t(code)] = rowText(errorRows[code]);
+        }
     }
-    for (int code = 0; code < errorRowCount && size_t(code) < listError.size(); ++code)
-        listError[size_t(code)] = rowText(errorRows[code]);
+    if (fresh)
+        loadData();
 }
 
 void ErrorManager::addError(QString name, QString resource, unsigned char maxConsecutive, unsigned char signalLimit)
@@ -131,9 +155,17 @@ void ErrorManager::resetState()
 
 void ErrorManager::setErrorCode(unsigned char code)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    actualErrorCode = code;
-    update_error_count();
+    uint64_t time = 0;
+    bool counted = false;
+    {
+        // The code and its count in one step: the message closing meanwhile
+        // must not clear a code before it was counted.
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        actualErrorCode = code;
+        counted = countActiveCode(&time);
+    }
+    if (counted)
+        saveCount(time, code);
 }
 
 void ErrorManager::setErrorBit(bool active)
@@ -146,12 +178,26 @@ void ErrorManager::setErrorBit(bool active)
 
 void ErrorManager::update_error_count()
 {
+    uint64_t time = 0;
+    bool counted = false;
+    uint8_t code = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        code = actualErrorCode;
+        counted = countActiveCode(&time);
+    }
+    if (counted)
+        saveCount(time, code);
+}
+
+bool ErrorManager::countActiveCode(uint64_t *time)
+{
     std::lock_guard<std::recursive_mutex> lock(mutex);
     count_active = true;
     const uint8_t code = actualErrorCode;
     if (code == ERROR_NONE) {
         count_active = false;
-        return;
+        return false;
     }
     // The controller repeats its code at every poll while its error bit stays
     // set: only a new rise of the bit or another code is a new error.
@@ -160,7 +206,7 @@ void ErrorManager::update_error_count()
     errorEdgeArmed = false;
     if (repeated || !inTable(code) || !ErrorCount_ToDo()) {
         count_active = false;
-        return;
+        return false;
     }
     if (actualConsecutiveError[code] < countCap)
         actualConsecutiveError[code]++;
@@ -168,9 +214,15 @@ void ErrorManager::update_error_count()
         totalError[code]++;
     const time_t now = storeNow();
     lastErrorNotification = uint64_t(now) + 60;
-    saveSigleError(uint64_t(now), code);
-    saveData();
+    *time = uint64_t(now);
     count_active = false;
+    return true;
+}
+
+void ErrorManager::saveCount(uint64_t time, uint8_t code)
+{
+    saveSigleError(time, code);
+    saveData();
 }
 
 bool ErrorManager::ErrorCount_ToDo()
@@ -215,9 +267,11 @@ QString ErrorManager::errorMessage(unsigned char code)
 
 bool ErrorManager::displayError()
 {
-    std::unique_lock<std::recursive_mutex> lock(mutex, std::try_to_lock);
-    if (!lock.owns_lock() || count_active)
-        return fatalError; // the link thread is counting: try at the next tick
+    // The lock is never held across a file write: the timer waits at most for
+    // a count in memory.
+    std::unique_lock<std::recursive_mutex> lock(mutex);
+    if (count_active)
+        return fatalError;
     if (!hardwareMachineError)
         errorEdgeArmed = true;
     const uint8_t code = actualErrorCode;
@@ -255,13 +309,15 @@ void ErrorManager::resetConsecutiveError()
 {
     if (!advancedUserEnabled)
         return;
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    fatalError = false;
-    for (auto &count : actualConsecutiveError)
-        count = 0;
-    if (costructorEnable) {
-        for (auto &count : totalError)
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        fatalError = false;
+        for (auto &count : actualConsecutiveError)
             count = 0;
+        if (costructorEnable) {
+            for (auto &count : totalError)
+                count = 0;
+        }
     }
     saveData();
 }
@@ -298,14 +354,31 @@ size_t ErrorManager::detailCount()
 
 void ErrorManager::loadData()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    // The files are read before the table is locked; the writer lock keeps a
+    // save from replacing the counters file between its read and its keeping aside.
+    std::lock_guard<std::mutex> writer(writeMutex);
 
+    QStringList fields;
     QFile limits;
-    if (openStoreFile(limits, QString(limitsFile), true)) {
-        QStringList fields;
+    const bool limitsRead = openStoreFile(limits, QString(limitsFile), true);
+    if (limitsRead) {
         QTextStream in(&limits);
         while (!in.atEnd())
             fields += in.readLine().split(QLatin1Char(','));
+    } else {
+        qDebug() << "Could not open" << limitsFile;
+    }
+
+    QByteArray data;
+    const bool countersRead = readWholeFile(QString(countersFile), &data);
+    if (!countersRead) {
+        qDebug() << "Could not open " << countersFile;
+        // A file there that cannot be read is not written over by the next count.
+        keepDamagedStore(QString(countersFile));
+    }
+
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (limitsRead) {
         for (size_t code = 1; code < listError.size() && int(code) <= fields.size(); ++code) {
             const uint16_t value = uint16_t(fields[int(code) - 1].trimmed().toInt());
             maxConsecutiveError[code] = value;
@@ -315,27 +388,26 @@ void ErrorManager::loadData()
             maxConsecutiveError[0] = 0;
             maxConsecutiveErrorSignalLimit[0] = 0;
         }
-    } else {
-        qDebug() << "Could not open" << limitsFile;
     }
-
-    QByteArray data;
-    if (!readWholeFile(QString(countersFile), &data)) {
-        qDebug() << "Could not open " << countersFile;
-        // A file there that cannot be read is not written over by the next count.
-        keepDamagedStore(QString(countersFile));
+    if (!countersRead)
         return;
-    }
     // One flag byte, then six bytes per code; a file of an older, shorter
     // table leaves the codes it does not reach at 0.
     bool fatal = false;
+    bool cut = false;
     std::vector<uint16_t> consecutive;
     std::vector<uint32_t> totals;
-    if (!readCounters(data, listError.size(), &fatal, &consecutive, &totals)) {
+    if (!readCounters(data, listError.size(), &fatal, &consecutive, &totals, &cut)) {
         qDebug() << "Errori: file" << countersFile << "danneggiato (" << data.size() << "byte), ignorato";
         if (!data.isEmpty())
             keepDamagedStore(QString(countersFile));
         return;
+    }
+    if (cut) {
+        // Its whole codes count; the file itself is kept as it was found.
+        qDebug() << "Errori: file" << countersFile << "tagliato (" << data.size() << "byte): letti"
+                 << consecutive.size() << "codici completi, gli altri a 0";
+        keepDamagedStore(QString(countersFile));
     }
     fatalError = fatal;
     for (size_t c = 0; c < consecutive.size(); ++c) {
@@ -352,24 +424,28 @@ void ErrorManager::loadData()
 
 bool ErrorManager::saveData()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    // One save at a time; each copies the counters after it got its turn, so
+    // the last save writes the latest counters. The table stays free while the
+    // file is written and synced.
+    std::lock_guard<std::mutex> writer(writeMutex);
     QByteArray data;
     {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
         QDataStream out(&data, QIODevice::WriteOnly);
         prepareStoreStream(out);
         out << fatalError;
         for (size_t c = 0; c < listError.size(); ++c)
             out << qint16(actualConsecutiveError[c]) << qint32(totalError[c]);
+        qDebug().noquote() << "--- Aggiornamento Errori ---";
+        qDebug().noquote() << "FATALE ? : " << (fatalError ? "true" : "false");
+        for (size_t c = 0; c < listError.size(); ++c)
+            qDebug().noquote() << QString("Errore %1 : consecutivi %2 totali %3")
+                                      .arg(c).arg(actualConsecutiveError[c]).arg(totalError[c]);
     }
     if (!writeFileReplacing(QString(countersFile), data)) {
         qDebug() << "Could not open " << countersFile;
         return false;
     }
-    qDebug().noquote() << "--- Aggiornamento Errori ---";
-    qDebug().noquote() << "FATALE ? : " << (fatalError ? "true" : "false");
-    for (size_t c = 0; c < listError.size(); ++c)
-        qDebug().noquote() << QString("Errore %1 : consecutivi %2 totali %3")
-                                  .arg(c).arg(actualConsecutiveError[c]).arg(totalError[c]);
     qDebug().noquote() << "Errori Aggiornati";
     runSyncCommand();
     return true;
@@ -377,7 +453,16 @@ bool ErrorManager::saveData()
 
 bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    // The record holds the job context as it is now; the table itself is not
+    // touched, so only the writer lock is taken.
+    QByteArray record;
+    {
+        QDataStream out(&record, QIODevice::WriteOnly);
+        prepareStoreStream(out);
+        out << qint64(time) << qint8(code) << qint8(actualFunc) << qint8(actualDir) << qint8(actualCutSpeed)
+            << qint8(actualImmSpeed) << qint8(actualPortion) << qint8(actualPortionWorked) << qint8(actualPression);
+    }
+    std::lock_guard<std::mutex> writer(writeMutex);
     QByteArray data;
     if (!readWholeFile(QString(detailsFile), &data))
         keepDamagedStore(QString(detailsFile)); // a file there that cannot be read
@@ -388,12 +473,7 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
     }
     // A cut-off record at the end would shift every record after it.
     data.truncate(data.size() - data.size() % detailRecordSize);
-    {
-        QDataStream out(&data, QIODevice::WriteOnly | QIODevice::Append);
-        prepareStoreStream(out);
-        out << qint64(time) << qint8(code) << qint8(actualFunc) << qint8(actualDir) << qint8(actualCutSpeed)
-            << qint8(actualImmSpeed) << qint8(actualPortion) << qint8(actualPortionWorked) << qint8(actualPression);
-    }
+    data += record;
     if (!writeFileReplacing(QString(detailsFile), data))
         return false;
     runSyncCommand();
@@ -402,21 +482,28 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
 
 void ErrorManager::loadListError()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
     QByteArray data;
     if (!readWholeFile(QString(detailsFile), &data))
         return;
     if (data.size() % detailRecordSize != 0)
         qDebug() << "Errori: ultimo record di" << detailsFile << "incompleto, ignorato";
+    const bool readable = detailsReadable(data);
+    if (!readable) {
+        qDebug() << "Errori: file" << detailsFile << "danneggiato, ignorato";
+        // Kept aside unless a save is under way: that one reads the file anew
+        // and keeps it aside itself, and this screen does not wait for the disk.
+        std::unique_lock<std::mutex> writer(writeMutex, std::try_to_lock);
+        QByteArray now;
+        if (writer.owns_lock() && readWholeFile(QString(detailsFile), &now) && now == data)
+            keepDamagedStore(QString(detailsFile));
+    }
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     for (auto *list : {&errorListCode, &errorListFunc, &errorListDir, &errorListCutSpeed, &errorListImmSpeed,
                        &errorListPortion, &errorListPortionWorked, &errorListPression})
         list->clear();
     errorListTime.clear();
-    if (!detailsReadable(data)) {
-        qDebug() << "Errori: file" << detailsFile << "danneggiato, ignorato";
-        keepDamagedStore(QString(detailsFile));
+    if (!readable)
         return;
-    }
     QDataStream in(data);
     prepareStoreStream(in);
     const int records = data.size() / detailRecordSize;
@@ -443,27 +530,32 @@ bool ErrorManager::listErrorToCSV()
     const time_t now = storeNow();
     if (!usbMount)
         return false;
-    std::lock_guard<std::recursive_mutex> lock(mutex);
     const QString path = "/mnt/usb-memory/error_details_" + localTimeText(now, "%Y-%m-%d") + ".csv";
 
     QString text;
     text += "SN: " + QString::fromStdString(getSerialNumber()) + "\n";
     text += "TOTAL ERROR\n";
     text += "Error Name;Error Tot.;Error Att.\n";
-    for (size_t code = 1; code < listError.size(); ++code)
-        text += QString("%1;%2;%3\n").arg(listError[code]).arg(totalError[code]).arg(actualConsecutiveError[code]);
-    text += "\nError Dettails\n";
-    text += QString::fromUtf8("Date;Error Name;Funzione;Direzione/Posizione;Velocità Taglio;Velocità Discesa;"
-                              "Porzioni Richieste;Porzioni Lavorate;Pressione\n");
-    for (size_t r = 0; r < errorListTime.size(); ++r) {
-        const uint8_t code = errorListCode[r];
-        text += localTimeText(time_t(errorListTime[r]), "%Y-%m-%d %H:%M:%S") + ";";
-        if (inTable(code))
-            text += listError[code];
-        for (uint8_t v : {errorListFunc[r], errorListDir[r], errorListCutSpeed[r], errorListImmSpeed[r],
-                          errorListPortion[r], errorListPortionWorked[r], errorListPression[r]})
-            text += ";" + QString::number(v);
-        text += "\n";
+    {
+        // The text is built under the lock and written to the stick outside it.
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        for (size_t code = 1; code < listError.size(); ++code)
+            text += QString("%1;%2;%3\n").arg(listError[code]).arg(totalError[code]).arg(actualConsecutiveError[code]);
+        text += "\nError Dettails\n";
+        text += QString::fromUtf8("Date;Error Name;Funzione;Direzione/Posizione;Velocità Taglio;Velocità Discesa;"
+                                  "Porzioni Richieste;Porzioni Lavorate;Pressione\n");
+        for (size_t r = 0; r < errorListTime.size(); ++r) {
+            const uint8_t code = errorListCode[r];
+            text += localTimeText(time_t(errorListTime[r]), "%Y-%m-%d %H:%M:%S") + ";";
+            // A code the table does not name (the controller may report any of
+            // its 127) is listed without text.
+            if (inTable(code))
+                text += listError[code];
+            for (uint8_t v : {errorListFunc[r], errorListDir[r], errorListCutSpeed[r], errorListImmSpeed[r],
+                              errorListPortion[r], errorListPortionWorked[r], errorListPression[r]})
+                text += ";" + QString::number(v);
+            text += "\n";
+        }
     }
     return writeFileReplacing(path, text.toUtf8());
 }

@@ -6,7 +6,9 @@
 //
 // The link thread hands every reported code to setErrorCode(); the home window's
 // supervising timer shows the active error through displayError(). One lock
-// guards the table, each change and the save that follows it.
+// guards the table and each change; a save copies what it stores under it and
+// writes and syncs outside it, one writer at a time, so no screen waits for the
+// disk while an error is recorded.
 
 #include <QObject>
 #include <QString>
@@ -64,7 +66,9 @@ public:
     std::vector<unsigned short> getActualError();
 
     void loadData();
-    // Each false when its file could not be written (the file keeps its old content).
+    // Each false when its file could not be written (the file keeps its old
+    // content). A counters file cut inside a code gives the codes it holds
+    // whole, the rest 0, and is kept aside; detail records hold codes 1 to 127.
     bool saveData();
     bool saveSigleError(unsigned long long time, unsigned char code);
     void loadListError();
@@ -82,8 +86,16 @@ public:
 
 private:
     bool inTable(unsigned char code) const { return code < listError.size(); }
+    // Counts the active code in memory (under the lock); true, with the time
+    // of the count, when it is to be recorded in the files.
+    bool countActiveCode(uint64_t *time);
+    // The detail record and the counters of one counted error, written outside
+    // the table's lock.
+    void saveCount(uint64_t time, uint8_t code);
 
     std::recursive_mutex mutex;
+    // One file write at a time. Taken before `mutex`, never inside it.
+    std::mutex writeMutex;
 
     std::atomic<bool> count_active{false};
     std::vector<QString> listError;

@@ -1,12 +1,20 @@
 #include "errormanager.h"
+#include "errorstate.h"
 #include "fakesync.h"
+#include "heldfiles.h"
+#include "runningsummary.h"
 #include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
+#include "translationfiles.h"
 #include "vars.h"
+#include "worksettings.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 #include <thread>
 
@@ -59,13 +67,18 @@ private slots:
     void resetConsecutiveErrorFollowsAccessMode();
     void exportMatchesGoldenText();
     void exportNeedsTheStick();
+    void exportListsCodesOutsideTheTableWithoutText();
     void linkAndGuiThreadsShareTheStore();
     void rebuildingKeepsCounters();
     void errorShownOncePerCycle();
     void codeOutsideTheTableShowsRowZero();
     void displayReArmsAfterTheBitFell();
+    void heldSaveLeavesTheScreensFree();
+    void errorTextsFromTheGeneralContext_data();
+    void errorTextsFromTheGeneralContext();
 
 private:
+    QTemporaryDir languages;
     TestRoot *root = nullptr;
     FakeSync *sync = nullptr;
     time_t now = T0;
@@ -75,6 +88,9 @@ void TestErrorManager::initTestCase()
 {
     qputenv("TZ", "UTC");
     tzset();
+    QVERIFY(languages.isValid());
+    QVERIFY(compileTranslation(testTranslationSource("stores", "errortexts_general.ts"),
+                               languages.filePath("errortexts_general.qm")));
 }
 
 void TestErrorManager::init()
@@ -317,8 +333,16 @@ void TestErrorManager::countersFileForms_data()
     QTest::newRow("consecutive count at its total") << countersBytes(false, {{1, {65500, 65500}}}) << false << 65500
                                                    << 0 << false;
     QTest::newRow("empty") << QByteArray("") << false << 0 << 0 << false;
+    // Cut inside a code: the codes it holds whole count, the rest 0; the file
+    // is kept aside as it was found.
+    QTest::newRow("cut inside a code") << full.left(1 + 6 * 10 + 3) << true << 40 << 0 << true;
+    QTest::newRow("cut inside the last code") << full.left(84) << true << 40 << 0 << true;
+    QTest::newRow("cut inside code 0") << full.left(3) << true << 0 << 0 << true;
+    QTest::newRow("cut inside code 1") << full.left(1 + 6 + 5) << true << 0 << 0 << true;
     // Damaged: ignored (every count 0, no blocking flag) and kept aside.
-    QTest::newRow("cut inside a code") << full.left(1 + 6 * 10 + 3) << false << 0 << 0 << true;
+    QTest::newRow("cut, a whole code above its cap") << countersBytes(true, {{1, {1, 65501}}}).left(20) << false << 0
+                                                     << 0 << true;
+    QTest::newRow("cut beyond the table's last code") << full + hex("0000 00") << false << 0 << 0 << true;
     QTest::newRow("longer than the table") << full + hex("0000 00000000") << false << 0 << 0 << true;
     QByteArray random = pseudoRandom(85, 26);
     random[0] = char(0x5A);
@@ -364,7 +388,13 @@ void TestErrorManager::detailsFileForms_data()
     QTest::newRow("ten records") << record.repeated(10) << 10 << false;
     QTest::newRow("random of a record's size") << pseudoRandom(16, 7) << 0 << true;
     QTest::newRow("all 0xFF") << QByteArray(32, '\xFF') << 0 << true;
-    QTest::newRow("code outside the table") << record + hex("00000000 6553F0FF 0E 00 00 00 00 00 00 00") << 0 << true;
+    // The controller reports 7-bit codes; the table names 1 to 13.
+    QTest::newRow("code 14") << record + hex("00000000 6553F0FF 0E 00 00 00 00 00 00 00") << 2 << false;
+    QTest::newRow("code 127") << hex("00000000 6553F0FF 7F 05 01 02 03 04 05 0F") + record << 2 << false;
+    // What no writer makes.
+    QTest::newRow("code 0") << record + hex("00000000 6553F0FF 00 00 00 00 00 00 00 00") << 0 << true;
+    QTest::newRow("code 128") << record + hex("00000000 6553F0FF 80 00 00 00 00 00 00 00") << 0 << true;
+    QTest::newRow("code 255") << hex("00000000 6553F0FF FF 00 00 00 00 00 00 00") << 0 << true;
     QTest::newRow("negative time") << hex("F0000000 00000000 03 00 00 00 00 00 00 00") << 0 << true;
 }
 
@@ -480,6 +510,32 @@ void TestErrorManager::exportNeedsTheStick()
     QVERIFY(!errors.listErrorToCSV());
 }
 
+// Detail records of codes the table does not name (the controller reports 7
+// bits) are listed without text, beside those it names.
+void TestErrorManager::exportListsCodesOutsideTheTableWithoutText()
+{
+    QVERIFY(root->write("/home/root/error_details", hex("00000000 6553F100 48 01 02 03 04 05 06 0F"
+                                                         "00000000 6553F101 7F 00 00 00 00 00 00 00"
+                                                         "00000000 6553F102 03 06 00 00 00 00 00 00")));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    root->mkdir("/mnt/usb-memory");
+    usbMount = true;
+    errors.loadListError();
+    QCOMPARE(int(errors.detailCount()), 3);
+    QVERIFY(errors.listErrorToCSV());
+    const QString text = QString::fromUtf8(root->read("/mnt/usb-memory/error_details_2023-11-14.csv"));
+    QVERIFY2(text.endsWith("Pressione\n"
+                           "2023-11-14 22:13:20;;1;2;3;4;5;6;15\n"
+                           "2023-11-14 22:13:21;;0;0;0;0;0;0;0\n"
+                           "2023-11-14 22:13:22;ERROR 3\nDescription E3;6;0;0;0;0;0;0\n"),
+             qPrintable(text));
+    // A new count appends to them.
+    errors.setErrorCode(4);
+    QCOMPARE(root->read("/home/root/error_details").size(), 16 * 4);
+    QVERIFY(keptCopies(*root, "/home/root/error_details").isEmpty());
+}
+
 void TestErrorManager::linkAndGuiThreadsShareTheStore()
 {
     ErrorManager errors;
@@ -535,9 +591,9 @@ ShownMessage showAndClose(ErrorManager &errors, std::function<void()> whileOpen 
             return;
         closer.stop();
         seen.shown = true;
-        for (QLabel *label : dialog->findChildren<QLabel *>())
-            if (label->text().contains("ERROR") || label->text().contains("PROBLEM"))
-                seen.text = label->text();
+        // The message's text label.
+        if (QLabel *label = dialog->findChild<QLabel *>("label"))
+            seen.text = label->text();
         seen.presenceWhileOpen = errors.errorPresence();
         errors.displayError(); // the home window's timer keeps ticking
         seen.nestedCallReturned = true;
@@ -610,6 +666,142 @@ void TestErrorManager::displayReArmsAfterTheBitFell()
     errors.setErrorCode(6);
     QCOMPARE(errors.getErrorOccunrnce()[6], 2u);
     hardwareMachineError = false;
+}
+
+namespace {
+// Lets a held save go on and waits for its thread, however the test ends.
+struct HeldSave
+{
+    HeldFiles &held;
+    std::thread thread;
+    ~HeldSave()
+    {
+        held.release();
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+QString labelText(QWidget &screen, const QString &name)
+{
+    QLabel *label = screen.findChild<QLabel *>(name);
+    return label ? label->text() : QString("<no %1>").arg(name);
+}
+} // namespace
+
+// The link thread records an error on a disk that does not answer: ERROR
+// STATE, the error message and the summary's HOME go on meanwhile, and the
+// files are whole once the disk answers.
+void TestErrorManager::heldSaveLeavesTheScreensFree()
+{
+    ErrorManager &errors = *errorSystem; // the one the screens use
+    errors.buildErrorTable();
+    ErrorDescriptionTranslate();
+    errors.resetState();
+    errors.setErrorBit(false);
+    actualFunc = 2;
+    // The controller keeps its error bit up: a repeated report is no new error.
+    hardwareMachineError = true;
+    struct BitDown
+    {
+        ~BitDown() { hardwareMachineError = false; }
+    } bitDown;
+    HeldFiles held(60000);
+    HeldSave save{held, std::thread([&errors]() { errors.setErrorCode(3); })};
+    QVERIFY(held.waitHeld(60000));
+    // Counted in memory at once.
+    QCOMPARE(errors.getErrorOccunrnce()[3], 1u);
+
+    {
+        ErrorState screen(nullptr);
+        screen.show();
+        QCOMPARE(labelText(screen, "label_3"), QString("Description E3"));
+        QCOMPARE(labelText(screen, "label_3_1"), QString("1"));
+        QCOMPARE(labelText(screen, "label_3_2"), QString("1"));
+    }
+    QVERIFY2(!held.limitReached(), "ERROR STATE waited for the disk");
+
+    const ShownMessage seen = showAndClose(errors);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, QString("ERROR 3\nDescription E3"));
+    QVERIFY(seen.presenceWhileOpen);
+    QVERIFY2(!held.limitReached(), "the error message waited for the disk");
+
+    // The next poll repeats the report: pending, not counted again.
+    errors.setErrorCode(3);
+    QCOMPARE(int(errors.getActualErrorCode()), 3);
+    QCOMPARE(errors.getErrorOccunrnce()[3], 1u);
+    // HOME on the summary of a job (a stopped whipping job: no glass to use up).
+    actual = whipping_soft;
+    actual->resetSettings();
+    actual->setEmulsionWorkingMode(127);
+    actual->resetWorkingData();
+    actual->userStop = true;
+    QPointer<RunningSummary> summary = new RunningSummary(nullptr, 0, false);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->show();
+    QTest::mouseClick(summary->findChild<QWidget *>("home_title"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(summary.isNull(), 30000);
+    QCOMPARE(int(errors.getActualErrorCode()), 0);
+    QVERIFY(!errors.errorPresence());
+
+    QVERIFY2(held.holding(), "the summary's HOME waited for the disk");
+    QVERIFY(!held.limitReached());
+    held.release();
+    save.thread.join();
+    QVERIFY(!held.limitReached());
+    QCOMPARE(root->read("/home/root/error_details"), hex("00000000 6553F100 03 02 00 00 00 00 00 00"));
+    QCOMPARE(root->read("/home/root/error"), countersBytes(false, {{3, {1, 1}}}));
+}
+
+void TestErrorManager::errorTextsFromTheGeneralContext_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("description"); // in ERROR STATE; empty for row 0
+    QTest::newRow("both pieces only in the general context")
+        << 3 << "ERRORE 3\nDescrizione E3" << "Descrizione E3";
+    QTest::newRow("the home window's own translation first")
+        << 5 << "GUASTO 5\nDescrizione E5\n1 / 25" << "Descrizione E5";
+    QTest::newRow("a piece translated nowhere") << 13 << "ERRORE 13\nDescription E13" << "Description E13";
+    QTest::newRow("row 0 for a code the table does not name")
+        << 0x48 << "PROBLEMA TECNICO, CONTATTARE L'ASSISTENZA" << QString();
+}
+
+void TestErrorManager::errorTextsFromTheGeneralContext()
+{
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(QString, description);
+    errorSystem->buildErrorTable(); // the counts ERROR STATE lists
+    QTranslator language;
+    QVERIFY(language.load(languages.filePath("errortexts_general.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&language));
+    struct Removed
+    {
+        QTranslator &t;
+        ~Removed()
+        {
+            QCoreApplication::removeTranslator(&t);
+            ErrorDescriptionTranslate();
+        }
+    } removed{language};
+
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.setErrorCode(uchar(code));
+    const ShownMessage seen = showAndClose(errors);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, message);
+
+    if (description.isEmpty())
+        return;
+    ErrorState screen(nullptr);
+    screen.show();
+    int row = code;
+    for (; row > 6; --row)
+        screen.findChild<QPushButton *>("down_arrow")->click();
+    QCOMPARE(labelText(screen, QString("label_%1").arg(row)), description);
 }
 
 QTEST_MAIN(TestErrorManager)
