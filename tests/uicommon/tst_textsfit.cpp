@@ -11,6 +11,7 @@
 #include "modalwatch.h"
 #include "moreinfo.h"
 #include "quietdebug.h"
+#include "runningsummary.h"
 #include "screenprobe.h"
 #include "testroot.h"
 #include "textfitter.h"
@@ -19,6 +20,7 @@
 #include "usersettings.h"
 #include "vars.h"
 #include "workingtimer.h"
+#include "worksettings.h"
 #include "xvfbscreens.h"
 
 #include <QAbstractButton>
@@ -205,6 +207,37 @@ void TestTextsFit::checkEveryScreen()
             clipped << clippedLabels(screen, language);
             deleteAllWindows();
         }
+
+        // Results and messages that a situation brings up: a summary with too much
+        // product, and a controller error outside the error table.
+        actual->toMuchMaterial = true;
+        reworkSet = false;
+        RunningSummary *summary = new RunningSummary(nullptr, 0, false);
+        summary->setAttribute(Qt::WA_DontShowOnScreen);
+        summary->show();
+        settle();
+        summary->grab();
+        QVERIFY(summary->findChild<QLabel *>("label_14")->text().startsWith(
+            QCoreApplication::translate("RunningSummary", "To Much Product.")));
+        clipped << clippedLabels(summary, language);
+        actual->toMuchMaterial = false;
+        deleteAllWindows();
+        errorSystem->buildErrorTable();
+        reset_errori();
+        errorSystem->resetState();
+        errorSystem->setErrorCode(0x48);
+        {
+            ModalWatch watch("ErrorMessage", [&](QWidget *message) {
+                settle();
+                message->grab();
+                clipped << clippedLabels(message, language);
+                message->close();
+            });
+            errorSystem->displayError();
+            QVERIFY(watch.seen());
+        }
+        errorSystem->resetState();
+        deleteAllWindows();
 
         // The counter-reset question, over the counters, with a row name that ends in " : ".
         MoreInfo *counters = new MoreInfo(nullptr);
