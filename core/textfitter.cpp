@@ -85,7 +85,8 @@ bool TextFitter::fits(const QLabel *label, const QFont &font)
     for (const QString &line : lines)
         if (fm.horizontalAdvance(line) > room.width())
             return false;
-    // The ink of the first and the last line, placed as the label aligns the text.
+    // The ink of the first and the last line, placed as the label aligns the text:
+    // every row of it inside the label (a row past the edge is not painted).
     const int height = lines.size() * fm.lineSpacing() - fm.leading();
     int top = room.top();
     if (label->alignment() & Qt::AlignBottom)
@@ -96,7 +97,7 @@ bool TextFitter::fits(const QLabel *label, const QFont &font)
     const int lastBaseline = firstBaseline + (lines.size() - 1) * fm.lineSpacing();
     const int inkTop = firstBaseline + fm.tightBoundingRect(lines.first()).top();
     const int inkBottom = lastBaseline + fm.tightBoundingRect(lines.last()).bottom();
-    return inkTop >= room.top() - 1 && inkBottom <= room.bottom() + 1;
+    return inkTop >= room.top() && inkBottom <= room.bottom();
 }
 
 bool TextFitter::fitsSmaller(const QLabel *label)

@@ -507,7 +507,7 @@ Perform machine restart.</translation>
     </message>
     <message>
         <source>TECNICAL PROBLEM, CONTACT THE ASSISTANCE</source>
-        <translation type="unfinished"></translation>
+        <translation>TECHNICAL PROBLEM, CONTACT THE ASSISTANCE</translation>
     </message>
     <message>
         <source>ERROR 1</source>
@@ -669,6 +669,10 @@ CONTACT THE SERVICE CENTRE.</translation>
         <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
         <translation>Check that the Wi-Fi adapter is plugged in.</translation>
     </message>
+    <message>
+        <source>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</source>
+        <translation>Switch the machine off, plug in the Wi-Fi adapter and switch the machine on again</translation>
+    </message>
 </context>
 <context>
     <name>ManualHandling</name>
@@ -792,7 +796,7 @@ CONTACT THE SERVICE CENTRE.</translation>
     </message>
     <message>
         <source>Recipe Dettails Saving Error.</source>
-        <translation type="unfinished"></translation>
+        <translation>Recipe Details Saving Error.</translation>
     </message>
     <message>
         <source>Override default setting.</source>
@@ -1111,7 +1115,7 @@ Perform machine restart.</translation>
     </message>
     <message>
         <source>To Much Product.</source>
-        <translation type="unfinished"></translation>
+        <translation>Too Much Product.</translation>
     </message>
     <message>
         <source>Job Aborted From User.</source>
@@ -1450,7 +1454,7 @@ Perform machine restart.</translation>
     </message>
     <message>
         <source>ERRRO STATE</source>
-        <translation type="unfinished"></translation>
+        <translation>ERROR STATE</translation>
     </message>
     <message>
         <source>WIFI</source>
@@ -1467,6 +1471,10 @@ Perform machine restart.</translation>
     <message>
         <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
         <translation>Check that the Wi-Fi adapter is plugged in.</translation>
+    </message>
+    <message>
+        <source>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</source>
+        <translation>Switch the machine off, plug in the Wi-Fi adapter and switch the machine on again</translation>
     </message>
 </context>
 <context>
@@ -1647,7 +1655,7 @@ OF THE WIFI CONNECTION: </translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ESSID: &lt;br/&gt;AUTENTICATION TYPE: &lt;br/&gt;CONNECTED:&lt;br/&gt;SIGNAL LEVEL:&lt;br/&gt;IP:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ESSID: &lt;br/&gt;AUTHENTICATION TYPE: &lt;br/&gt;CONNECTED:&lt;br/&gt;SIGNAL LEVEL:&lt;br/&gt;IP:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>NOT USABLE</source>
@@ -1707,7 +1715,7 @@ OF THE WIFI CONNECTION: </translation>
     </message>
     <message>
         <source>AUTENTICATION TYPE: </source>
-        <translation type="unfinished"></translation>
+        <translation>AUTHENTICATION TYPE: </translation>
     </message>
     <message>
         <source>CONNECTED: </source>

@@ -680,6 +680,10 @@ CONTATTARE L&apos;ASSISTENZA.</translation>
         <source>Description E13</source>
         <translation>Descrizione E13</translation>
     </message>
+    <message>
+        <source>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</source>
+        <translation>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</translation>
+    </message>
 </context>
 <context>
     <name>ManualHandling</name>
@@ -1589,6 +1593,10 @@ Riavviare la macchina.</translation>
     <message>
         <source>Verificare che l&apos;adattatore wifi sia inserito.</source>
         <translation>Verificare che l&apos;adattatore wifi sia inserito.</translation>
+    </message>
+    <message>
+        <source>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</source>
+        <translation>Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina</translation>
     </message>
 </context>
 <context>

@@ -679,8 +679,10 @@ void TestWiFiManager::languageChangeRetranslates()
     w->findChild<QPushButton *>("pushButton_8")->click();
     QCOMPARE(labelText(w, "label_5"),
              QString("ESSID: lab net\nTIPO DI AUTENTICAZIONE: WPA2\nCONNESSO: SI\nLIVELLO SEGNALE: OTTIMO\n"));
+    // English spells the design's "AUTENTICATION".
     transLanguage->LoadLanguage("inglese_en");
-    QTRY_COMPARE(labelText(w, "label_5"), designInfo);
+    QTRY_COMPARE(labelText(w, "label_5"), QString(designInfo).replace("AUTENTICATION", "AUTHENTICATION"));
+    QVERIFY(designInfo.contains("AUTENTICATION TYPE"));
 }
 
 void TestWiFiManager::screensUnderXvfb()

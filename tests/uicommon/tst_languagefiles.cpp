@@ -1,7 +1,11 @@
 #include "customcleaning.h"
 #include "errormanager.h"
 #include "everyscreen.h"
+#include "fakewireless.h"
+#include "homewindow.h"
+#include "mainwindow.h"
 #include "modalwatch.h"
+#include "runningsummary.h"
 #include "screenprobe.h"
 #include "testroot.h"
 #include "translationfiles.h"
@@ -9,6 +13,7 @@
 #include "usersettings.h"
 #include "vars.h"
 #include "workingtimer.h"
+#include "worksettings.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -132,6 +137,8 @@ private slots:
     void italianCoversTheHomeSetUpAndWorkScreens();
     void englishShowsEnglish_data();
     void englishShowsEnglish();
+    void englishMessagesShowEnglish_data();
+    void englishMessagesShowEnglish();
     void englishSensorExport();
     void partsContextsTranslateOnScreen();
 };
@@ -229,6 +236,12 @@ void TestLanguageFiles::englishShowsEnglish_data()
         << "SettingsForm_P2" << "step_4" << ""
         << "Check that the Wi-Fi adapter is plugged in.\nSwitch the machine off, plug in the Wi-Fi adapter and "
            "switch the machine on again";
+    QTest::newRow("wifi without adapter, P4")
+        << "SettingsForm_P4" << "label_7" << ""
+        << "Check that the Wi-Fi adapter is plugged in.\nSwitch the machine off, plug in the Wi-Fi adapter and "
+           "switch the machine on again";
+    QTest::newRow("error state") << "SettingsForm_P4" << "" << "" << "ERROR STATE";
+    QTest::newRow("wifi authentication") << "WiFiManager" << "" << "" << "AUTHENTICATION TYPE:";
     QTest::newRow("counter reset") << "MoreInfo" << "label_1" << "DialogMessage"
                                    << "Do you want to reset the counter:\nWORKING TIME BLADE MOTOR\u00A0: ";
     QTest::newRow("link lost") << "quickstart" << "start_work" << "" << "Communication error.\nPerform machine restart.";
@@ -299,6 +312,99 @@ void TestLanguageFiles::englishShowsEnglish()
     displayError = false;
     deleteAllWindows();
     transLanguage->LoadLanguage("inglese_en");
+    QVERIFY2(shown, qPrintable(english));
+}
+
+// Messages that a situation brings up rather than a screen, in English: the home
+// window's with a network set in the user settings and no Wi-Fi adapter, a job
+// summary with too much product, a controller error outside the error table, and
+// recipe details that could not be saved. A language file without the home
+// window's entry shows its source text, the Italian.
+void TestLanguageFiles::englishMessagesShowEnglish_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("home, network set, no adapter")
+        << "wifi" << "inglese_en"
+        << "Check that the Wi-Fi adapter is plugged in.\nSwitch the machine off, plug in the Wi-Fi adapter and "
+           "switch the machine on again";
+    QTest::newRow("home, language without the entry")
+        << "wifi" << "senza_voci"
+        << "Verificare che l'adattatore wifi sia inserito.\nSpegnere la macchina, inserire adattatore wifi e "
+           "riaccedere la macchina";
+    QTest::newRow("too much product") << "too much" << "inglese_en" << "Too Much Product.";
+    QTest::newRow("error outside the table") << "error" << "inglese_en" << "TECHNICAL PROBLEM, CONTACT THE ASSISTANCE";
+    QTest::newRow("recipe details not saved") << "details" << "inglese_en" << "Recipe Details Saving Error.";
+}
+
+void TestLanguageFiles::englishMessagesShowEnglish()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, language);
+    QFETCH(QString, english);
+    TestRoot root;
+    QVERIFY(seedLanguages(root));
+    QVERIFY(root.mkdir("/home/root/recipes"));
+    if (language != "inglese_en") // a language file that holds no entry at all
+        QVERIFY(compileTranslation(testTranslationSource("uicommon", "inglese_en.ts"),
+                                   root.path("/home/root/languages/" + language + ".qm")));
+    prepareEveryScreen();
+    settings->language = language; // the home window applies the stored language
+    transLanguage->LoadLanguage(language);
+    QVERIFY(transLanguage->res);
+    ErrorDescriptionTranslate();
+    serialComunicationError = 0;
+    displayError = false;
+    machineLife->resetFilterTime();
+
+    bool shown = false;
+    if (situation == "wifi") {
+        FakeWireless wireless;
+        wireless.print("iwconfig", FakeWireless::listing(false));
+        settings->setWifiEssid("lab");
+        settings->save();
+        QVERIFY(settings->isFileFound());
+        usbWifiDongleMounted = false;
+        wifiConnect = false;
+        MainWindow *home = makeHomeWindow(true);
+        for (int tick = 0; tick < 600 && !shown; ++tick) { // 30 s at most
+            home->checkErrorOccured();
+            QTest::qWait(50);
+            shown = windowsShowing(english) > 0;
+        }
+        deleteAllWindows();
+        settings->setWifiEssid("");
+        settings->language = "inglese_en";
+        settings->save();
+        transLanguage->LoadLanguage("inglese_en");
+    } else if (situation == "too much") {
+        actual->toMuchMaterial = true;
+        reworkSet = false;
+        RunningSummary *summary = new RunningSummary(nullptr, 0, false);
+        summary->show();
+        shown = windowsShowing(english) > 0;
+        actual->toMuchMaterial = false;
+        deleteAllWindows();
+    } else if (situation == "error") {
+        errorSystem->buildErrorTable();
+        reset_errori();
+        errorSystem->resetState();
+        errorSystem->setErrorCode(0x48);
+        ModalWatch watch("ErrorMessage", [&](QWidget *d) {
+            shown = windowsShowing(english) > 0;
+            d->close();
+        });
+        errorSystem->displayError();
+        QVERIFY(watch.seen());
+        errorSystem->resetState();
+    } else if (situation == "details") {
+        WorkSettings nowhere; // no recipe file to keep its details beside
+        QVERIFY(!nowhere.addIngredient("salt", "1 g", "op"));
+        settle();
+        shown = windowsShowing(english) > 0;
+        deleteAllWindows();
+    }
     QVERIFY2(shown, qPrintable(english));
 }
 

@@ -11,6 +11,7 @@
 #include "modalwatch.h"
 #include "moreinfo.h"
 #include "quietdebug.h"
+#include "runningsummary.h"
 #include "screenprobe.h"
 #include "testroot.h"
 #include "textfitter.h"
@@ -19,10 +20,12 @@
 #include "usersettings.h"
 #include "vars.h"
 #include "workingtimer.h"
+#include "worksettings.h"
 #include "xvfbscreens.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -31,9 +34,47 @@
 namespace
 {
 
+// Rows of ink a plain text loses above and below its label, found on pixels: the
+// text drawn as the label draws it (its font and alignment, in its room) but
+// unclipped, on a canvas taller than the label. A row counts as ink when a pixel of
+// it is at least a quarter covered (fainter antialiasing is not missed on screen).
+QPair<int, int> lostInkRows(const QLabel *label)
+{
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    if (label->text().isEmpty() || room.width() <= 0 || room.height() <= 0)
+        return {0, 0};
+    const int spare = room.height() + 40;
+    QImage canvas(room.width(), room.height() + 2 * spare, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setFont(label->font());
+        painter.setPen(Qt::black);
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        painter.drawText(QRect(0, spare, room.width(), room.height()), flags | Qt::TextDontClip, label->text());
+    }
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qAlpha(row[x]) >= 64) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    if (first < 0)
+        return {0, 0};
+    return {qMax(0, spare - first), qMax(0, last - (spare + room.height() - 1))};
+}
+
 // Why a label's text does not fit it, in the label's own font; empty when it fits.
 // Measured apart from the program's fitting: the widest line against the label's
-// width, and the ink of the text against the label's height.
+// width, and the ink of the text against the label's height, also on pixels.
 QString clipping(const QLabel *label)
 {
     const QString text = label->text();
@@ -54,6 +95,12 @@ QString clipping(const QLabel *label)
         width = fm.boundingRect(room, flags, text).width();
         if (!TextFitter::fits(label, label->font()) && width <= room.width() + 1)
             return QStringLiteral("drawn past the label's height %1").arg(room.height());
+        const QPair<int, int> lost = lostInkRows(label);
+        if (lost.first > 0 || lost.second > 0)
+            return QStringLiteral("loses %1 rows of ink at the top, %2 at the bottom of its height %3")
+                .arg(lost.first)
+                .arg(lost.second)
+                .arg(room.height());
     }
     if (width > room.width() + 1)
         return QStringLiteral("%1 px wide in %2 px").arg(width).arg(room.width());
@@ -94,6 +141,8 @@ class TestTextsFit : public QObject
 private slots:
     void everyLabelFitsUnderXvfb();
     void fittingKeepsTheDesignFont();
+    void fittedTextKeepsEveryRow_data();
+    void fittedTextKeepsEveryRow();
     void unparsedStyleSheetFailsTheTest();
     void styleSheetProbe();
 
@@ -158,6 +207,37 @@ void TestTextsFit::checkEveryScreen()
             clipped << clippedLabels(screen, language);
             deleteAllWindows();
         }
+
+        // Results and messages that a situation brings up: a summary with too much
+        // product, and a controller error outside the error table.
+        actual->toMuchMaterial = true;
+        reworkSet = false;
+        RunningSummary *summary = new RunningSummary(nullptr, 0, false);
+        summary->setAttribute(Qt::WA_DontShowOnScreen);
+        summary->show();
+        settle();
+        summary->grab();
+        QVERIFY(summary->findChild<QLabel *>("label_14")->text().startsWith(
+            QCoreApplication::translate("RunningSummary", "To Much Product.")));
+        clipped << clippedLabels(summary, language);
+        actual->toMuchMaterial = false;
+        deleteAllWindows();
+        errorSystem->buildErrorTable();
+        reset_errori();
+        errorSystem->resetState();
+        errorSystem->setErrorCode(0x48);
+        {
+            ModalWatch watch("ErrorMessage", [&](QWidget *message) {
+                settle();
+                message->grab();
+                clipped << clippedLabels(message, language);
+                message->close();
+            });
+            errorSystem->displayError();
+            QVERIFY(watch.seen());
+        }
+        errorSystem->resetState();
+        deleteAllWindows();
 
         // The counter-reset question, over the counters, with a row name that ends in " : ".
         MoreInfo *counters = new MoreInfo(nullptr);
@@ -236,6 +316,62 @@ void TestTextsFit::fittingKeepsTheDesignFont()
     TextFitter::setScrolling(label, true);
     label->setText("ASSORBIMENTO MASSIMO MOTORE LAME     ");
     QCOMPARE(drawn(), 12);
+}
+
+// A label a few pixels too low for its text at the design font, or just high
+// enough: whatever the height, the text it paints loses no row of ink at the top
+// or the bottom (on pixels), and the label keeps its design font where it fits.
+void TestTextsFit::fittedTextKeepsEveryRow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wrap");
+    const int top = int(Qt::AlignLeft | Qt::AlignTop);
+    const int middle = int(Qt::AlignLeft | Qt::AlignVCenter);
+    const int bottom = int(Qt::AlignLeft | Qt::AlignBottom);
+    QTest::newRow("round letters, top") << "PORTION PROCESSED" << top << false;
+    QTest::newRow("tail, top") << "REQUESTED PORTION" << top << false;
+    QTest::newRow("italian, top") << "PORZIONI LAVORATE" << top << false;
+    QTest::newRow("title, middle") << "P1" << middle << false;
+    QTest::newRow("descender, middle") << "Speed gp" << middle << false;
+    QTest::newRow("caps, bottom") << "TIME LEFT" << bottom << false;
+    QTest::newRow("two lines, top") << "PORZIONI RICHIESTE" << top << true;
+}
+
+void TestTextsFit::fittedTextKeepsEveryRow()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(bool, wrap);
+    QWidget screen;
+    QLabel *label = new QLabel(&screen);
+    QFont font("DejaVu Sans", 16);
+    label->setFont(font);
+    label->setAlignment(Qt::Alignment(alignment));
+    label->setWordWrap(wrap);
+    label->setText(text);
+    screen.resize(480, 272);
+    screen.show();
+    const QFontMetrics fm(font);
+    const int width = wrap ? fm.horizontalAdvance(text) * 2 / 3 : fm.horizontalAdvance(text) + 4;
+    const int lines = wrap ? 2 : 1;
+    const int natural = lines * fm.lineSpacing();
+    QSet<int> sizes;
+    for (int height = natural / 2; height <= natural + 4; ++height) {
+        label->setGeometry(0, 0, width, height);
+        screen.grab();
+        const QPair<int, int> lost = lostInkRows(label);
+        QVERIFY2(lost.first == 0 && lost.second == 0,
+                 qPrintable(QStringLiteral("height %1, %2 pt: %3 rows lost at the top, %4 at the bottom")
+                                .arg(height)
+                                .arg(label->font().pointSize())
+                                .arg(lost.first)
+                                .arg(lost.second)));
+        sizes << label->font().pointSize();
+    }
+    // The heights ran from too low to enough: the font stepped down and came back.
+    QVERIFY(sizes.contains(16));
+    QVERIFY(sizes.size() > 1);
 }
 
 // A style sheet Qt cannot parse fails the test that shows it: run in a child

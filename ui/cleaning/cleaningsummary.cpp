@@ -12,8 +12,8 @@ CleaningSummary::CleaningSummary(QWidget *parent, int totalSeconds)
     : QWidget(parent), ui(new Ui::CleaningSummary), seconds(totalSeconds)
 {
     ui->setupUi(this);
-    connect(ui->home_title, &ClickableLabel::clicked, this, &CleaningSummary::on_home_clicked);
-    connect(ui->home_button, &ClickableLabel::clicked, this, &CleaningSummary::on_home_clicked);
+    connect(ui->home_title, &ClickableLabel::clicked, this, &CleaningSummary::homeClicked);
+    connect(ui->home_button, &ClickableLabel::clicked, this, &CleaningSummary::homeClicked);
     ui->label_10->setText(QString::asprintf("%d", seconds));
     changeFont();
 }
@@ -23,7 +23,7 @@ CleaningSummary::~CleaningSummary()
     delete ui;
 }
 
-void CleaningSummary::on_home_clicked()
+void CleaningSummary::homeClicked()
 {
     reset_errori();
     close();

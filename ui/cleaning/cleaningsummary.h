@@ -21,7 +21,7 @@ public:
     void changeFont();
 
 public slots:
-    void on_home_clicked();
+    void homeClicked();
     void changeEvent(QEvent *event) override;
 
 private:

@@ -523,7 +523,7 @@ void ReleaseBlade::on_pushButton_6_clicked()
     close();
 }
 
-void ReleaseBlade::on_icon_button_clicked()
+void ReleaseBlade::iconButtonClicked()
 {
     if (!serviceEnable)
         return;

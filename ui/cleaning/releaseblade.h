@@ -41,7 +41,8 @@ public slots:
     void on_pushButton_2_clicked();
     void on_pushButton_4_clicked();
     void on_pushButton_5_clicked();
-    void on_icon_button_clicked();
+    // In service mode, the sensor state over this screen (no control here calls it).
+    void iconButtonClicked();
     void sensorStateClose();
     void on_pushButton_6_clicked();
     void changeEvent(QEvent *event) override;

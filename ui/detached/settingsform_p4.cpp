@@ -89,7 +89,7 @@ void SettingsForm_P4::openWiFiManager_clicked()
 {
     if (!usbWifiDongleMounted) {
         DisplayError(tr("Verificare che l'adattatore wifi sia inserito.") + "\n" +
-                         "Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina",
+                         tr("Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina"),
                      "", false, true, false);
         return;
     }

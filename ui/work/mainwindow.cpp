@@ -670,7 +670,7 @@ void MainWindow::wifiIcon()
         ui->wifi_ok->hide();
         ui->wifi_ko->hide();
         DisplayError(tr("Verificare che l'adattatore wifi sia inserito.") + "\n" +
-                         "Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina",
+                         tr("Spegnere la macchina, inserire adattatore wifi e riaccedere la macchina"),
                      "", false, true, false);
     }
 }

@@ -105,11 +105,11 @@ RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWit
     applyResultStyle();
 
     // 11.
-    connect(ui->home_title, &ClickableLabel::clicked, this, &RunningSummary::on_home_clicked);
-    connect(ui->home_button, &ClickableLabel::clicked, this, &RunningSummary::on_home_clicked);
-    connect(ui->repeat_button, &ClickableLabel::clicked, this, &RunningSummary::on_rework_clicked);
-    connect(ui->repeat_title, &ClickableLabel::clicked, this, &RunningSummary::on_rework_clicked);
-    connect(ui->repeat_title_2, &ClickableLabel::clicked, this, &RunningSummary::on_rework_clicked);
+    connect(ui->home_title, &ClickableLabel::clicked, this, &RunningSummary::homeClicked);
+    connect(ui->home_button, &ClickableLabel::clicked, this, &RunningSummary::homeClicked);
+    connect(ui->repeat_button, &ClickableLabel::clicked, this, &RunningSummary::reworkClicked);
+    connect(ui->repeat_title, &ClickableLabel::clicked, this, &RunningSummary::reworkClicked);
+    connect(ui->repeat_title_2, &ClickableLabel::clicked, this, &RunningSummary::reworkClicked);
     changeFont();
 }
 
@@ -139,14 +139,14 @@ void RunningSummary::workingStateCheck()
     applyResultStyle();
 }
 
-void RunningSummary::on_rework_clicked()
+void RunningSummary::reworkClicked()
 {
     actual->setReworkAddStep(static_cast<uint8_t>(actual->getTotalEmulsionCicle() + actual->getReworkAddStep()));
     reworkSet = true;
     close();
 }
 
-void RunningSummary::on_home_clicked()
+void RunningSummary::homeClicked()
 {
     running::discardJobEdits();
     close();

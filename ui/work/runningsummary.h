@@ -19,9 +19,9 @@ public:
     void changeFont();
 
 public slots:
-    void on_home_clicked();
+    void homeClicked();
     void workingStateCheck();
-    void on_rework_clicked();
+    void reworkClicked();
 
 protected:
     void changeEvent(QEvent *event) override;
