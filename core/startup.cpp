@@ -49,8 +49,12 @@ bool firstLine(const QString &machinePath, QByteArray *line)
     return true;
 }
 
-enum class MountOutcome { Mounted, Busy, Failed };
+enum class MountOutcome { Mounted, AlreadyMounted, Busy, Failed };
 
+// Mounts the device on the mount point. A point that is busy because a medium
+// is mounted there already (a program restarted without a reboot finds the
+// stick or the card it mounted before: nothing unmounted it) holds a medium all
+// the same; only a point busy without a medium there is not usable.
 MountOutcome mountOn(const std::string &device, const char *mountPoint, std::string *error)
 {
     makeFolder(QString::fromLatin1(mountPoint));
@@ -62,7 +66,7 @@ MountOutcome mountOn(const std::string &device, const char *mountPoint, std::str
     if (errno == EBUSY) {
         printf("Mountpoint busy");
         fflush(stdout);
-        return MountOutcome::Busy;
+        return mediumMountedAt(mountPoint) ? MountOutcome::AlreadyMounted : MountOutcome::Busy;
     }
     *error = strerror(errno);
     printf("Mount error: %s", error->c_str());
@@ -150,6 +154,10 @@ void mountUsbStick(const std::string &device)
         usbMount = true;
         qDebug() << "MAIN -> USB Montata!!!!";
         break;
+    case MountOutcome::AlreadyMounted:
+        usbMount = true;
+        qDebug() << "MAIN -> USB gia' montata";
+        break;
     case MountOutcome::Busy:
         qDebug() << "MAIN -> USB montaggio occupato";
         break;
@@ -164,7 +172,8 @@ void mountMemoryCard(const std::string &device)
     if (device.empty())
         return;
     std::string error;
-    if (mountOn(device, "/mnt/mmc-memory", &error) != MountOutcome::Mounted)
+    const MountOutcome outcome = mountOn(device, "/mnt/mmc-memory", &error);
+    if (outcome != MountOutcome::Mounted && outcome != MountOutcome::AlreadyMounted)
         return;
     for (const char *folder : {"/mnt/mmc-memory/tutorials", "/mnt/mmc-memory/recipes", "/mnt/mmc-memory/recipes/milling",
                                "/mnt/mmc-memory/recipes/whipping", "/mnt/mmc-memory/recipes/cutting"})

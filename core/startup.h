@@ -18,9 +18,11 @@ void loadIdentity();
 std::string findUsbDevice();
 std::string findCardDevice();
 
-// Step 6: mounts the stick on "/mnt/usb-memory"; sets usbMount on success.
+// Step 6: mounts the stick on "/mnt/usb-memory"; sets usbMount on success, and
+// when the mount point is busy because a medium is mounted there already.
 void mountUsbStick(const std::string &device);
-// Step 7: mounts the card on "/mnt/mmc-memory" and makes its folders; sets mmcMount.
+// Step 7: mounts the card on "/mnt/mmc-memory" and makes its folders; sets
+// mmcMount, also for a card already mounted there.
 void mountMemoryCard(const std::string &device);
 // Steps 5 to 7 together.
 void mountRemovableMedia();

@@ -3,6 +3,7 @@
 #include "targetroot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
@@ -31,8 +32,8 @@ int mountMedium(const char *device, const char *mountPoint, const char *fsType, 
     if (pointInfo.isSymLink()) {
         const QFileInfo shown(pointInfo.symLinkTarget());
         if (shown.exists()) {
-            if (shown.canonicalFilePath() == devCanonical)
-                return 0; // already shows this medium
+            // Shows a medium already, this one or another: as the board's
+            // mount(2) for a point that is mounted, the place is taken.
             errno = EBUSY;
             return -1;
         }
@@ -59,4 +60,70 @@ int mountMedium(const char *device, const char *mountPoint, const char *fsType, 
     if (symlink(QFile::encodeName(link).constData(), QFile::encodeName(point).constData()) != 0)
         return -1;
     return 0;
+}
+
+namespace
+{
+// A path field of the mount table with its octal escapes ("\040" for a blank,
+// "\011", "\012", "\134") turned back into their bytes.
+QByteArray unescapedField(const QByteArray &field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (int i = 0; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c == '\\' && i + 3 < field.size()) {
+            const QByteArray digits = field.mid(i + 1, 3);
+            bool ok = true;
+            for (char d : digits)
+                ok = ok && d >= '0' && d <= '7';
+            if (ok) {
+                out.append(char(digits.toInt(nullptr, 8)));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+QByteArray withoutTrailingSlash(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+} // namespace
+
+bool mountTableLists(const QByteArray &table, const QByteArray &mountPoint)
+{
+    const QByteArray wanted = withoutTrailingSlash(mountPoint);
+    for (const QByteArray &line : table.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        if (withoutTrailingSlash(unescapedField(fields.at(1))) == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool mediumMountedAt(const char *mountPoint)
+{
+    if (targetRoot().isEmpty()) {
+        // The kernel's table: read whole, it is generated as it is read.
+        QFile table(QStringLiteral("/proc/mounts"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        return mountTableLists(table.readAll(), QByteArray(mountPoint));
+    }
+    const QString point = targetPath(QString::fromLocal8Bit(mountPoint));
+    const QFileInfo pointInfo(point);
+    if (pointInfo.isSymLink()) {
+        const QFileInfo shown(pointInfo.symLinkTarget());
+        return shown.exists() && shown.isDir();
+    }
+    return pointInfo.isDir() &&
+           !QDir(point).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
 }

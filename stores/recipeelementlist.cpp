@@ -52,9 +52,26 @@ QString RecipeElementList::defaultFilePath() const
     return "/home/root/recipes/" + workingType + "/recipes_default.list";
 }
 
+bool RecipeElementList::idHasFiles(quint32 code) const
+{
+    const QString id = codeText(code);
+    for (const QString &folder : {QString("/home/root/recipes/"), QString("/mnt/mmc-memory/recipes/")})
+        for (const char *ending : {".seq", ".default.seq"}) {
+            const QFileInfo file(targetPath(folder + workingType + "/" + id + ending));
+            if (file.exists() || file.isSymLink())
+                return true;
+        }
+    return false;
+}
+
 bool RecipeElementList::insertInto(Half &half, bool factoryHalf, const QString &name, const QString &userText)
 {
     const quint32 limit = factoryHalf ? LAST_FACTORY_CODE : 0xFFFFFFFFu;
+    // An id whose record or ingredient file is there already (a leftover of a
+    // lost index, or on a card that was written elsewhere) is passed over: a
+    // new recipe never takes over another's files.
+    while (half.lastCode < limit && idHasFiles(half.lastCode + 1))
+        ++half.lastCode;
     if (half.lastCode >= limit) {
         qDebug() << "RecipeElementList" << workingType << ": nessun codice libero, ricetta" << name << "rifiutata";
         return false;
@@ -371,8 +388,10 @@ private:
 };
 } // namespace
 
-bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf, Half *half)
+bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf, Half *half, bool *counterBehind)
 {
+    if (counterBehind)
+        *counterBehind = false;
     if (!FormScan(bytes).half())
         return false;
     QDataStream in(bytes);
@@ -390,19 +409,45 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
     const int dropped = dropForeignEntries(read, factoryHalf);
     if (dropped > 0)
         qDebug() << "RecipeElementList: scartate" << dropped << "voci di id mai assegnati";
+    // Every id the half lists was handed out by its counter: a counter below
+    // them is damaged (a lost write, a flipped bit), not the entries. The
+    // counter goes up to them and every entry stays.
+    const quint32 highest = highestListedId(read);
+    if (highest > quint32(last) && highest > read.lastCode) {
+        qDebug() << "RecipeElementList: contatore" << quint32(last) << "sotto gli id elencati, fino a" << highest;
+        if (counterBehind)
+            *counterBehind = true;
+    }
+    read.lastCode = qMax(read.lastCode, highest);
     *half = read;
     return true;
 }
 
+quint32 RecipeElementList::highestListedId(const Half &half)
+{
+    quint32 highest = 0;
+    for (const QMultiMap<quint32, quint32> *journal : {&half.updateList, &half.deleteList})
+        for (quint32 code : *journal)
+            highest = qMax(highest, code);
+    for (const QMap<quint32, quint32> *reverse : {&half.updateListReverse, &half.deleteListReverse})
+        if (!reverse->isEmpty())
+            highest = qMax(highest, reverse->lastKey());
+    for (auto it = half.userUpdateList.constBegin(); it != half.userUpdateList.constEnd(); ++it)
+        highest = qMax(highest, it.key());
+    for (quint32 code : half.recipeNameList)
+        highest = qMax(highest, code);
+    if (!half.recipeNameListReverse.isEmpty())
+        highest = qMax(highest, half.recipeNameListReverse.lastKey());
+    return highest;
+}
+
 int RecipeElementList::dropForeignEntries(Half &half, bool factoryHalf)
 {
-    // An id the half never handed out: one of the other half, 0 (what a
-    // lookup of an unknown name gives) or one above the counter (what a lookup
-    // of an unknown id enters). A name entry with an empty name is a lookup's
-    // too. The rest of the half is kept.
-    const quint32 counter = half.lastCode;
-    auto foreign = [factoryHalf, counter](quint32 code) {
-        return code > counter || (factoryHalf ? (code < 1 || code > LAST_FACTORY_CODE) : code <= LAST_FACTORY_CODE);
+    // An id the half never handed out: one of the other half, or 0 (what a
+    // lookup of an unknown name gives). A name entry with an empty name is a
+    // lookup's too (a lookup of an unknown id). The rest of the half is kept.
+    auto foreign = [factoryHalf](quint32 code) {
+        return factoryHalf ? (code < 1 || code > LAST_FACTORY_CODE) : code <= LAST_FACTORY_CODE;
     };
     int dropped = 0;
     auto dropKeys = [&](auto &map) {
@@ -459,12 +504,7 @@ quint32 RecipeElementList::highestRecordId(bool factoryHalf) const
 
 void RecipeElementList::raiseCounter(Half &half, bool factoryHalf)
 {
-    quint32 highest = highestRecordId(factoryHalf);
-    for (quint32 code : half.recipeNameListReverse.keys() + half.updateListReverse.keys() +
-                            half.deleteListReverse.keys() + half.userUpdateList.keys())
-        highest = qMax(highest, code);
-    for (quint32 code : half.recipeNameList)
-        highest = qMax(highest, code);
+    const quint32 highest = qMax(highestRecordId(factoryHalf), highestListedId(half));
     if (highest > half.lastCode) {
         qDebug() << "RecipeElementList" << workingType << ": contatore" << (factoryHalf ? "fabbrica" : "utente")
                  << "portato da" << half.lastCode << "a" << highest;
@@ -526,7 +566,8 @@ bool RecipeElementList::Load()
     } halves[] = {{userFilePath(), &user, false}, {defaultFilePath(), &factory, true}};
     for (const auto &h : halves) {
         QByteArray stored;
-        if (readStoreFile(h.file, &stored) && !halfFromBytes(stored, h.factoryHalf, h.half)) {
+        bool counterBehind = false;
+        if (readStoreFile(h.file, &stored) && !halfFromBytes(stored, h.factoryHalf, h.half, &counterBehind)) {
             // Kept aside, so that the next save does not write over it unread.
             qDebug() << "RecipeElementList: file danneggiato, indice invariato:" << h.file;
             keepDamagedStore(h.file);
@@ -534,6 +575,13 @@ bool RecipeElementList::Load()
         }
         // Whatever the file held, no id of a record in the folder is handed out again.
         raiseCounter(*h.half, h.factoryHalf);
+        if (counterBehind) {
+            // Its entries are all in the index: the file as it was goes aside,
+            // and the index is written again whole with the counter that holds.
+            ok = false;
+            if (!keepDamagedStore(h.file).isEmpty() && !writeFileReplacing(h.file, halfToBytes(*h.half)))
+                qDebug() << "RecipeElementList: indice non riscritto:" << h.file;
+        }
     }
     mergeList();
     return ok;

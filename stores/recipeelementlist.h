@@ -69,6 +69,9 @@ public:
     // (keepDamagedStore) and the result is false. Either way each counter is
     // raised to the highest id its half holds and to the highest id of the
     // record files in the type directory, so no new recipe lands on a file.
+    // A file whose counter stood below the ids it lists is read whole, moved
+    // aside as well (the result is false) and written again with the raised
+    // counter.
     bool Load();
 
     QString getWorkingType() const { return workingType; }
@@ -92,11 +95,13 @@ public:
     };
     // Stream forms of one half. The reader returns false (leaving `half` as it
     // was) for a form it cannot read; of a readable form it drops the entries
-    // the half never handed out (ids of the other half, 0, ids above the
-    // counter, empty names, as lookups of unknown keys leave them) and keeps
-    // the rest.
+    // the half never handed out (ids of the other half, 0, empty names, as
+    // lookups of unknown keys leave them) and keeps the rest, its counter
+    // raised to the highest id the half lists. counterBehind (when given) tells
+    // whether the stored counter was below those ids: the file is damaged,
+    // though all its entries were read.
     static QByteArray halfToBytes(const Half &half);
-    static bool halfFromBytes(const QByteArray &bytes, bool factory, Half *half);
+    static bool halfFromBytes(const QByteArray &bytes, bool factory, Half *half, bool *counterBehind = nullptr);
 
 private:
     static bool isUserCode(quint32 code) { return code > LAST_FACTORY_CODE; }
@@ -108,6 +113,10 @@ private:
     bool saveHalf(Half &half, bool factoryHalf, const QString &file);
     void readBack(Half &half, bool factoryHalf, const QString &file);
     static int dropForeignEntries(Half &half, bool factoryHalf);
+    static quint32 highestListedId(const Half &half);
+    // Whether a record file or an ingredient file of the id (user or factory
+    // form) is in the type's folder or on the card.
+    bool idHasFiles(quint32 code) const;
     quint32 highestRecordId(bool factoryHalf) const;
     void raiseCounter(Half &half, bool factoryHalf);
     static void listSince(const QMultiMap<quint32, quint32> &journal, quint32 date, std::vector<quint32> *out);

@@ -71,6 +71,9 @@ std::string decimalComma(double v)
     return QString::number(v, 'f', 6).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString();
 }
 
+// The two lists of the ingredient file form; false for a form that cannot be
+// read. Either list may be left out.
+bool readIngredientLists(const QByteArray &bytes, QList<QString> *names, QList<QString> *quantities);
 } // namespace
 
 WorkSettings::WorkSettings()
@@ -696,7 +699,16 @@ bool WorkSettings::SaveExtention(QString user)
     out.setVersion(QDataStream::Qt_5_6);
     out << ingredientList << qtyList;
     QByteArray old;
-    const bool hadFile = !file.isEmpty() && readWholeFile(file, &old);
+    const bool present = !file.isEmpty() && isRegularStoreFile(file);
+    const bool hadFile = present && readWholeFile(file, &old);
+    if (present && (!hadFile || !readIngredientLists(old, nullptr, nullptr))) {
+        // The list the change was made on is not what the file holds: the file
+        // goes aside whole and the change is refused.
+        qDebug() << "WorkSettings: file ingredienti illeggibile, modifica rifiutata:" << file;
+        keepDamagedStore(file);
+        showSaveError(QObject::tr("Recipe Dettails Saving Error."));
+        return false;
+    }
     if (file.isEmpty() || !writeFileReplacing(file, bytes)) {
         qDebug() << "WorkSettings: salvataggio ingredienti fallito" << (file.isEmpty() ? filename : file);
         showSaveError(QObject::tr("Recipe Dettails Saving Error."));
@@ -768,14 +780,26 @@ bool readStringList(QDataStream &in, QList<QString> *out)
     }
     return true;
 }
-} // namespace
 
-bool WorkSettings::ingredientsFromBytes(const QByteArray &bytes)
+bool readIngredientLists(const QByteArray &bytes, QList<QString> *namesOut, QList<QString> *quantitiesOut)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_5_6);
     QList<QString> names, quantities;
     if (!readStringList(in, &names) || !readStringList(in, &quantities) || !in.atEnd())
+        return false;
+    if (namesOut)
+        *namesOut = names;
+    if (quantitiesOut)
+        *quantitiesOut = quantities;
+    return true;
+}
+} // namespace
+
+bool WorkSettings::ingredientsFromBytes(const QByteArray &bytes)
+{
+    QList<QString> names, quantities;
+    if (!readIngredientLists(bytes, &names, &quantities))
         return false;
     if (names.size() > MAX_INGREDIENTS || quantities.size() > MAX_INGREDIENTS)
         qDebug() << "WorkSettings: troppi ingredienti, tenuti i primi" << MAX_INGREDIENTS;

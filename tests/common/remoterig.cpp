@@ -13,10 +13,30 @@
 #include <QThread>
 #include <sys/socket.h>
 
-RemoteRig::RemoteRig()
+RemoteRig::RemoteRig(Card card)
 {
-    testRoot.mkdir("/dev/mmcblk0p1");
-    mountMemoryCard("/dev/mmcblk0p1");
+    mmcMount = false;
+    const char *const cardFolders[] = {"/recipes/milling", "/recipes/whipping", "/recipes/cutting", "/tutorials"};
+    switch (card) {
+    case Card::Fresh:
+        testRoot.mkdir("/dev/mmcblk0p1");
+        break;
+    case Card::AlreadyMounted:
+        testRoot.mkdir("/dev/mmcblk0p1");
+        mountMemoryCard("/dev/mmcblk0p1");
+        mmcMount = false; // that run ended
+        break;
+    case Card::FoldersInPlace:
+        testRoot.mkdir("/dev/mmcblk0p1");
+        for (const char *folder : cardFolders)
+            testRoot.mkdir(QString("/mnt/mmc-memory") + folder);
+        break;
+    case Card::Missing:
+        for (const char *folder : cardFolders)
+            testRoot.mkdir(QString("/mnt/mmc-memory") + folder);
+        break;
+    }
+    mountMemoryCard(findCardDevice());
     createWorkFolders();
     initRecipeIndexes();
     glassList = new GlassElementsList();

@@ -2,7 +2,7 @@
 #define REMOTERIG_H
 
 // The remote command server as the machine runs it, for tests and benchmarks:
-// a fresh target root with the memory card's stand-in mounted, the recipe
+// a fresh target root with the memory card's stand-in mounted (as chosen), the recipe
 // indexes and the glass store built on it, the stores' clock in the test's
 // hands, the wireless link up and the server's thread listening on a free
 // port of 127.0.0.1.
@@ -22,7 +22,15 @@ class RemoteRig
 public:
     static constexpr time_t T0 = 1700000000;
 
-    RemoteRig();
+    // The memory card as start-up finds it.
+    enum class Card {
+        Fresh,          // mounted by this start
+        AlreadyMounted, // mounted by an earlier run of the program, never unmounted
+        FoldersInPlace, // its folders already at the mount point ("Mountpoint busy")
+        Missing,        // no card; the board's own folders under the mount point
+    };
+
+    explicit RemoteRig(Card card = Card::Fresh);
     ~RemoteRig();
 
     const TestRoot &root() const { return testRoot; }

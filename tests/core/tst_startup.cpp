@@ -1,16 +1,19 @@
 #include "accesscodes.h"
 #include "defaultsettings.h"
 #include "linkrig.h"
+#include "mount.h"
 #include "protocolconversion.h"
 #include "serialthreadcomunication.h"
 #include "startup.h"
 #include "storedfiles.h"
 #include "testroot.h"
 #include "usersettings.h"
+#include "utils.h"
 #include "vars.h"
 #include "worksettings.h"
 
 #include <QtTest>
+#include <cerrno>
 #include <ctime>
 #include <unistd.h>
 
@@ -40,7 +43,12 @@ private slots:
     void markersNeedMountedStick();
     void usbMountOutcomes_data();
     void usbMountOutcomes();
+    void mountStandInOutcomes_data();
+    void mountStandInOutcomes();
+    void mountTable_data();
+    void mountTable();
     void stickDeviceOrder();
+    void memoryCard_data();
     void memoryCard();
     void oneShotScript();
     void textFiles();
@@ -127,19 +135,24 @@ void TestStartup::usbMountOutcomes_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<bool>("mounted");
-    QTest::newRow("no stick") << "none" << false;
-    QTest::newRow("stick") << "dir" << true;
-    QTest::newRow("stick, mount point left from last run") << "stale-same" << true;
-    QTest::newRow("stick, dangling link from a moved root") << "dangling" << true;
-    QTest::newRow("busy: mount point shows another medium") << "busy-link" << false;
-    QTest::newRow("busy: mount point not empty") << "busy-dir" << false;
-    QTest::newRow("error: not a medium") << "file" << false;
+    QTest::addColumn<bool>("service");
+    QTest::newRow("no stick") << "none" << false << false;
+    QTest::newRow("stick") << "dir" << true << true;
+    // A program restarted without a reboot: the stick it mounted is still there.
+    QTest::newRow("stick, already mounted by the last run") << "stale-same" << true << true;
+    QTest::newRow("stick, dangling link from a moved root") << "dangling" << true << true;
+    // Busy, with a medium at the mount point: that medium is what the panel uses.
+    QTest::newRow("busy: mount point shows another medium") << "busy-link" << true << false;
+    QTest::newRow("busy: mount point not empty") << "busy-dir" << true << false;
+    QTest::newRow("busy: another medium with a marker") << "busy-link-marker" << true << true;
+    QTest::newRow("error: not a medium") << "file" << false << false;
 }
 
 void TestStartup::usbMountOutcomes()
 {
     QFETCH(QString, setup);
     QFETCH(bool, mounted);
+    QFETCH(bool, service);
     TestRoot root;
     root.write("/dev/sda1/service", ACCESS_CODE_SERVICE);
     root.mkdir("/mnt");
@@ -150,8 +163,10 @@ void TestStartup::usbMountOutcomes()
         QVERIFY(symlink(root.path("/dev/sda1").toLocal8Bit().constData(), point.constData()) == 0);
     } else if (setup == "dangling") {
         QVERIFY(symlink("/nonexistent/old-root/dev/sda1", point.constData()) == 0);
-    } else if (setup == "busy-link") {
+    } else if (setup.startsWith("busy-link")) {
         root.mkdir("/dev/other");
+        if (setup == "busy-link-marker")
+            root.write("/dev/other/service.txt", ACCESS_CODE_SERVICE);
         QVERIFY(symlink(root.path("/dev/other").toLocal8Bit().constData(), point.constData()) == 0);
     } else if (setup == "busy-dir") {
         root.write("/mnt/usb-memory/something", "x");
@@ -163,9 +178,102 @@ void TestStartup::usbMountOutcomes()
     mountUsbStick(findUsbDevice());
     QCOMPARE(bool(usbMount), mounted);
     readAccessMarkers();
-    QCOMPARE(bool(serviceEnable), mounted); // markers are read only from a mounted stick
-    if (mounted)
+    QCOMPARE(bool(serviceEnable), service); // markers are read only from a mounted stick
+    if (setup == "dir" || setup == "stale-same" || setup == "dangling")
         QCOMPARE(root.read("/mnt/usb-memory/service"), QByteArray(ACCESS_CODE_SERVICE));
+    // An export reaches the medium exactly when one is mounted.
+    QCOMPARE(writeFileReplacing("/mnt/usb-memory/export.csv", "1;2\n"), mounted);
+    QCOMPARE(root.exists("/mnt/usb-memory/export.csv"), mounted);
+}
+
+// The stand-in of mount(2) answers as the board does, and what it shows at the
+// mount point is what the mount table lists.
+void TestStartup::mountStandInOutcomes_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("mediumBefore");
+    QTest::addColumn<bool>("mediumAfter");
+    QTest::newRow("fresh mount point") << "fresh" << 0 << 0 << false << true;
+    QTest::newRow("mount point made, empty") << "empty-dir" << 0 << 0 << false << true;
+    QTest::newRow("already shows this medium") << "same" << -1 << EBUSY << true << true;
+    QTest::newRow("shows another medium") << "other" << -1 << EBUSY << true << true;
+    QTest::newRow("holds files") << "files" << -1 << EBUSY << true << true;
+    QTest::newRow("link left by a moved root") << "dangling" << 0 << 0 << false << true;
+    QTest::newRow("no device") << "no-device" << -1 << ENOENT << false << false;
+    QTest::newRow("device not a medium") << "device-file" << -1 << EINVAL << false << false;
+    QTest::newRow("mount point a file") << "point-file" << -1 << ENOTDIR << false << false;
+}
+
+void TestStartup::mountStandInOutcomes()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, result);
+    QFETCH(int, error);
+    QFETCH(bool, mediumBefore);
+    QFETCH(bool, mediumAfter);
+    TestRoot root;
+    root.write("/dev/mmcblk0p1/recipes/milling/10000.seq", "card");
+    root.mkdir("/mnt");
+    const QByteArray point = root.path("/mnt/mmc-memory").toLocal8Bit();
+    if (setup == "empty-dir")
+        root.mkdir("/mnt/mmc-memory");
+    else if (setup == "same")
+        QCOMPARE(symlink(root.path("/dev/mmcblk0p1").toLocal8Bit().constData(), point.constData()), 0);
+    else if (setup == "other")
+        QCOMPARE(symlink(root.path("/dev").toLocal8Bit().constData(), point.constData()), 0);
+    else if (setup == "files")
+        root.write("/mnt/mmc-memory/recipes/milling/10000.seq", "card");
+    else if (setup == "dangling")
+        QCOMPARE(symlink("/nonexistent/dev/mmcblk0p1", point.constData()), 0);
+    else if (setup == "no-device")
+        QVERIFY(QDir(root.path("/dev/mmcblk0p1")).removeRecursively());
+    else if (setup == "device-file")
+        QVERIFY(QDir(root.path("/dev/mmcblk0p1")).removeRecursively() && root.write("/dev/mmcblk0p1", "raw"));
+    else if (setup == "point-file")
+        root.write("/mnt/mmc-memory", "not a folder");
+    QCOMPARE(mediumMountedAt("/mnt/mmc-memory"), mediumBefore);
+    errno = 0;
+    QCOMPARE(mountMedium("/dev/mmcblk0p1", "/mnt/mmc-memory", "vfat", 0), result);
+    if (result != 0)
+        QCOMPARE(errno, error);
+    QCOMPARE(mediumMountedAt("/mnt/mmc-memory"), mediumAfter);
+    if (result == 0) {
+        QCOMPARE(root.read("/mnt/mmc-memory/recipes/milling/10000.seq"), QByteArray("card"));
+        // mounted once, the same mount again is busy
+        QCOMPARE(mountMedium("/dev/mmcblk0p1", "/mnt/mmc-memory", "vfat", 0), -1);
+        QCOMPARE(errno, EBUSY);
+    }
+}
+
+void TestStartup::mountTable_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("point");
+    QTest::addColumn<bool>("listed");
+    const QByteArray board = "/dev/root / ext4 rw,relatime 0 0\n"
+                             "proc /proc proc rw,nosuid,nodev,noexec,relatime 0 0\n"
+                             "/dev/mmcblk0p1 /mnt/mmc-memory vfat rw,noatime,fmask=0022 0 0\n";
+    QTest::newRow("card listed") << board << QByteArray("/mnt/mmc-memory") << true;
+    QTest::newRow("card listed, point with a slash") << board << QByteArray("/mnt/mmc-memory/") << true;
+    QTest::newRow("stick not listed") << board << QByteArray("/mnt/usb-memory") << false;
+    QTest::newRow("a longer point is another point") << board << QByteArray("/mnt/mmc") << false;
+    QTest::newRow("a device of that name is no mount point")
+        << QByteArray("/mnt/usb-memory /media vfat rw 0 0\n") << QByteArray("/mnt/usb-memory") << false;
+    QTest::newRow("escaped blank") << QByteArray("/dev/sda1 /mnt/usb\\040memory vfat rw 0 0\n")
+                                   << QByteArray("/mnt/usb memory") << true;
+    QTest::newRow("last line without its line end") << QByteArray("/dev/sda1 /mnt/usb-memory vfat rw 0 0")
+                                                    << QByteArray("/mnt/usb-memory") << true;
+    QTest::newRow("empty table") << QByteArray() << QByteArray("/mnt/mmc-memory") << false;
+}
+
+void TestStartup::mountTable()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, point);
+    QFETCH(bool, listed);
+    QCOMPARE(mountTableLists(table, point), listed);
 }
 
 void TestStartup::stickDeviceOrder()
@@ -182,29 +290,70 @@ void TestStartup::stickDeviceOrder()
     QCOMPARE(findUsbDevice(), std::string("/dev/sda1"));
 }
 
+void TestStartup::memoryCard_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("mounted");
+    QTest::newRow("fresh mount") << "fresh" << true;
+    // A program restarted without a reboot: the card is still mounted there.
+    QTest::newRow("already mounted by the last run") << "already" << true;
+    QTest::newRow("card folders already at the mount point") << "folders" << true;
+    QTest::newRow("no card") << "missing" << false;
+    QTest::newRow("no card, folders left under the mount point") << "missing-folders" << false;
+    QTest::newRow("device not a medium") << "not-medium" << false;
+}
+
 void TestStartup::memoryCard()
 {
-    {
-        TestRoot root;
-        QCOMPARE(findCardDevice(), std::string());
+    QFETCH(QString, setup);
+    QFETCH(bool, mounted);
+    TestRoot root;
+    QCOMPARE(findCardDevice(), std::string());
+    const char *const tutorial = "/tutorials/inglese_en/a.gif";
+    if (setup != "missing" && setup != "missing-folders") {
         root.mkdir("/dev/mmcblk0p1");
+        root.write(QString("/dev/mmcblk0p1") + tutorial, "gif");
+    }
+    if (setup == "already") {
+        root.write("/dev/mmcblk0p1/recipes/milling/10000.seq", "ingredients");
         mountRemovableMedia();
         QVERIFY(mmcMount);
-        QVERIFY(!usbMount);
-        for (const char *folder : {"tutorials", "recipes", "recipes/milling", "recipes/whipping", "recipes/cutting"}) {
-            QVERIFY2(root.exists(QString("/mnt/mmc-memory/") + folder), folder);
-            QVERIFY(root.exists(QString("/dev/mmcblk0p1/") + folder));
-        }
-        QCOMPARE(QFileInfo(root.path("/mnt/mmc-memory/recipes")).permissions() & QFile::WriteGroup,
-                 QFile::WriteGroup);
+        mmcMount = false; // the program ends; nothing unmounts
+    } else if (setup == "folders") {
+        root.write(QString("/mnt/mmc-memory") + tutorial, "gif");
+        root.write("/mnt/mmc-memory/recipes/milling/10000.seq", "ingredients");
+    } else if (setup == "missing-folders") {
+        root.write("/mnt/mmc-memory/recipes/milling/10000.seq", "flash");
+    } else if (setup == "not-medium") {
+        QVERIFY(QDir(root.path("/dev/mmcblk0p1")).removeRecursively());
+        root.write("/dev/mmcblk0p1", "raw");
     }
-    mmcMount = false;
-    TestRoot busy;
-    busy.mkdir("/dev/mmcblk0p1");
-    busy.write("/mnt/mmc-memory/x", "y");
     mountRemovableMedia();
-    QVERIFY(!mmcMount);
-    QVERIFY(!busy.exists("/mnt/mmc-memory/tutorials"));
+    QCOMPARE(bool(mmcMount), mounted);
+    QVERIFY(!usbMount);
+    const QString ingredients = "/mnt/mmc-memory/recipes/milling/10001.seq";
+    if (mounted) {
+        for (const char *folder : {"tutorials", "recipes", "recipes/milling", "recipes/whipping", "recipes/cutting"})
+            QVERIFY2(root.exists(QString("/mnt/mmc-memory/") + folder), folder);
+        QCOMPARE(root.read(QString("/mnt/mmc-memory") + tutorial), QByteArray("gif"));
+        if (setup != "folders") {
+            QVERIFY(root.exists("/dev/mmcblk0p1/recipes/cutting")); // on the card itself
+            QCOMPARE(QFileInfo(root.path("/mnt/mmc-memory/recipes")).permissions() & QFile::WriteGroup,
+                     QFile::WriteGroup);
+        }
+        if (setup != "fresh")
+            QCOMPARE(root.read("/mnt/mmc-memory/recipes/milling/10000.seq"), QByteArray("ingredients"));
+        // An ingredient file is written to the card.
+        QVERIFY(writeFileReplacing(ingredients, "list"));
+        QCOMPARE(root.read(ingredients), QByteArray("list"));
+    } else {
+        // Under a mount point without a card nothing is written, nor made.
+        QVERIFY(!root.exists("/mnt/mmc-memory/tutorials"));
+        QVERIFY(!writeFileReplacing(ingredients, "list"));
+        QVERIFY(!root.exists(ingredients));
+        if (setup == "missing-folders")
+            QCOMPARE(root.read("/mnt/mmc-memory/recipes/milling/10000.seq"), QByteArray("flash"));
+    }
 }
 
 void TestStartup::oneShotScript()

@@ -10,6 +10,7 @@
 #include "remoteclient.h"
 #include "remoterig.h"
 #include "remotestart.h"
+#include "storedfiles.h"
 #include "vars.h"
 #include "worksettings.h"
 
@@ -98,7 +99,18 @@ WorkSettings storedRecipe(uint8_t type, uint32_t code)
     r.Load("");
     return r;
 }
+// The ingredient file form of two lists.
+QByteArray ingredientFile(const QList<QString> &names, const QList<QString> &quantities)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << names << quantities;
+    return bytes;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(RemoteRig::Card)
 
 class TestRemoteStores : public QObject
 {
@@ -109,7 +121,14 @@ private slots:
 
     void glassesInStep();
     void recipesInStep();
+    void ingredientsInStep_data();
     void ingredientsInStep();
+    void ingredientChangesNeedTheCard_data();
+    void ingredientChangesNeedTheCard();
+    void unreadableIngredientFileIsKeptAside_data();
+    void unreadableIngredientFileIsKeptAside();
+    void newRecipePassesOverLeftoverIngredients();
+    void indexWithALaggingCounterKeepsItsRecipes();
     void changeQueriesByType();
     void textsAreUtf8BothWays();
 
@@ -130,6 +149,7 @@ private slots:
     void factoryRecipesAreReadFromTheirFactoryFile();
 
 private:
+    void restartWith(RemoteRig::Card card);
     QByteArray ask(const RemoteMessage &m);
     Stamps done(const RemoteMessage &m, uint8_t command);
     std::unique_ptr<RemoteRig> rig;
@@ -148,6 +168,17 @@ void TestRemoteStores::cleanup()
 {
     client.reset();
     rig.reset();
+}
+
+// A fresh rig whose start-up found the card as told.
+void TestRemoteStores::restartWith(RemoteRig::Card card)
+{
+    client.reset();
+    rig.reset();
+    rig.reset(new RemoteRig(card));
+    QVERIFY(rig->startServer());
+    client.reset(new RemoteClient);
+    QVERIFY(client->connectTo(rig->port()));
 }
 
 QByteArray TestRemoteStores::ask(const RemoteMessage &m)
@@ -322,8 +353,21 @@ void TestRemoteStores::recipesInStep()
     QCOMPARE(ask(RemoteMessage(0x81)), hex("81 7F") + u32(T0 + 120));
 }
 
+void TestRemoteStores::ingredientsInStep_data()
+{
+    QTest::addColumn<RemoteRig::Card>("card");
+    QTest::newRow("card mounted at start-up") << RemoteRig::Card::Fresh;
+    // A program restarted without a reboot: mounting answers busy, the card is there.
+    QTest::newRow("card already mounted by the last run") << RemoteRig::Card::AlreadyMounted;
+    QTest::newRow("card folders already at the mount point") << RemoteRig::Card::FoldersInPlace;
+}
+
 void TestRemoteStores::ingredientsInStep()
 {
+    QFETCH(RemoteRig::Card, card);
+    if (card != RemoteRig::Card::Fresh)
+        restartWith(card);
+    QVERIFY(mmcMount);
     QCOMPARE(done(createRecipe("Sorbetto", 3, 0), 0x08).own, 10000u);
     uint32_t stamp = 0;
     for (int i = 0; i < 25; ++i) {
@@ -373,6 +417,188 @@ void TestRemoteStores::ingredientsInStep()
                                    RemoteMessage(0x0F).u32(10001).u8(3).str("a").str("b").u8(0).u32(T0 + 52).str("u"),
                                    RemoteMessage(0x10).u32(10001).u8(3).u32(0).str("u")})
         QCOMPARE(ask(m), QByteArray(1, m.data[0]) + hex("70 01"));
+
+    // The list is on the medium mounted at the mount point.
+    const QString medium = card == RemoteRig::Card::FoldersInPlace ? "/mnt/mmc-memory" : "/dev/mmcblk0p1";
+    QCOMPARE(rig->root().read(medium + "/recipes/whipping/10000.seq"), ingredientFile({}, {}));
+}
+
+// Every ingredient change reaches the card whichever way start-up found it
+// mounted; without a card none is written, not even on the board's own folders
+// under the mount point.
+void TestRemoteStores::ingredientChangesNeedTheCard_data()
+{
+    QTest::addColumn<RemoteRig::Card>("card");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("card mounted at start-up") << RemoteRig::Card::Fresh << true;
+    QTest::newRow("card already mounted by the last run") << RemoteRig::Card::AlreadyMounted << true;
+    QTest::newRow("card folders already at the mount point") << RemoteRig::Card::FoldersInPlace << true;
+    QTest::newRow("no card") << RemoteRig::Card::Missing << false;
+}
+
+void TestRemoteStores::ingredientChangesNeedTheCard()
+{
+    QFETCH(RemoteRig::Card, card);
+    QFETCH(bool, written);
+    restartWith(card);
+    QCOMPARE(bool(mmcMount), written);
+    QCOMPARE(done(createRecipe("Pesto", 1, 0), 0x08).own, 10000u);
+    const auto before = rig->root().files("/mnt");
+    const QByteArray answer = written ? hex("7F") : hex("70 FE");
+    const uint32_t t = uint32_t(T0);
+    const struct {
+        RemoteMessage request;
+        uint32_t stamp; // of the recipe once the change is done
+    } changes[] = {
+        {addIngredient(10000, 1, "basil", "50 g"), t + 1},
+        {addIngredient(10000, 1, "salt", "1 g"), t + 2},
+        {RemoteMessage(0x0F).u32(10000).u8(1).str("pine nuts").str("30 g").u8(1).u32(t + 2).str("bea"), t + 3},
+        {RemoteMessage(0x0E).u32(10000).u8(1).u8(0).u32(t + 3).str("bea"), t + 4},
+        {RemoteMessage(0x10).u32(10000).u8(1).u32(t + 4).str("bea"), t + 5},
+    };
+    for (const auto &c : changes) {
+        rig->setClock(time_t(c.stamp));
+        const QByteArray reply = ask(c.request);
+        QCOMPARE(reply.mid(1, answer.size()), answer);
+        if (!written)
+            break; // the stamps the next ones send are not the recipe's
+        QCOMPARE(recipesMillingList->getRecipeUpdate(10000u), c.stamp);
+        if (c.request.data.at(0) == char(0x0E))
+            QCOMPARE(rig->root().read("/mnt/mmc-memory/recipes/milling/10000.seq"),
+                     ingredientFile({"pine nuts"}, {"30 g"}));
+    }
+    if (written) {
+        QCOMPARE(rig->root().read("/mnt/mmc-memory/recipes/milling/10000.seq"), ingredientFile({}, {}));
+    } else {
+        QCOMPARE(rig->root().files("/mnt"), before);
+        QCOMPARE(recipesMillingList->getRecipeUpdate(10000u), t);
+    }
+}
+
+// A recipe's ingredient file that cannot be read reads as an empty list; a
+// change that would write over it is refused, and the file goes aside whole.
+void TestRemoteStores::unreadableIngredientFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<bool>("keptAside");
+    const QByteArray good = ingredientFile({"basil", "salt"}, {"50 g", "1 g"});
+    const QList<QPair<const char *, QByteArray>> damaged = {
+        {"last bytes cut", good.left(good.size() - 3)},
+        {"one byte cut", good.left(good.size() - 1)},
+        {"a count beyond the file", QByteArray::fromHex("7fffffff") + good.mid(4)},
+        {"garbage", QByteArray("not a list of ingredients")},
+        {"empty", QByteArray()},
+        {"bytes after the lists", good + "x"},
+    };
+    const uint32_t stamp = uint32_t(T0 + 1);
+    const QList<QPair<const char *, RemoteMessage>> writes = {
+        {"add", addIngredient(10000, 1, "pepper", "2 g")},
+        {"delete all", RemoteMessage(0x10).u32(10000).u8(1).u32(stamp).str("bea")},
+    };
+    for (const auto &d : damaged)
+        for (const auto &w : writes)
+            QTest::addRow("%s, %s", d.first, w.first) << d.second << w.second.data << true;
+    // Changes of an entry find none in the empty list: refused before any write.
+    const QList<QPair<const char *, RemoteMessage>> entryChanges = {
+        {"update", RemoteMessage(0x0F).u32(10000).u8(1).str("a").str("b").u8(0).u32(stamp).str("bea")},
+        {"delete one", RemoteMessage(0x0E).u32(10000).u8(1).u8(0).u32(stamp).str("bea")},
+    };
+    for (const auto &w : entryChanges)
+        QTest::addRow("last bytes cut, %s", w.first) << good.left(good.size() - 3) << w.second.data << false;
+    // the normal road
+    for (const auto &w : writes)
+        QTest::addRow("readable, %s", w.first) << good << w.second.data << false;
+}
+
+void TestRemoteStores::unreadableIngredientFileIsKeptAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, request);
+    QFETCH(bool, keptAside);
+    const QString file = "/mnt/mmc-memory/recipes/milling/10000.seq";
+    QCOMPARE(done(createRecipe("Pesto", 1, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 1);
+    QCOMPARE(done(addIngredient(10000, 1, "basil", "50 g"), 0x0D).own, uint32_t(T0 + 1));
+    QVERIFY(rig->root().write(file, content));
+    const bool readable = content == ingredientFile({"basil", "salt"}, {"50 g", "1 g"});
+    rig->setClock(T0 + 2);
+    const QByteArray reply = ask(RemoteMessage::of(request));
+    if (readable) {
+        QCOMPARE(reply.left(2), request.left(1) + hex("7F"));
+        QCOMPARE(keptCopies(rig->root(), file), QList<QByteArray>());
+        return;
+    }
+    QCOMPARE(reply, request.left(1) + hex("70 FE"));
+    QCOMPARE(recipesMillingList->getRecipeUpdate(10000u), quint32(T0 + 1));
+    QCOMPARE(keptCopies(rig->root(), file), keptAside ? QList<QByteArray>{content} : QList<QByteArray>());
+    QCOMPARE(rig->root().exists(file), !keptAside);
+    if (!keptAside) {
+        QCOMPARE(rig->root().read(file), content);
+        return;
+    }
+    // The list starts again with the next ingredient; the copy stays.
+    rig->setClock(T0 + 3);
+    QCOMPARE(done(addIngredient(10000, 1, "pepper", "2 g"), 0x0D).own, uint32_t(T0 + 3));
+    QCOMPARE(rig->root().read(file), ingredientFile({"pepper"}, {"2 g"}));
+    QCOMPARE(keptCopies(rig->root(), file), QList<QByteArray>{content});
+}
+
+void TestRemoteStores::newRecipePassesOverLeftoverIngredients()
+{
+    // An ingredient file left on the card at the next id (its recipe's index
+    // entry and record were lost, or the card comes from another machine).
+    const QByteArray leftover = ingredientFile({"anchovies"}, {"3"});
+    QVERIFY(rig->root().write("/mnt/mmc-memory/recipes/milling/10000.seq", leftover));
+    QCOMPARE(done(createRecipe("Pesto", 1, 0), 0x08).own, 10001u);
+    QCOMPARE(ask(getIngredient(10001, 1, 0)), hex("8B 7F 00 00"));
+    QCOMPARE(ask(RemoteMessage(0x87).u32(10001).u8(1)).right(1), hex("00")); // no ingredients
+    rig->stepClock();
+    QCOMPARE(done(addIngredient(10001, 1, "basil", "50 g"), 0x0D).own, uint32_t(T0 + 1));
+    QCOMPARE(rig->root().read("/mnt/mmc-memory/recipes/milling/10001.seq"), ingredientFile({"basil"}, {"50 g"}));
+    QCOMPARE(rig->root().read("/mnt/mmc-memory/recipes/milling/10000.seq"), leftover);
+    // another type's folder is its own
+    QCOMPARE(done(createRecipe("Tartare", 2, 0), 0x08).own, 10000u);
+}
+
+// The milling index's counter stands below ids it lists: the client still
+// sees every recipe with its name, author and stamp, and a new recipe comes
+// after them all.
+void TestRemoteStores::indexWithALaggingCounterKeepsItsRecipes()
+{
+    RecipeElementList::Half half;
+    half.lastCode = 10001;
+    for (quint32 id : {10000u, 10001u, 10005u}) {
+        half.updateList.insert(quint32(T0) + id - 10000, id);
+        half.updateListReverse[id] = quint32(T0) + id - 10000;
+        half.userUpdateList[id] = "ana";
+        half.recipeNameList[QString("Recipe %1").arg(id)] = id;
+        half.recipeNameListReverse[id] = QString("Recipe %1").arg(id);
+        QVERIFY(rig->root().write(QString("/home/root/recipes/milling/%1.seq").arg(id), WorkSettings().toFileBytes()));
+    }
+    const QString list = "/home/root/recipes/milling/recipes.list";
+    const QByteArray stored = RecipeElementList::halfToBytes(half);
+    QVERIFY(rig->root().write(list, stored));
+    {
+        std::lock_guard<std::recursive_mutex> hold(recipesMillingList->lock());
+        QVERIFY(!recipesMillingList->Load());
+    }
+    QCOMPARE(keptCopies(rig->root(), list), QList<QByteArray>{stored});
+    QCOMPARE(ask(RemoteMessage(0x89).u32(T0)), hex("89 7F") + u32(10005) + u32(T0 + 5) + hex("01") + u32(10001) +
+                                                   u32(T0 + 1) + hex("01") + u32(10000) + u32(T0) + hex("01"));
+    RemoteMessage record = RemoteMessage::of(ask(RemoteMessage(0x87).u32(10005).u8(1)));
+    QCOMPARE(record.data.left(2), hex("87 7F"));
+    record.readU8();
+    QCOMPARE(record.readU32(), 10005u);
+    QCOMPARE(record.readU8(), uint8_t(1));
+    QCOMPARE(record.readStr(), QByteArray("Recipe 10005"));
+    rig->setClock(T0 + 10);
+    QCOMPARE(done(createRecipe("Next", 1, 0), 0x08).own, 10006u);
+    QCOMPARE(keptCopies(rig->root(), list), QList<QByteArray>{stored});
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.getRecipesNameList().size(), 4);
+    QCOMPARE(back.getRecipeUser(10005u), QString("ana"));
 }
 
 void TestRemoteStores::changeQueriesByType()

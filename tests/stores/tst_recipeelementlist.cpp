@@ -63,6 +63,9 @@ private slots:
     void damagedFilesLeaveTheIndex_data();
     void damagedFilesLeaveTheIndex();
     void lostIndexNeverReusesARecordFile();
+    void counterBehindItsIdsKeepsTheEntries_data();
+    void counterBehindItsIdsKeepsTheEntries();
+    void newIdsPassOverLeftoverFiles();
     void concurrentSavesGetDistinctIds();
 
 private:
@@ -322,13 +325,11 @@ void TestRecipeElementList::lookupEntriesAreDroppedAndTheRestKept_data()
     QTest::newRow("user: unknown name and a deleted id looked up") << "recipes.list" << RecipeElementList::halfToBytes(h)
                                                               << QStringList{"r10000", "r10002"} << "10003";
     h = user;
-    h.recipeNameList["later"] = 10007;
-    h.updateList.insert(5000, 10007);
-    h.userUpdateList[10007] = "u";
     h.recipeNameList["factory"] = 5;
-    QTest::newRow("user: ids above the counter and of the other half")
-        << "recipes.list" << RecipeElementList::halfToBytes(h) << QStringList{"r10000", "r10002"}
-        << "10003";
+    h.updateList.insert(5000, 5);
+    h.userUpdateList[5] = "u";
+    QTest::newRow("user: ids of the other half") << "recipes.list" << RecipeElementList::halfToBytes(h)
+                                                 << QStringList{"r10000", "r10002"} << "10003";
     h = factory;
     h.recipeNameList["Same"] = 0;
     h.recipeNameListReverse[40] = QString();
@@ -410,11 +411,13 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex()
         root->write(typeDir + r.first, r.second);
 
     RecipeElementList l("milling");
-    l.insertNewElement("kept", "u");
+    // (10000 has its record file: the new recipe passes over it)
+    QVERIFY(l.insertNewElement("kept", "u"));
+    QCOMPARE(l.getId("kept"), QString("10001"));
     // No read waits on the FIFO; a form that cannot be read leaves the half as
     // it was and goes aside, under its own name with the date.
     QCOMPARE(l.Load(), !keptAside);
-    QCOMPARE(l.getRecipeName(10000u), QString("kept"));
+    QCOMPARE(l.getRecipeName(10001u), QString("kept"));
     const QList<QByteArray> kept = keptAside ? QList<QByteArray>{content} : QList<QByteArray>();
     QCOMPARE(keptCopies(*root, list), kept);
     QCOMPARE(root->exists(list), !keptAside);
@@ -446,6 +449,124 @@ void TestRecipeElementList::lostIndexNeverReusesARecordFile()
     QVERIFY(again.Load());
     QCOMPARE(again.generateId(QString("factory"), true, QString("u")), QString("13"));
     QCOMPARE(again.generateId(QString("user"), false, QString("u")), QString("10042"));
+}
+
+void TestRecipeElementList::counterBehindItsIdsKeepsTheEntries_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<bool>("counterBehind");
+    QTest::addColumn<quint32>("nextId");
+    const QByteArray lagging = halfWith(10001, {10000, 10001, 10005});
+    QTest::newRow("user: counter below a listed id") << "recipes.list" << lagging << QStringList{"10005.seq"} << true
+                                                     << 10006u;
+    // 10001 is 0x2711: one bit less is 0x0711, 1809
+    QTest::newRow("user: one bit of the counter flipped")
+        << "recipes.list" << withCounter(halfWith(10001, {10000, 10001}), 1809) << QStringList{} << true << 10002u;
+    QTest::newRow("user: flipped counter, a record file above the ids")
+        << "recipes.list" << withCounter(halfWith(10001, {10000, 10001}), 1809) << QStringList{"10003.seq"} << true
+        << 10004u;
+    RecipeElementList::Half h;
+    QVERIFY(RecipeElementList::halfFromBytes(halfWith(10001, {10000, 10001}), false, &h));
+    h.deleteList.insert(2500, 10004);
+    h.deleteListReverse[10004] = 2500;
+    h.userUpdateList[10004] = "d";
+    QTest::newRow("user: a deleted id above the counter")
+        << "recipes.list" << RecipeElementList::halfToBytes(h) << QStringList{} << true << 10005u;
+    QTest::newRow("factory: counter below a listed id")
+        << "recipes_default.list" << halfWith(2, {1, 2, 7}) << QStringList{"7.default.seq"} << true << 8u;
+    // the normal road: a counter at or above its ids, a record file above them
+    QTest::newRow("user: counter at its last id") << "recipes.list" << halfWith(10005, {10000, 10001, 10005})
+                                                  << QStringList{"10005.seq"} << false << 10006u;
+    QTest::newRow("user: counter above its ids (last recipe deleted)")
+        << "recipes.list" << halfWith(10007, {10000}) << QStringList{} << false << 10008u;
+    QTest::newRow("user: a record file above the counter") << "recipes.list" << halfWith(10001, {10000, 10001})
+                                                           << QStringList{"10004.seq"} << false << 10005u;
+}
+
+// The index's own entries are never dropped for a counter that lags behind
+// them: the counter goes up, names, authors and stamps stay, and the file as it
+// was is kept aside before the index is written again.
+void TestRecipeElementList::counterBehindItsIdsKeepsTheEntries()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, records);
+    QFETCH(bool, counterBehind);
+    QFETCH(quint32, nextId);
+    const bool factory = file == "recipes_default.list";
+    const QString path = typeDir + file;
+    root->write(path, content);
+    for (const QString &record : records)
+        root->write(typeDir + record, "record");
+    RecipeElementList::Half stored;
+    bool behind = false;
+    QVERIFY(RecipeElementList::halfFromBytes(content, factory, &stored, &behind));
+    QCOMPARE(behind, counterBehind);
+
+    RecipeElementList l("milling");
+    QCOMPARE(l.Load(), !counterBehind);
+    const QList<quint32> ids = stored.recipeNameListReverse.keys();
+    QVERIFY(!ids.isEmpty());
+    for (quint32 id : ids) {
+        QCOMPARE(l.getRecipeName(id), QString("r%1").arg(id));
+        QCOMPARE(l.getRecipeUpdate(id), stored.updateListReverse.value(id));
+        QCOMPARE(l.getRecipeUser(id), QString("u"));
+    }
+    QCOMPARE(l.getRecipesNameList().size(), ids.size());
+    for (quint32 id : stored.deleteListReverse.keys())
+        QCOMPARE(l.getAllDeleteRecipe(0), Ids{id});
+
+    // The damaged file is kept as it was; the index in its place holds every
+    // entry and a counter that stands at or above them.
+    QCOMPARE(keptCopies(*root, path), counterBehind ? QList<QByteArray>{content} : QList<QByteArray>());
+    RecipeElementList::Half written;
+    behind = true;
+    QVERIFY(RecipeElementList::halfFromBytes(root->read(path), factory, &written, &behind));
+    QVERIFY(!behind);
+    QCOMPARE(written.recipeNameListReverse, stored.recipeNameListReverse);
+    QCOMPARE(written.userUpdateList, stored.userUpdateList);
+    QCOMPARE(written.deleteListReverse, stored.deleteListReverse);
+    if (counterBehind)
+        QCOMPARE(written.lastCode, nextId - 1);
+    else
+        QCOMPARE(root->read(path), content);
+
+    // The next recipe goes after all of them; the next start finds them all.
+    QCOMPARE(l.generateId(QString("new"), factory, QString("u")), QString::number(nextId));
+    QVERIFY(factory ? l.SaveDefault() : l.Save());
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.getRecipesNameList().size(), ids.size() + 1);
+    QCOMPARE(back.getId("new"), QString::number(nextId));
+    QCOMPARE(keptCopies(*root, path).size(), counterBehind ? 1 : 0);
+}
+
+void TestRecipeElementList::newIdsPassOverLeftoverFiles()
+{
+    // Ingredient files on the card and a record file whose index entry was
+    // lost after start-up: a new recipe takes none of them.
+    root->mkdir("/mnt/mmc-memory/recipes/milling");
+    RecipeElementList l("milling");
+    QVERIFY(l.Load());
+    root->write("/mnt/mmc-memory/recipes/milling/10000.seq", "ingredients");
+    root->write("/mnt/mmc-memory/recipes/milling/10001.default.seq", "ingredients");
+    root->write(typeDir + QString("10002.seq"), "record");
+    root->write("/mnt/mmc-memory/recipes/milling/1.default.seq", "ingredients");
+    root->write("/mnt/mmc-memory/recipes/cutting/10004.seq", "another type's");
+    QCOMPARE(l.generateId(QString("A"), false, QString("u")), QString("10003"));
+    QCOMPARE(l.generateId(QString("B"), false, QString("u")), QString("10004"));
+    QCOMPARE(l.generateId(QString("F"), true, QString("u")), QString("2"));
+    // the leftovers are left as they were
+    QCOMPARE(root->read("/mnt/mmc-memory/recipes/milling/10000.seq"), QByteArray("ingredients"));
+    QCOMPARE(root->read(typeDir + QString("10002.seq")), QByteArray("record"));
+    // and the ids passed over are not handed out later either
+    QVERIFY(l.Save());
+    QVERIFY(QFile::remove(root->path("/mnt/mmc-memory/recipes/milling/10000.seq")));
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.generateId(QString("C"), false, QString("u")), QString("10005"));
 }
 
 void TestRecipeElementList::concurrentSavesGetDistinctIds()

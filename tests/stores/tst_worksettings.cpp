@@ -81,6 +81,8 @@ private slots:
     void recordLimits();
     void missingPresetFileRebuildsOnlyThatPreset();
     void ingredients();
+    void ingredientChangesKeepAnUnreadableFileAside_data();
+    void ingredientChangesKeepAnUnreadableFileAside();
 
 private:
     TestRoot *root = nullptr;
@@ -1107,9 +1109,75 @@ void TestWorkSettings::ingredients()
         QCOMPARE(back.getIngredientNumber(), uint8_t(0));
     }
 
+    // A change is not written over it: the file goes aside, then the next
+    // change starts a new list.
+    QVERIFY(!back.deleteAllIngredient("op"));
+    QCOMPARE(keptCopies(*root, "/mnt/mmc-memory/recipes/milling/10000.seq"),
+             QList<QByteArray>{QByteArray::fromHex("00000001ffff")});
     QVERIFY(back.deleteAllIngredient("op"));
     QVERIFY(back.Load(""));
     QCOMPARE(back.getIngredientNumber(), uint8_t(0));
+}
+
+// An ingredient file that cannot be read (whether it was read when the record
+// was loaded or was damaged since) is never written over: a change is refused,
+// the lists stay as they were, and the file goes aside byte for byte.
+void TestWorkSettings::ingredientChangesKeepAnUnreadableFileAside_data()
+{
+    QByteArray good;
+    QDataStream out(&good, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << QList<QString>{"basil", "oil"} << QList<QString>{"50 g", "2 dl"};
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("change");
+    const QList<QPair<const char *, QByteArray>> forms = {
+        {"last bytes cut", good.left(good.size() - 2)},
+        {"a count beyond the file", QByteArray::fromHex("0fffffff") + good.mid(4)},
+        {"garbage", QByteArray("garbage")},
+        {"empty", QByteArray()},
+        {"bytes after the lists", good + QByteArray(3, '\0')},
+        {"readable", good},
+    };
+    for (const auto &f : forms)
+        for (const char *change : {"add", "update", "delete one", "delete all"})
+            QTest::addRow("%s, %s", f.first, change) << f.second << QString(change);
+}
+
+void TestWorkSettings::ingredientChangesKeepAnUnreadableFileAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, change);
+    const QString file = "/mnt/mmc-memory/recipes/milling/10000.seq";
+    root->mkdir("/mnt/mmc-memory/recipes/milling");
+    WorkSettings r;
+    r.path = "milling";
+    r.filename = "Pesto";
+    QVERIFY(r.Save("op"));
+    QVERIFY(r.addIngredient("basil", "50 g", "op"));
+    QVERIFY(r.addIngredient("oil", "2 dl", "op"));
+    const bool readable = root->read(file) == content;
+    root->write(file, content);
+    const quint32 stamp = recipesMillingList->getRecipeUpdate(10000u);
+    bool done = false;
+    if (change == "add")
+        done = r.addIngredient("salt", "1 g", "op");
+    else if (change == "update")
+        done = r.updateIngredient("pine nuts", "30 g", 0, "op");
+    else if (change == "delete one")
+        done = r.deleteIngredient(0, "op");
+    else
+        done = r.deleteAllIngredient("op");
+    QCOMPARE(done, readable);
+    if (readable) {
+        QVERIFY(root->read(file) != content);
+        QCOMPARE(keptCopies(*root, file), QList<QByteArray>());
+        return;
+    }
+    QCOMPARE(r.ingredientList, (QList<QString>{"basil", "oil"}));
+    QCOMPARE(r.qtyList, (QList<QString>{"50 g", "2 dl"}));
+    QCOMPARE(recipesMillingList->getRecipeUpdate(10000u), stamp);
+    QCOMPARE(keptCopies(*root, file), QList<QByteArray>{content});
+    QVERIFY(!root->exists(file));
 }
 
 QTEST_MAIN(TestWorkSettings)
