@@ -1133,6 +1133,12 @@ Perform machine restart.</translation>
         <source>CUTTING</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Communication error.
+Perform machine restart.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenSaver</name>

@@ -1255,6 +1255,12 @@ Riavviare la macchina.</translation>
         <source>CUTTING</source>
         <translation>TAGLIO</translation>
     </message>
+    <message>
+        <source>Comunicarion error.
+Perform machine restart.</source>
+        <translation>Errore di comunicazione.
+Riavviare la macchina.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenSaver</name>

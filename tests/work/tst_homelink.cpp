@@ -179,19 +179,46 @@ void TestHomeLink::silentControllerGivesLinkLostOnce()
 
 void TestHomeLink::linkLostMidJobKeepsWhatWasSeen_data()
 {
-    QTest::addColumn<int>("heldWhileSilent");
-    QTest::newRow("job ended while silent") << 0;
-    QTest::newRow("milling ended while silent") << 0x70;
+    QTest::addColumn<int>("silentFrom");      // the step at which the controller goes silent
+    QTest::addColumn<int>("heldWhileSilent"); // where it waits meanwhile (0: it ends the job)
+    QTest::addColumn<bool>("okLate");         // OK on the message once the screen has seen the end
+    QTest::addColumn<int>("steps");           // milling steps booked
+    QTest::addColumn<QString>("processed");
+    QTest::addColumn<int>("booked");          // portions added to the life counter
+    QTest::addColumn<QString>("worked");      // portions worked in the work log
+    QTest::addColumn<bool>("stroked");        // the screen followed the strokes
+    QTest::addColumn<QString>("result");
+    const QString lost = "Comunicarion error.\nPerform machine restart.";
+    // Five portions of one step: steps 1-3 above the product, 4-8 milling.
+    QTest::newRow("job ended while silent") << 6 << 0 << false << 4 << "4" << 1 << "2,000000" << false << lost;
+    QTest::newRow("milling ended while silent") << 6 << 0x70 << false << 4 << "4" << 1 << "2,000000" << true << lost;
+    QTest::newRow("silent before milling, job ended") << 2 << 0 << true << 0 << "0" << 0 << "0,000000" << false << lost;
+    QTest::newRow("silent before milling, milling ended")
+        << 2 << 0x70 << true << 0 << "0" << 0 << "0,000000" << true << lost;
+    QTest::newRow("back before the end of milling") << 6 << 7 << false << 6 << "5" << 1 << "3,000000" << true << "OK";
 }
 
-// The link is lost while the work-cycle screen has seen some milling, and the
-// controller goes on meanwhile. The summary, the life counters and the work log
-// keep what the panel saw; the loss gives one message, and the next loss its own.
+// The link is lost during a job, and the controller goes on meanwhile. The
+// summary, the life counters and the work log keep what the panel saw; a job
+// whose end of milling the panel did not see ends on the link loss, not on
+// portions counted from steps it never saw. The loss gives one message: once
+// acknowledged (even in the second before the summary) it does not come back,
+// and the next loss has its own.
 void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
 {
+    QFETCH(int, silentFrom);
     QFETCH(int, heldWhileSilent);
+    QFETCH(bool, okLate);
+    QFETCH(int, steps);
+    QFETCH(QString, processed);
+    QFETCH(int, booked);
+    QFETCH(QString, worked);
+    QFETCH(bool, stroked);
+    QFETCH(QString, result);
     const QString lost = "Perform machine restart.";
+    const QString workLog = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
     QVERIFY(root.mkdir("/mnt/usb-memory/recipe-work"));
+    QFile::remove(root.path(workLog)); // this job's row only
     usbMount = true;
     QVERIFY(rig->setMachineReady());
     makeHome();
@@ -205,7 +232,6 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
     ModalWatch messages("ErrorMessage", [](QWidget *) {});
     messages.repeat(true);
 
-    // Five portions of one step: steps 1-3 above the product, 4-8 milling.
     actual = dodavadida_medium;
     actual->resetSettings();
     actual->filename = "milling_medium";
@@ -216,13 +242,13 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
     for (uint8_t i = 2; i < 8; ++i)
         actual->disableEmulsionSteps(i);
     const uint64_t portions = machineLife->getTotalMillingPortion();
-    QVERIFY(rig->sim().ok("set holdAt 6"));
+    QVERIFY(rig->sim().ok(QString("set holdAt %1").arg(silentFrom)));
     QVERIFY(LinkRig::startJob(*actual));
     QPointer<running> screen = new running(nullptr);
     screen->setGlassDimension(80);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->show();
-    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 6, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), silentFrom, 20000);
     QVERIFY(!anomaly.seen());
     QVERIFY(rig->settle());
 
@@ -232,7 +258,7 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
     rig->sim().clearLog();
     QVERIFY(rig->sim().ok("set stepMs 100"));
     QVERIFY(rig->sim().ok(QString("set holdAt %1").arg(heldWhileSilent)));
-    const QString reached = heldWhileSilent ? "step 112" : "job end";
+    const QString reached = heldWhileSilent ? QString("step %1 ").arg(heldWhileSilent) : "job end";
     QVERIFY(waitUntil(
         [&] {
             for (const SimProcess::LogLine &l : rig->sim().log())
@@ -242,24 +268,59 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         },
         20000));
 
-    QString processed;
-    int steps = -1;
+    QString shown;
+    QString portionsShown;
+    bool green = false;
+    int stepsBooked = -1;
+    int strokesCounted = -1;
     ModalWatch summary("RunningSummary", [&](QWidget *d) {
-        processed = d->findChild<QLabel *>("label_6")->text();
-        steps = actual->numOfStepMilling;
+        shown = d->findChild<QLabel *>("label_14")->text();
+        portionsShown = d->findChild<QLabel *>("label_6")->text();
+        green = d->styleSheet().contains("88, 186, 72");
+        stepsBooked = actual->numOfStepMilling;
+        strokesCounted = actual->numOfStepEmulsion;
         clickChild(d, "home_title");
     });
-    QVERIFY(rig->sim().ok("silence off"));
-    QWidget *message = visibleWindowsOf("ErrorMessage").value(0);
+    QPointer<QWidget> message = visibleWindowsOf("ErrorMessage").value(0);
     QVERIFY(message);
-    clickChild(message, "pushButton_4");
+    // OK pressed as a finger would, once the screen has taken the end of the job
+    // (its supervision stopped) and before the summary opens.
+    bool pressedLate = false;
+    QTimer finger;
+    connect(&finger, &QTimer::timeout, [&] {
+        QTimer *tick = screen ? screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (pressedLate || !message || !tick || tick->isActive() || summary.seen()
+            || !visibleWindowsOf("RunningSummary").isEmpty())
+            return;
+        auto *ok = message->findChild<QPushButton *>("pushButton_4");
+        QTest::mouseClick(message->windowHandle(), Qt::LeftButton, {}, ok->mapTo(message, ok->rect().center()));
+        pressedLate = true;
+    });
+    QVERIFY(rig->sim().ok("silence off"));
+    if (okLate)
+        finger.start(20);
+    else
+        clickChild(message, "pushButton_4");
+    if (heldWhileSilent) {
+        // The screen sees where the controller waits, then every later step.
+        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), heldWhileSilent, 20000);
+        QVERIFY(rig->settle());
+        QVERIFY(rig->sim().ok("set stepMs 1200"));
+    }
     QVERIFY(rig->sim().ok("set holdAt 0"));
     QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 30000);
-    QCOMPARE(steps, 6 + 1 - 3);
-    QCOMPARE(processed, QString("4"));
-    QCOMPARE(machineLife->getTotalMillingPortion(), portions + 1); // 4 steps / 4
-    const QByteArray log = root.read("/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv");
-    QVERIFY2(log.contains("\n;;;2,000000;;;;"), log.constData()); // 4 steps of a portion size 2
+    QCOMPARE(pressedLate, okLate);
+    QCOMPARE(windowsShowing(lost), 0); // the acknowledged message is not back
+    QCOMPARE(stepsBooked, steps);
+    QCOMPARE(portionsShown, processed);
+    // the end of milling, then a down and an up stroke a cycle
+    const int cycles = rig->sim().value("repetitions").toInt() + 1;
+    QCOMPARE(strokesCounted, stroked ? 1 + 2 * cycles : 0);
+    QCOMPARE(shown, result);
+    QCOMPARE(green, result == "OK");
+    QCOMPARE(machineLife->getTotalMillingPortion(), portions + uint64_t(booked));
+    const QByteArray log = root.read(workLog);
+    QVERIFY2(log.contains("\n;;;" + worked.toUtf8() + ";;;;"), log.constData());
 
     // While the link works nothing more is said.
     const int polls = rig->sim().received(CMD_GET_STATUS).size();

@@ -42,6 +42,7 @@ const QString FRAME_STOP = "F30404FC";
 const QString FRAME_RESIDUAL = "F37575FC";
 const QString FRAME_GO_ON = "F3107F6FFC";
 const QString FRAME_HALT = "F3100010FC";
+const QString LINK_LOST = "Comunicarion error.\nPerform machine restart.";
 
 time_t fakeNow = 1700000000;
 
@@ -70,6 +71,8 @@ private slots:
     void tooMuchProductTimeOutCountsAsNo();
     void reworkNeverAsksTooMuch();
     void millingJobRunsToSummary();
+    void endOfMillingAsTheScreenSawIt_data();
+    void endOfMillingAsTheScreenSawIt();
     void emulsionOnlyJobCountsDownStrokes();
     void stoppedBeforeAnyStrokeBooksMillingPressure();
     void sensorScreenOpenStillWritesWorkLog();
@@ -459,6 +462,104 @@ void TestRunning::millingJobRunsToSummary()
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + 1); // 5 steps / 4
     QCOMPARE(machineLife->getAcMotor(), bladeBefore + 35);
     QCOMPARE(machineLife->getPressionPump(), pumpBefore + 30);
+}
+
+void TestRunning::endOfMillingAsTheScreenSawIt_data()
+{
+    QTest::addColumn<bool>("rework");
+    QTest::addColumn<int>("above");      // steps above the product
+    QTest::addColumn<int>("lastStep");   // last milling step the controller reports
+    QTest::addColumn<int>("lostAfter");  // the link is lost after this step and back at the next look; 0: never
+    QTest::addColumn<bool>("early");     // the end of milling comes within the first 2 s
+    QTest::addColumn<QString>("then");   // steps seen after milling
+    QTest::addColumn<int>("steps");      // milling steps booked
+    QTest::addColumn<QString>("strokes"); // down-stroke counter shown
+    QTest::addColumn<int>("emulsion");   // strokes of the work record, the end of milling's among them
+    QTest::addColumn<QString>("result");
+    // 2 portions of 2 steps
+    QTest::newRow("first job, end seen") << false << 2 << 6 << 0 << false << "7F 70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("rework, end in the first 2 s") << true << 0 << 4 << 0 << true << "7F 70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("rework, end seen") << true << 0 << 4 << 0 << false << "7F 70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("end of milling between two looks") << false << 2 << 6 << 0 << false << "70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("link lost, milling ended meanwhile") << false << 2 << 6 << 6 << false << "70 7F" << 5 << "2" << 3
+                                                        << LINK_LOST;
+    QTest::newRow("link lost, back at an up stroke") << false << 2 << 6 << 6 << false << "7F 70 7F" << 5 << "2" << 3
+                                                     << LINK_LOST;
+    QTest::newRow("link lost above the product") << false << 2 << 2 << 2 << false << "70 7F" << 0 << "2" << 3
+                                                 << LINK_LOST;
+    QTest::newRow("link lost, job ended meanwhile") << false << 2 << 6 << 6 << false << "" << 5 << "1" << 0 << LINK_LOST;
+    QTest::newRow("link lost and back during milling") << false << 2 << 6 << 4 << false << "7F 70 7F" << 5 << "2" << 3
+                                                       << "OK";
+}
+
+// However the screen learns that milling ended, it books the milling steps it
+// saw and counts the down stroke it took the end from; a job whose end of
+// milling came while the link was lost ends on the link loss, not on portions
+// counted from what the screen never saw.
+void TestRunning::endOfMillingAsTheScreenSawIt()
+{
+    QFETCH(bool, rework);
+    QFETCH(int, above);
+    QFETCH(int, lastStep);
+    QFETCH(int, lostAfter);
+    QFETCH(bool, early);
+    QFETCH(QString, then);
+    QFETCH(int, steps);
+    QFETCH(QString, strokes);
+    QFETCH(int, emulsion);
+    QFETCH(QString, result);
+    reworkSet = rework;
+    const uint64_t portionsBefore = machineLife->getTotalMillingPortion();
+    open();
+    working = true;
+    ticks(1);
+    if (!early)
+        actual->startWork -= 20;
+    auto look = [&](int step) {
+        actualStep = uint8_t(step);
+        if (early)
+            actual->startWork = uint32_t(time(nullptr)); // still within the first 2 s
+        ticks(1);
+        if (step == lostAfter) {
+            serialComunicationError = 6; // six polls unanswered
+            ticks(1);
+            serialComunicationError = 0;
+        }
+    };
+    for (int s = 1; s <= above; ++s)
+        look(s);
+    millingOn = true;
+    for (int s = above + 1; s <= lastStep; ++s)
+        look(s);
+    millingOn = false;
+    for (const QString &step : then.split(' ', Qt::SkipEmptyParts))
+        look(step.toInt(nullptr, 16));
+    QCOMPARE(child<QLabel>("emulsionStep")->text(), strokes);
+    QCOMPARE(int(actual->numOfStepEmulsion), emulsion);
+
+    working = false;
+    QString shown;
+    QString processed;
+    bool green = false;
+    int booked = -1;
+    ModalWatch summary("RunningSummary", [&](QWidget *d) {
+        shown = d->findChild<QLabel *>("label_14")->text();
+        processed = d->findChild<QLabel *>("label_6")->text();
+        green = d->styleSheet().contains("88, 186, 72");
+        booked = actual->numOfStepMilling;
+        clickChild(d, "home_title");
+    });
+    ticks(1);
+    QVERIFY(summary.seen());
+    QCOMPARE(booked, steps);
+    QCOMPARE(shown, result);
+    QCOMPARE(green, result == "OK");
+    QCOMPARE(processed, QString::number(std::min(2 * steps / 4, 2)));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
+    const QString log = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+    const QString worked = QString::number(steps / 4.0, 'f', 6).replace('.', ',');
+    QVERIFY2(root->read(log).contains("\n;;;" + worked.toUtf8() + ";;;;"), root->read(log).constData());
+    QVERIFY(!reworkSet);
 }
 
 void TestRunning::emulsionOnlyJobCountsDownStrokes()

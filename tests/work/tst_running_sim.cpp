@@ -52,6 +52,7 @@ private slots:
     void tooMuchProductAnsweredOverTheLink_data();
     void tooMuchProductAnsweredOverTheLink();
     void stopOverTheLink();
+    void repeatBooksWhatItMilled();
     void stopDuringMillingCountsWhatWasMilled_data();
     void stopDuringMillingCountsWhatWasMilled();
     void sentSpeedsInLogEstimateAndErrorRecord();
@@ -253,6 +254,67 @@ void TestRunningSim::stopOverTheLink()
     QCOMPARE(s.result, QString("Job Aborted From User."));
     QVERIFY(!s.green);
     QVERIFY(root->read(workLog()).contains("whipping_soft;"));
+}
+
+// P1, one portion, then REPEAT: the rework has no steps above the product, so
+// the controller's end of milling comes within the screen's first 2 s, where it
+// is only recorded; the first down stroke then ends milling. Both jobs book the
+// steps they milled and count every stroke.
+void TestRunningSim::repeatBooksWhatItMilled()
+{
+    setJob(dodavadida_soft, "milling_soft", "", 0, 1, 2, 0);
+    const QString log = workLog();
+    struct Booked
+    {
+        int steps = -1;
+        int strokes = -1;
+        QString result;
+        QString processed;
+    };
+    auto run = [&](bool repeat) {
+        Booked b;
+        rig->sim().clearLog();
+        startJob();
+        ModalWatch summary("RunningSummary", [&](QWidget *d) {
+            b.steps = actual->numOfStepMilling;
+            b.strokes = actual->numOfStepEmulsion;
+            b.result = d->findChild<QLabel *>("label_14")->text();
+            b.processed = d->findChild<QLabel *>("label_6")->text();
+            clickChild(d, repeat ? "repeat_title" : "home_title");
+        });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 20000); }();
+        return b;
+    };
+    auto downStrokes = [this] {
+        int n = 0;
+        for (const SimProcess::LogLine &l : rig->sim().log())
+            n += l.kind == "EV" && l.text.startsWith("step 112");
+        return n;
+    };
+
+    // First job: steps 1-3 above the product, step 4 milled.
+    const uint64_t before = machineLife->getTotalMillingPortion();
+    const Booked first = run(true);
+    QVERIFY(reworkSet);
+    const int firstDown = downStrokes();
+    QCOMPARE(first.steps, 4 + 1 - 3);
+    QCOMPARE(first.processed, QString("1"));
+    QCOMPARE(first.strokes, 1 + 2 * firstDown); // end of milling, then down and up strokes
+    QVERIFY(rig->sim().received(0x12).isEmpty()); // no rework frame
+
+    // The rework: step 1 milled, then the end of milling.
+    const Booked again = run(false);
+    QVERIFY(!rig->sim().received(0x12).isEmpty());
+    QVERIFY(!reworkSet);
+    QCOMPARE(again.steps, 1 + 1 - 0);
+    QCOMPARE(again.result, QString("OK"));
+    QCOMPARE(again.processed, QString("1"));
+    QCOMPARE(again.strokes, 1 + 2 * downStrokes());
+    // 2 + 2 steps of one portion each: no whole set of four steps
+    QCOMPARE(machineLife->getTotalMillingPortion(), before);
+    // each job's row of portions worked: 2 steps of a portion size 2
+    const QByteArray text = root->read(log);
+    QCOMPARE(text.count("\n;;;1,000000;;;;"), 2);
 }
 
 void TestRunningSim::stopDuringMillingCountsWhatWasMilled_data()

@@ -5,12 +5,14 @@
 #include "modalwatch.h"
 #include "runningsummary.h"
 #include "testroot.h"
+#include "translationfiles.h"
 #include "vars.h"
 #include "workingtimer.h"
 #include "worksettings.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 
@@ -43,6 +45,8 @@ private slots:
     void millingResult_data();
     void millingResult();
     void reworkIsAlwaysGood();
+    void linkLossInTheLanguage_data();
+    void linkLossInTheLanguage();
     void titleFollowsTheJob_data();
     void titleFollowsTheJob();
     void whippingShowsOnlyTheTime();
@@ -55,7 +59,7 @@ private slots:
     void screenshots();
 
 private:
-    RunningSummary *build(int notMilling = 0, bool goOn = false);
+    RunningSummary *build(int notMilling = 0, bool goOn = false, bool millingEndUnseen = false);
     QString text(const char *name) { return summary->findChild<QLabel *>(name)->text(); }
     bool shown(const char *name) { return !summary->findChild<QWidget *>(name)->isHidden(); }
     void milling(uint8_t portions, uint8_t dimension, uint16_t steps);
@@ -123,9 +127,9 @@ void TestRunningSummary::loadGlass(const QString &code)
     QVERIFY(actualSelectedGlass->isLoad());
 }
 
-RunningSummary *TestRunningSummary::build(int notMilling, bool goOn)
+RunningSummary *TestRunningSummary::build(int notMilling, bool goOn, bool millingEndUnseen)
 {
-    summary = new RunningSummary(nullptr, notMilling, goOn);
+    summary = new RunningSummary(nullptr, notMilling, goOn, millingEndUnseen);
     summary->show();
     return summary;
 }
@@ -138,18 +142,24 @@ void TestRunningSummary::millingResult_data()
     QTest::addColumn<bool>("userStop");
     QTest::addColumn<bool>("tooMuch");
     QTest::addColumn<bool>("goOn");
+    QTest::addColumn<bool>("unseen"); // the link was lost and the end of milling came unseen
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("processed");
     QTest::addColumn<int>("booked");
 
-    QTest::newRow("full job") << 2 << 4 << 5 << false << false << false << "OK" << 2 << 1;
-    QTest::newRow("processed capped at requested") << 5 << 4 << 12 << false << false << false << "OK" << 5 << 3;
-    QTest::newRow("nothing milled") << 2 << 4 << 0 << false << false << false << "Insufficient Portion." << 0 << 0;
-    QTest::newRow("too few steps") << 3 << 8 << 9 << false << false << false << "Insufficient Portion." << 2 << 2;
-    QTest::newRow("stopped") << 2 << 4 << 2 << true << false << false << "Job Aborted From User." << 1 << 0;
-    QTest::newRow("too much first") << 2 << 4 << 0 << true << true << false << "To Much Product." << 0 << 0;
-    QTest::newRow("too much, went on") << 2 << 4 << 4 << false << true << true << "OK" << 2 << 1;
-    QTest::newRow("portion size 0") << 2 << 0 << 3 << false << false << false << "OK" << 2 << 0;
+    QTest::newRow("full job") << 2 << 4 << 5 << false << false << false << false << "OK" << 2 << 1;
+    QTest::newRow("processed capped at requested") << 5 << 4 << 12 << false << false << false << false << "OK" << 5 << 3;
+    QTest::newRow("nothing milled") << 2 << 4 << 0 << false << false << false << false << "Insufficient Portion." << 0 << 0;
+    QTest::newRow("too few steps") << 3 << 8 << 9 << false << false << false << false << "Insufficient Portion." << 2 << 2;
+    QTest::newRow("stopped") << 2 << 4 << 2 << true << false << false << false << "Job Aborted From User." << 1 << 0;
+    QTest::newRow("too much first") << 2 << 4 << 0 << true << true << false << false << "To Much Product." << 0 << 0;
+    QTest::newRow("too much, went on") << 2 << 4 << 4 << false << true << true << false << "OK" << 2 << 1;
+    const QString lost = "Comunicarion error.\nPerform machine restart.";
+    QTest::newRow("link lost, few steps seen") << 2 << 4 << 2 << false << false << false << true << lost << 1 << 0;
+    QTest::newRow("link lost, enough steps seen") << 2 << 4 << 5 << false << false << false << true << lost << 2 << 1;
+    QTest::newRow("link lost after a stop") << 2 << 4 << 2 << true << false << false << true
+                                            << "Job Aborted From User." << 1 << 0;
+    QTest::newRow("portion size 0") << 2 << 0 << 3 << false << false << false << false << "OK" << 2 << 0;
 }
 
 void TestRunningSummary::millingResult()
@@ -160,6 +170,7 @@ void TestRunningSummary::millingResult()
     QFETCH(bool, userStop);
     QFETCH(bool, tooMuch);
     QFETCH(bool, goOn);
+    QFETCH(bool, unseen);
     QFETCH(QString, result);
     QFETCH(int, processed);
     QFETCH(int, booked);
@@ -167,7 +178,7 @@ void TestRunningSummary::millingResult()
     actual->userStop = userStop;
     actual->toMuchMaterial = tooMuch;
     const uint64_t before = machineLife->getTotalMillingPortion();
-    build(0, goOn);
+    build(0, goOn, unseen);
     QCOMPARE(text("label_14"), result);
     QCOMPARE(text("label_5"), QString::number(portions));
     QCOMPARE(text("label_6"), QString::number(processed));
@@ -188,10 +199,35 @@ void TestRunningSummary::reworkIsAlwaysGood()
     actual->userStop = true;
     actual->toMuchMaterial = true;
     reworkSet = true;
-    build();
+    build(0, false, true);
     QCOMPARE(text("label_14"), QString("OK"));
     QCOMPARE(summary->styleSheet(), GREEN);
     QVERIFY(!reworkSet);
+}
+
+void TestRunningSummary::linkLossInTheLanguage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English") << "inglese_en" << "Communication error.\nPerform machine restart.";
+    QTest::newRow("Italian") << "italiano_it" << "Errore di comunicazione.\nRiavviare la macchina.";
+}
+
+// The link-loss result reads as the link-lost message does in each language file.
+void TestRunningSummary::linkLossInTheLanguage()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    const QString qm = root->path("/" + file + ".qm");
+    QVERIFY(compileTranslation(QStringLiteral(PANEL_SOURCE_DIR) + "/resources/translations/" + file + ".ts", qm));
+    QTranslator language;
+    QVERIFY(language.load(qm));
+    QCoreApplication::installTranslator(&language);
+    milling(2, 4, 2);
+    build(0, false, true);
+    QCoreApplication::removeTranslator(&language);
+    QCOMPARE(text("label_14"), shown);
+    QCOMPARE(summary->styleSheet(), RED);
 }
 
 void TestRunningSummary::titleFollowsTheJob_data()
@@ -313,6 +349,12 @@ void TestRunningSummary::screenshots()
     const QImage stopped = summary->grab().toImage();
     QVERIFY(stopped.save(testOutputDir() + "/summary_stopped.png"));
     QCOMPARE(QColor(stopped.pixel(5, 100)), QColor(242, 112, 113));
+    delete summary.data();
+    milling(4, 8, 6);
+    build(0, false, true);
+    const QImage lost = summary->grab().toImage();
+    QVERIFY(lost.save(testOutputDir() + "/summary_link_lost.png"));
+    QCOMPARE(QColor(lost.pixel(5, 100)), QColor(242, 112, 113));
 }
 
 QTEST_MAIN(TestRunningSummary)

@@ -3,6 +3,7 @@
 
 #include "detachedscreens.h"
 #include "errormanager.h"
+#include "linklost.h"
 #include "protocolconversion.h"
 #include "runningsummary.h"
 #include "sensorstate.h"
@@ -16,8 +17,8 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
@@ -233,6 +234,8 @@ void running::workingStateCheck()
     if (workingTimer->interval() > 100)
         workingTimer->setInterval(100);
     const uint64_t now = nowSeconds();
+    if (linkIsLost())
+        linkLostSinceStep = true;
 
     // 2. lid reminder
     if (!displayError && !lidClosed() && now > lastErrorNotification) {
@@ -344,45 +347,27 @@ void running::cycleRunning(uint64_t now)
     const uint8_t step = actualStep;
     if (actualEmulsionStep > 6)
         actualEmulsionStep = 1;
-    const bool sinceStart5 = actual->startWork != 0 && now - actual->startWork > 5;
-    const bool sinceStart10 = actual->startWork != 0 && now - actual->startWork > 10;
 
     if (millingProcedurEnded && step == STEP_UP && step != previousStep) {
-        // d. up stroke
-        if (isEmulsionOnly()) {
-            if (sinceStart5)
-                ui->label_13->setPixmap(QPixmap(":/icon/up_3D_120_green.png"));
-        } else {
-            ui->label_13->setPixmap(QPixmap(":/icon/up_3D_120.png"));
-        }
-        ui->label_13->show();
-        strokeSpeedsFromEmulsionStep();
-        workingTimeUpdate();
-        ++actualEmulsionStep;
-        ++actual->numOfStepEmulsion;
-        if (sinceStart10)
-            goodStyleSet();
+        upStroke(now);
     } else if (millingProcedurEnded && step == STEP_DOWN && step != previousStep) {
-        // e. down stroke
-        ui->label_13->setPixmap(
-            QPixmap(isEmulsionOnly() ? ":/icon/down_3D_120_green.png" : ":/icon/down_3D_120.png"));
-        ui->label_13->show();
-        strokeSpeedsFromEmulsionStep();
-        workingTimeUpdate();
-        ++actualEmulsionStep;
-        ++actual->numOfStepEmulsion;
-        ++downStep;
-        ui->emulsionStep->setText(QString::number(downStep));
+        downStroke();
     } else if (step != previousStep || prevMillingOn != millingOn) {
         // f.
         if (step == STEP_UP && !millingProcedurEnded) {
             // within the first 2 s the end of milling is only recorded
             if (now - actual->startWork > 2)
                 endOfMilling(now);
-        } else if (step == STEP_DOWN && !millingProcedurEnded && bladeMetProduct) {
-            // A down stroke after milling: the end of milling came while no
-            // status reached the panel (a lost link).
-            endOfMilling(now);
+        } else if (step == STEP_DOWN && !millingProcedurEnded) {
+            // The first down stroke, with the end of milling not taken: it came
+            // within the first 2 s, or while no status reached the panel. The
+            // stroke ends milling and is counted as a stroke. Within the first
+            // 2 s, with nothing seen milled and no end recorded, it is only
+            // recorded, like an early end of milling.
+            if (bladeMetProduct || previousStep == STEP_UP || now - actual->startWork > 2) {
+                endOfMilling(now);
+                downStroke();
+            }
         } else if (step != STEP_UP && step != 0 && !millingProcedurEnded) {
             millingProgress(step, now);
         }
@@ -392,6 +377,37 @@ void running::cycleRunning(uint64_t now)
     previousStep = step;
     if (isEmulsionOnly())
         ui->emulsionStep->setText(QString::number(downStep - 1));
+}
+
+// d. An up stroke of the emulsion phase.
+void running::upStroke(uint64_t now)
+{
+    if (isEmulsionOnly()) {
+        if (actual->startWork != 0 && now - actual->startWork > 5)
+            ui->label_13->setPixmap(QPixmap(":/icon/up_3D_120_green.png"));
+    } else {
+        ui->label_13->setPixmap(QPixmap(":/icon/up_3D_120.png"));
+    }
+    ui->label_13->show();
+    strokeSpeedsFromEmulsionStep();
+    workingTimeUpdate();
+    ++actualEmulsionStep;
+    ++actual->numOfStepEmulsion;
+    if (actual->startWork != 0 && now - actual->startWork > 10)
+        goodStyleSet();
+}
+
+// e. A down stroke of the emulsion phase.
+void running::downStroke()
+{
+    ui->label_13->setPixmap(QPixmap(isEmulsionOnly() ? ":/icon/down_3D_120_green.png" : ":/icon/down_3D_120.png"));
+    ui->label_13->show();
+    strokeSpeedsFromEmulsionStep();
+    workingTimeUpdate();
+    ++actualEmulsionStep;
+    ++actual->numOfStepEmulsion;
+    ++downStep;
+    ui->emulsionStep->setText(QString::number(downStep));
 }
 
 void running::endOfMilling(uint64_t now)
@@ -407,7 +423,13 @@ void running::endOfMilling(uint64_t now)
     // 2.
     const int pd = stepsPerPortion();
     const uint16_t req = static_cast<uint16_t>(actual->getPortion() * pd);
-    const int milled = std::max(0, previousStep + 1 - notMillingStep);
+    // The last step seen before the end counts the milled steps only when it
+    // is a milling step and the link held since it was seen. An end taken late
+    // (after a stroke) or across a lost link counts the steps seen milled.
+    millingEndUnseen = linkLostSinceStep;
+    const bool takenLate = previousStep == STEP_UP || previousStep == STEP_DOWN;
+    const int milled =
+        (millingEndUnseen || takenLate) ? seenMillingSteps : std::max(0, previousStep + 1 - notMillingStep);
 
     // 3. A stopped job counts what was milled until the stop: the controller
     // reports the end of milling with the blade already out of the product.
@@ -417,7 +439,9 @@ void running::endOfMilling(uint64_t now)
         // nothing was milled: the glass was too full
         actual->numOfStepMilling = 0;
     } else {
-        goodStyleSet();
+        // A good look only for an end the screen saw.
+        if (!millingEndUnseen)
+            goodStyleSet();
         if (!actual->userStop) {
             updateGlassLevel(req, notMillingStep);
             actual->numOfStepMilling = static_cast<uint16_t>(milled);
@@ -463,6 +487,7 @@ void running::millingProgress(uint8_t step, uint64_t now)
     }
     // 3.
     prevMillingOn = millingOn;
+    linkLostSinceStep = false;
     if (millingOn)
         bladeMetProduct = true;
     if (bladeMetProduct)
@@ -485,9 +510,11 @@ void running::millingProgress(uint8_t step, uint64_t now)
 
 void running::cycleEnd(uint64_t now)
 {
-    // The screen closes at the end of this step: no further step runs.
+    // The screen closes at the end of this step: no further step runs, and
+    // STOP no longer acts.
     workingStarted = false;
     workingTimer->stop();
+    state = false;
 
     // 1.
     pushCommand(0x75, {});
@@ -504,8 +531,10 @@ void running::cycleEnd(uint64_t now)
 
     // A milling job whose end of milling never reached the panel (the link was
     // lost meanwhile) counts the steps it was seen milling.
-    if (!isEmulsionOnly() && !millingProcedurEnded)
+    if (!isEmulsionOnly() && !millingProcedurEnded) {
         actual->numOfStepMilling = seenMillingSteps;
+        millingEndUnseen = linkLostSinceStep;
+    }
 
     // 4., 5.
     const bool errorPresent = errorSystem->errorPresence();
@@ -514,9 +543,15 @@ void running::cycleEnd(uint64_t now)
         writeWorkLog(&job);
     }
     if (!errorPresent && !sensorFormOpen) {
-        QThread::msleep(1000);
+        // A second before the summary, with the events going on: a message the
+        // operator closes meanwhile (the link-lost one, say) is closed before the
+        // modal summary would block it.
+        QEventLoop pause;
+        QTimer::singleShot(1000, &pause, &QEventLoop::quit);
+        pause.exec();
         if (!ErrorWindowFlag) {
-            auto *summary = new RunningSummary(nullptr, notMillingStep, workWithToMuchMaterial);
+            auto *summary =
+                new RunningSummary(nullptr, notMillingStep, workWithToMuchMaterial, millingEndUnseen);
             summary->setAttribute(Qt::WA_DeleteOnClose);
             summary->exec();
         } else {

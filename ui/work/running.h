@@ -70,6 +70,8 @@ private:
     void askTooMuchProduct();
     void strokeSpeedsFromEmulsionStep();
     void cycleRunning(uint64_t now);
+    void upStroke(uint64_t now);
+    void downStroke();
     void endOfMilling(uint64_t now);
     void millingProgress(uint8_t step, uint64_t now);
     void cycleEnd(uint64_t now);
@@ -103,6 +105,11 @@ private:
     // milling steps seen done since then.
     bool bladeMetProduct = false;
     uint16_t seenMillingSteps = 0;
+    // The link was seen lost since the last milling step the screen saw; and the
+    // end of milling came while it was (the summary then judges nothing from
+    // counts the screen did not see).
+    bool linkLostSinceStep = false;
+    bool millingEndUnseen = false;
     // The job as sent: its milling and emulsion steps carry the speeds the
     // controller runs.
     std::unique_ptr<WorkSettings> sentJob;

@@ -20,7 +20,7 @@ const char *const SHEET_RED = "background-color: rgb(242, 112, 113);";
 
 } // namespace
 
-RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial)
+RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial, bool millingEndUnseen)
     : QDialog(parent), ui(new Ui_RunningSummary)
 {
     // 1.
@@ -63,6 +63,11 @@ RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWit
             errorOccurred = true;
         } else if (actual->userStop) {
             ui->label_14->setText(tr("Job Aborted From User."));
+            errorOccurred = true;
+        } else if (!emulsionOnly && millingEndUnseen) {
+            // The panel lost the controller before milling ended: what it saw
+            // milled is booked, but no portion is judged from it.
+            ui->label_14->setText(tr("Comunicarion error.\nPerform machine restart."));
             errorOccurred = true;
         } else if (!emulsionOnly
             && actual->getPortion() * static_cast<uint8_t>(actual->getPortionDimension() / 2)

@@ -13,7 +13,9 @@ class RunningSummary : public QDialog
     Q_OBJECT
 
 public:
-    RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial);
+    // `millingEndUnseen`: the link was lost and the work-cycle screen did not
+    // see the end of milling; the milled steps are only those it saw.
+    RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial, bool millingEndUnseen = false);
     ~RunningSummary() override;
 
     void changeFont();
