@@ -60,6 +60,22 @@ template <class T> T checked(T value, bool allowed, T builtIn)
     return allowed ? value : builtIn;
 }
 
+// The frequency of the mains file's first line: "50" or "60" at its start,
+// with anything after it that does not go on with the number (a blank, "Hz",
+// a carriage return), as "50" or "60" and the line feed the line had.
+bool mainsLine(const QByteArray &line, QString *value)
+{
+    if (line.size() < 2 || !(line.startsWith("50") || line.startsWith("60")))
+        return false;
+    if (line.size() > 2) {
+        const char next = line.at(2);
+        if ((next >= '0' && next <= '9') || next == '.' || next == ',')
+            return false;
+    }
+    *value = QString::fromLatin1(line.left(2)) + (line.endsWith('\n') ? QStringLiteral("\n") : QString());
+    return true;
+}
+
 // A language is the stem of a translation file name in the languages folder.
 bool languageName(const QString &text)
 {
@@ -78,6 +94,7 @@ void UserSettings::load()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     const QString machinePath = QString::fromLatin1(settingsPath);
+    setAsideNonRegularStore(machinePath);
     QFile f;
     if (!openStoreFile(f, machinePath)) {
         qDebug() << "Could not open " << settingsPath;
@@ -314,24 +331,34 @@ bool UserSettings::setWifiKey(QString key)
 
 bool UserSettings::read_rete_setting()
 {
+    const QString path = QString::fromLatin1(mainsPath);
+    QString value;
+    bool known = false;
+    {
+        // The file work runs outside the settings' lock, which a touch needs;
+        // the writer's lock keeps the link thread's store out meanwhile.
+        std::lock_guard<std::mutex> writer(writeMutex);
+        setAsideNonRegularStore(path);
+        QFile f;
+        if (openStoreFile(f, path)) {
+            const QByteArray line = f.readLine(64);
+            const bool read = f.error() == QFileDevice::NoError;
+            const qint64 size = f.size();
+            f.close();
+            known = read && mainsLine(line, &value);
+            if (!known && size > 0) {
+                // Not written over unread: kept aside, the run uses 50 Hz as
+                // for a missing file until the operator chooses.
+                qDebug() << "rete_setting senza frequenza valida (" << line.left(8) << "): 50 Hz";
+                keepDamagedStore(path);
+            }
+        }
+    }
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    QFile f;
-    if (!openStoreFile(f, QString::fromLatin1(mainsPath))) {
-        hz = QStringLiteral("50");
-        voltage = QStringLiteral("0");
-        return false;
-    }
-    const QString line = QString::fromLatin1(f.readLine(16));
+    hz = known ? value : QStringLiteral("50");
     voltage = QStringLiteral("0");
-    // Only 50 or 60 is a mains frequency; anything else counts as no file.
-    const QString number = line.trimmed();
-    if (number != QLatin1String("50") && number != QLatin1String("60")) {
-        qDebug() << "rete_setting senza frequenza valida (" << number.left(8) << "): 50 Hz";
-        hz = QStringLiteral("50");
-        return false;
-    }
-    hz = line;
-    return true;
+    mainsKnown = known;
+    return known;
 }
 
 QString UserSettings::getMainsHz()
@@ -350,6 +377,7 @@ void UserSettings::setMainsHz(const QString &text)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     hz = text;
+    mainsKnown = true;
 }
 
 void UserSettings::setMainsVoltage(const QString &text)
@@ -364,6 +392,10 @@ bool UserSettings::set_rete_setting(QString, QString)
     QByteArray data;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (!mainsKnown) {
+            qDebug() << "rete_setting non scritto: nessuna frequenza letta o scelta";
+            return false;
+        }
         // hz may still carry the line feed it was read with.
         QString hzLine = hz;
         while (hzLine.endsWith(QLatin1Char('\n')) || hzLine.endsWith(QLatin1Char('\r')))

@@ -44,16 +44,24 @@ public:
     bool setWifiAutentication(uint8_t type);
     bool setWifiKey(QString key);
 
+    // Reads rete_setting: true when its first line starts with 50 or 60
+    // (anything after the number, such as " Hz" or "\r", is passed over); hz is
+    // then that number with the line feed the line had. A missing file gives
+    // "50"; so does any other file, which is kept aside (keepDamagedStore of
+    // utils.h). voltage is always "0".
     bool read_rete_setting();
     // The mains texts, shared with the link thread (it stores them through
     // set_rete_setting when the controller reports its version): copies to
     // read, setters to write, each under the lock.
     QString getMainsHz();
     QString getMainsVoltage();
+    // The operator's choice: from then on set_rete_setting stores it.
     void setMainsHz(const QString &text);
     void setMainsVoltage(const QString &text);
     // Stores the current hz and voltage (the arguments are not read); creates the
-    // file when it is missing. True when the file was written.
+    // file when it is missing. Only a frequency read from the file or chosen by
+    // the operator (setMainsHz) is stored: with none, nothing is written.
+    // True when the file was written.
     bool set_rete_setting(QString hzText, QString voltageText);
 
     void deleteFile();
@@ -92,6 +100,8 @@ public:
 private:
     QString hz;
     QString voltage;
+    // hz came from the file or from the operator: set_rete_setting may store it.
+    bool mainsKnown = false;
     // A standard lock, which ThreadSanitizer sees (Qt's locks are hidden from it).
     // Never held across a file write: a touch reads the screen-saver delay.
     std::recursive_mutex mutex;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextCodec>
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
@@ -356,6 +357,7 @@ std::string loadSerialNumber()
     costructorEnable = false;
     const char *const fallback = defaultSerialNumber();
     QFile f;
+    setAsideNonRegularStore(QStringLiteral("/home/root/info"));
     if (!openStoreFile(f, QStringLiteral("/home/root/info")))
         return fallback;
     QByteArray line = f.readLine();
@@ -410,14 +412,27 @@ unsigned long long calendarValue(const date &d)
     return seconds < 0 ? 0ULL : static_cast<unsigned long long>(seconds);
 }
 
-QString readReminderText(bool *opened)
+const char *const reminderPath = "/home/root/reminder";
+
+// The reminder's text. `opened` when a regular file was read; `damaged` when
+// a regular file is there that could not be read, holds bytes that are no
+// UTF-8 or ends inside a record: such a file is kept aside before a rewrite.
+QString readReminderText(bool *opened, bool *damaged = nullptr)
 {
+    const QString path = QString::fromLatin1(reminderPath);
+    setAsideNonRegularStore(path);
     QByteArray bytes;
-    *opened = readStoreFile(QStringLiteral("/home/root/reminder"), &bytes);
+    *opened = readStoreFile(path, &bytes);
+    if (damaged)
+        *damaged = !*opened && isRegularStoreFile(path);
     if (!*opened)
         return QString();
+    QTextCodec::ConverterState state;
     // With its size: the record holds a 0 character, where a plain conversion would stop.
-    return QString::fromUtf8(bytes.constData(), bytes.size());
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (damaged && (state.invalidChars > 0 || state.remainingChars > 0 || text.length() % recordLength != 0))
+        *damaged = true;
+    return text;
 }
 } // namespace
 
@@ -434,14 +449,25 @@ bool write_warning_reminder(date now, warning w)
     record.append(QChar(static_cast<ushort>(now.year & 0xFF)));
 
     bool opened = false;
-    QString text = readReminderText(&opened);
+    bool damaged = false;
+    QString text = readReminderText(&opened, &damaged);
+    if (damaged) {
+        // Never written over unread: the file goes aside first, and the new
+        // file holds the new record alone.
+        qDebug() << "reminder danneggiato: conservato prima di riscriverlo";
+        if (keepDamagedStore(QString::fromLatin1(reminderPath)).isEmpty()) {
+            qDebug() << "reminder non salvato";
+            return false;
+        }
+        text.clear();
+    }
     const int at = static_cast<int>(w) * recordLength;
     // Keep the records before this one; positions not yet written are filled with "0".
     text = text.left(at);
     while (text.length() < at)
         text.append(QLatin1Char('0'));
     text.append(record);
-    if (!writeFileReplacing(QStringLiteral("/home/root/reminder"), text.toUtf8(),
+    if (!writeFileReplacing(QString::fromLatin1(reminderPath), text.toUtf8(),
                             QStringLiteral("/home/root/reminder_rd"))) {
         qDebug() << "reminder non salvato";
         return false;
@@ -691,57 +717,94 @@ namespace
 {
 const int keptCopies = 3;
 
-// The kept copies of a store, oldest first, as file names in its folder.
-QStringList keptCopiesOf(const QDir &folder, const QString &storeName)
+// A kept copy of a store: "<store>.damaged-<stamp>", the second and later
+// ones with "-<n>" after it. n counts the copies of the store in the order
+// they were made (the first has none and counts as 1), so the order holds
+// whatever the clock said when each was made.
+struct KeptCopy {
+    QString name;
+    QString stamp;
+    qulonglong number;
+    bool folder;
+};
+
+// The kept copies of a store in its folder, oldest first.
+std::vector<KeptCopy> keptCopiesOf(const QDir &folder, const QString &storeName)
 {
     const QRegularExpression form(QStringLiteral("^") + QRegularExpression::escape(storeName) +
-                                  QStringLiteral("\\.damaged-(\\d{8}-\\d{6})(?:-(\\d+))?$"));
-    struct Copy {
-        QString name;
-        QString stamp;
-        qulonglong number;
-    };
-    std::vector<Copy> copies;
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = form.match(name);
+                                  QStringLiteral("\\.damaged-(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$"));
+    std::vector<KeptCopy> copies;
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch m = form.match(entry.fileName());
         if (m.hasMatch())
-            copies.push_back({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toULongLong()});
+            copies.push_back({entry.fileName(), m.captured(1),
+                              m.captured(2).isEmpty() ? 1 : m.captured(2).toULongLong(),
+                              entry.isDir() && !entry.isSymLink()});
     }
-    std::sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) {
-        return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+    std::sort(copies.begin(), copies.end(), [](const KeptCopy &a, const KeptCopy &b) {
+        return a.number != b.number ? a.number < b.number : a.stamp < b.stamp;
     });
-    QStringList names;
-    for (const Copy &c : copies)
-        names << c.name;
-    return names;
+    return copies;
+}
+
+// Whether anything at all (a dangling link included) stands at the path.
+bool entryAt(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
 }
 } // namespace
 
 QString keepDamagedStore(const QString &machinePath)
 {
-    if (!isRegularStoreFile(machinePath))
-        return QString();
-    const QString base = machinePath + QStringLiteral(".damaged-") + localTimeText(storeNow(), "%Y%m%d-%H%M%S");
-    QString kept = base;
-    for (int n = 2; QFileInfo(targetPath(kept)).exists() || QFileInfo(targetPath(kept)).isSymLink(); ++n)
-        kept = base + QLatin1Char('-') + QString::number(n);
     const QString path = targetPath(machinePath);
+    const QByteArray pathName = QFile::encodeName(path);
+    // Whatever the path reaches is kept: a file that could not be read, or a
+    // folder, FIFO, socket or device standing where the store belongs.
+    struct stat st;
+    if (::stat(pathName.constData(), &st) != 0)
+        return QString();
+    const QFileInfo storeInfo(path);
+    const QDir folder = storeInfo.absoluteDir();
+    const std::vector<KeptCopy> before = keptCopiesOf(folder, storeInfo.fileName());
+    qulonglong number = before.empty() ? 1 : before.back().number + 1;
+    const QString base = machinePath + QStringLiteral(".damaged-") + localTimeText(storeNow(), "%Y%m%d-%H%M%S");
+    auto nameOf = [&base](qulonglong n) { return n > 1 ? base + QLatin1Char('-') + QString::number(n) : base; };
+    while (entryAt(QFile::encodeName(targetPath(nameOf(number)))))
+        ++number;
+    const QString kept = nameOf(number);
     const QString keptPath = targetPath(kept);
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(keptPath).constData()) != 0) {
+    if (::rename(pathName.constData(), QFile::encodeName(keptPath).constData()) != 0) {
         qDebug().noquote() << "Store danneggiato" << machinePath << "non spostato:" << strerror(errno);
         return QString();
     }
-    // Older copies beyond the last three go; the one just made always stays,
-    // even when the clock was set back since an earlier one.
-    const QFileInfo keptInfo(keptPath);
-    const QDir folder = keptInfo.absoluteDir();
-    QStringList copies = keptCopiesOf(folder, QFileInfo(path).fileName());
-    copies.removeAll(keptInfo.fileName());
-    while (copies.size() > keptCopies - 1)
-        QFile::remove(folder.filePath(copies.takeFirst()));
+    // The oldest copies beyond the last three go, in the order they were made;
+    // the one just made always stays. A kept folder goes only when empty.
+    std::vector<KeptCopy> copies = keptCopiesOf(folder, storeInfo.fileName());
+    const QString keptName = QFileInfo(keptPath).fileName();
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [&keptName](const KeptCopy &c) { return c.name == keptName; }),
+                 copies.end());
+    for (size_t i = 0; i + (keptCopies - 1) < copies.size(); ++i) {
+        const QString old = folder.filePath(copies[i].name);
+        if (copies[i].folder ? !folder.rmdir(copies[i].name) : !QFile::remove(old))
+            qDebug().noquote() << "Copia di store non rimossa:" << old;
+    }
     FileCalls().syncFolder(QFile::encodeName(folder.absolutePath()).constData());
     qDebug().noquote() << "Store danneggiato" << machinePath << "conservato come" << kept;
     return kept;
+}
+
+bool setAsideNonRegularStore(const QString &machinePath)
+{
+    const QByteArray pathName = QFile::encodeName(targetPath(machinePath));
+    struct stat st;
+    if (::stat(pathName.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return true;
+    qDebug().noquote() << "Store" << machinePath << "non e' un file regolare: spostato";
+    return !keepDamagedStore(machinePath).isEmpty();
 }
 
 namespace
@@ -820,6 +883,14 @@ bool writeFileReplacing(const QString &machinePath, const QByteArray &data, cons
             qDebug().noquote() << "Could not write" << machinePath << "- not mounted:" << medium.first;
             return false;
         }
+    // A folder, FIFO or socket standing at a store's path goes aside, so the
+    // store is written as a regular file. The stick is the operator's: what
+    // stands there is not moved (a folder there fails the write).
+    if (!(cleanPath + QLatin1Char('/')).startsWith(QStringLiteral("/mnt/usb-memory/"))
+        && !setAsideNonRegularStore(machinePath)) {
+        qDebug().noquote() << "Could not write" << machinePath << "- the path is not a file and stays";
+        return false;
+    }
     FileCalls &io = fileCalls();
     const QString path = targetPath(machinePath);
     const QString work = workMachinePath.isEmpty() ? path + QStringLiteral(".tmp") : targetPath(workMachinePath);

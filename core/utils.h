@@ -121,12 +121,20 @@ bool openStoreFile(QFile &file, const QString &machinePath, bool text = false);
 // not a regular file or cannot be read.
 bool readStoreFile(const QString &machinePath, QByteArray *data);
 // Moves a store that could not be read aside, beside itself, as
-// "<name>.damaged-<yyyyMMdd-HHmmss>" (with "-2", "-3"... when that name is
-// taken), so that nothing is written over it unread; at most three kept copies
-// per store remain, the oldest are removed. One debug line names the kept copy.
-// The kept copy's machine path; empty when there was no regular file or the
+// "<name>.damaged-<yyyyMMdd-HHmmss>", the second and later copies with
+// "-<n>" after it, n counting the store's copies in the order they were made;
+// at most three kept copies per store remain, the oldest made are removed
+// (whatever the clock said when they were made; a kept folder only when it is
+// empty). Whatever stands at the path is moved: a regular file, or a folder,
+// FIFO, socket or device in place of the store. One debug line names the kept
+// copy. The kept copy's machine path; empty when nothing was there or the
 // rename failed.
 QString keepDamagedStore(const QString &machinePath);
+// A store's path that holds something other than a regular file (a folder,
+// FIFO, socket or device) has it moved aside as keepDamagedStore does, so the
+// store counts as missing and its next save writes a regular file. False only
+// when such a thing stays at the path.
+bool setAsideNonRegularStore(const QString &machinePath);
 
 // The one writer of every file the program keeps or exports. Replaces the file
 // at a machine path whole: a temporary file beside it is written, fsync'ed and
@@ -135,7 +143,9 @@ QString keepDamagedStore(const QString &machinePath);
 // old content and no temporary file is left; should only the folder's fsync
 // fail, the old content is put back. A cut at any moment leaves the old or the
 // new file whole. The temporary file is the machine path workMachinePath when
-// given, else the path with ".tmp" appended. No folder is made: a write into a
+// given, else the path with ".tmp" appended. A folder, FIFO or socket at the
+// path is first moved aside (setAsideNonRegularStore), except on the stick,
+// which is the operator's (a folder there fails the write). No folder is made: a write into a
 // missing folder fails (the folders are made where the program sets them up),
 // and so does a write under "/mnt/usb-memory" or "/mnt/mmc-memory" while the
 // stick or the card is not mounted.

@@ -16,6 +16,7 @@ std::function<time_t()> clockFunction;
 
 bool readWholeFile(const QString &machinePath, QByteArray *data)
 {
+    setAsideNonRegularStore(machinePath);
     return readStoreFile(machinePath, data);
 }
 

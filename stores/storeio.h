@@ -12,7 +12,8 @@
 class QDataStream;
 
 // Reads the whole file at the machine path; false when it is missing, not a
-// regular file or cannot be read (readStoreFile of utils.h).
+// regular file or cannot be read (readStoreFile of utils.h). A folder, FIFO or
+// socket at the path is first moved aside (setAsideNonRegularStore).
 bool readWholeFile(const QString &machinePath, QByteArray *data);
 
 // Puts a file back as it was before a change its index could not keep: the

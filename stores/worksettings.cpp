@@ -529,14 +529,20 @@ namespace
 {
 const uint8_t CUT_SPEED_MAX = 19;      // the last entry of the speed table
 const uint8_t IMMERSION_SPEED_MAX = 8; // the last entry of the immersion table
+// Inflate and vacuum go up to 10. The emulsion step editor keeps the pressure
+// in a counter that it raises by 10 up to 29 and writes back above 10 as air
+// flow of counter - 10, so air flow goes up to 19.
 const uint8_t INTENSITY_MAX = 10;
+const uint8_t AIR_FLOW_INTENSITY_MAX = 19;
 const uint8_t PORTION_SIZE_MIN = 2;
 const uint8_t PORTION_SIZE_MAX = 2 * WorkSettings::MILLING_STEPS + 1;
 const uint8_t EXTRA_CYCLES_MAX = 7;
 
 bool pressureWithinLimits(uint8_t type, uint8_t intensity)
 {
-    return (type == 0 || type == 15 || type == 112 || type == 127) && intensity <= INTENSITY_MAX;
+    if (type == 127)
+        return intensity <= AIR_FLOW_INTENSITY_MAX;
+    return (type == 0 || type == 15 || type == 112) && intensity <= INTENSITY_MAX;
 }
 
 bool speedsWithinLimits(uint8_t cut, uint8_t immersion)
@@ -731,6 +737,7 @@ bool WorkSettings::Load(QString)
         qDebug() << "WorkSettings: nome ricetta non valido" << filename;
         return false;
     }
+    setAsideNonRegularStore(file);
     QFile f;
     if (!openStoreFile(f, file)) {
         if (path.isEmpty())

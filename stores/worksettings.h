@@ -128,7 +128,8 @@ public:
     // Whether every value bound for the controller lies within what the set-up
     // screens, the step editors and the default tables give: portion size 2..15
     // (at most the 7 milling steps), emulsion working mode 0 or 127, pressure
-    // types 0, 15, 112, 127 with intensities 0..10, cut speeds 0..19 (the room
+    // types 0, 15 and 112 with intensities 0..10 and 127 (air flow) with
+    // intensities 0..19 (the emulsion step editor's reach), cut speeds 0..19 (the room
     // of the speed table), immersion speeds 0..8 (the immersion table), pauses
     // 0..127 (127 a step that is off) and extra cycles 0..7, in every step of
     // both tables, also those not in use.

@@ -402,7 +402,8 @@ void TestUserSettings::notARegularFileCountsAsMissing_data()
     QTest::newRow("FIFO") << true;
 }
 
-// Neither file is read, nor waited on: the settings are not found, the mains 50 Hz.
+// Neither file is read, nor waited on: the settings are not found, the mains
+// 50 Hz. Both go aside whole, so the next save writes a regular file.
 void TestUserSettings::notARegularFileCountsAsMissing()
 {
     QFETCH(bool, fifo);
@@ -412,7 +413,7 @@ void TestUserSettings::notARegularFileCountsAsMissing()
         if (fifo)
             QCOMPARE(mkfifo(QFile::encodeName(root.path(f)).constData(), 0644), 0);
         else
-            QVERIFY(root.mkdir(f));
+            QVERIFY(root.mkdir(f + "/inside"));
     }
     UserSettings s;
     s.load();
@@ -420,10 +421,26 @@ void TestUserSettings::notARegularFileCountsAsMissing()
     QCOMPARE(s.getLanguage(), QString("inglese_en"));
     QVERIFY(!s.read_rete_setting());
     QCOMPARE(s.getMainsHz(), QString("50"));
-    QCOMPARE(keptCopies(root, file), QList<QByteArray>{});
-    // A FIFO is replaced by the next save; a folder is not written over.
-    QCOMPARE(s.save(), fifo);
-    QCOMPARE(QFileInfo(root.path(file)).isFile(), fifo);
+    for (const QString &f : {file, mains}) {
+        QVERIFY(!root.exists(f));
+        const QStringList kept = QDir(root.path("/home/root"))
+                                     .entryList({QFileInfo(f).fileName() + ".damaged-*"},
+                                                QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(kept.size(), 1);
+        if (!fifo)
+            QVERIFY(root.exists("/home/root/" + kept.first() + "/inside"));
+    }
+    QVERIFY(s.save());
+    QVERIFY(QFileInfo(root.path(file)).isFile());
+    UserSettings again;
+    again.load();
+    QVERIFY(again.isFileFound());
+    // No frequency was read or chosen: nothing is stored until the operator chooses.
+    QVERIFY(!s.set_rete_setting(s.getMainsHz(), s.getMainsVoltage()));
+    QVERIFY(!root.exists(mains));
+    s.setMainsHz("60");
+    QVERIFY(s.set_rete_setting(s.getMainsHz(), s.getMainsVoltage()));
+    QCOMPARE(root.read(mains), QByteArray("60\n0\n"));
 }
 
 void TestUserSettings::mainsFileForms_data()
@@ -434,11 +451,22 @@ void TestUserSettings::mainsFileForms_data()
     QTest::newRow("60") << QByteArray("60\n0\n") << true << 60;
     QTest::newRow("50 without line end") << QByteArray("50") << true << 50;
     QTest::newRow("ten times the size") << QByteArray("60\n0\n").repeated(10) << true << 60;
-    // Anything but 50 or 60 counts as no file: 50 Hz.
+    // 50 or 60 with anything after it that does not go on with the number.
+    QTest::newRow("60 Hz") << QByteArray("60 Hz\n0\n") << true << 60;
+    QTest::newRow("60Hz, no line end") << QByteArray("60Hz") << true << 60;
+    QTest::newRow("60 CR LF") << QByteArray("60\r\n0\r\n") << true << 60;
+    QTest::newRow("60 CR alone") << QByteArray("60\r") << true << 60;
+    QTest::newRow("60 and blanks") << QByteArray("60   \n0\n") << true << 60;
+    QTest::newRow("50 and a tab") << QByteArray("50\tHz\n") << true << 50;
+    // Anything else counts as no file (50 Hz) and goes aside when it holds bytes.
     QTest::newRow("empty") << QByteArray() << false << 50;
     QTest::newRow("cut to 6") << QByteArray("6") << false << 50;
+    QTest::newRow("6<") << QByteArray("6<\n0\n") << false << 50;
     QTest::newRow("0") << QByteArray("0\n0\n") << false << 50;
     QTest::newRow("600") << QByteArray("600\n0\n") << false << 50;
+    QTest::newRow("60.5") << QByteArray("60.5\n0\n") << false << 50;
+    QTest::newRow("blank before 60") << QByteArray(" 60\n0\n") << false << 50;
+    QTest::newRow("line feed first") << QByteArray("\n60\n") << false << 50;
     QTest::newRow("all 0xFF") << QByteArray(5, '\xFF') << false << 50;
     QTest::newRow("random") << QByteArray::fromHex("9c1e0a7f33") << false << 50;
 }
@@ -454,10 +482,29 @@ void TestUserSettings::mainsFileForms()
     UserSettings s;
     QCOMPARE(s.read_rete_setting(), read);
     QCOMPARE(s.getMainsHz().trimmed().toInt(), hz);
+    QVERIFY(s.getMainsHz().contains(QString::number(hz)));
     QCOMPARE(s.getMainsVoltage(), QString("0"));
-    // Stored again as the link does once the controller answers: never the bytes read.
+    if (read) {
+        // Stored again as the link does once the controller answers: the
+        // frequency read, never the bytes after it.
+        QVERIFY(s.set_rete_setting(s.getMainsHz(), s.getMainsVoltage()));
+        QCOMPARE(root.read(mains), QByteArray::number(hz) + "\n0\n");
+        QCOMPARE(keptCopies(root, mains), QList<QByteArray>());
+        return;
+    }
+    // Not understood: kept aside whole (an empty file has nothing to keep), and
+    // nothing is written until the operator chooses a frequency.
+    QCOMPARE(keptCopies(root, mains), bytes.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{bytes});
+    QCOMPARE(root.exists(mains), bytes.isEmpty());
+    QVERIFY(!s.set_rete_setting(s.getMainsHz(), s.getMainsVoltage()));
+    QCOMPARE(root.exists(mains), bytes.isEmpty());
+    UserSettings again; // the next start reads the same
+    QVERIFY(!again.read_rete_setting());
+    QCOMPARE(again.getMainsHz(), QString("50"));
+    s.setMainsHz("60");
     QVERIFY(s.set_rete_setting(s.getMainsHz(), s.getMainsVoltage()));
-    QCOMPARE(root.read(mains), QByteArray::number(hz) + "\n0\n");
+    QCOMPARE(root.read(mains), QByteArray("60\n0\n"));
+    QCOMPARE(keptCopies(root, mains), bytes.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{bytes});
 }
 
 void TestUserSettings::deleteFile_data()

@@ -1,4 +1,5 @@
 #include "faultyfiles.h"
+#include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
 #include "utils.h"
@@ -7,7 +8,10 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <ctime>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 date at(int day, int month, int year, int hour, int minute)
@@ -38,6 +42,24 @@ QString today()
 }
 } // namespace
 
+namespace {
+// A Unix socket bound at the path (its descriptor closed: the socket file stays).
+bool bindSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+} // namespace
+
 class TestUtilsFiles : public QObject
 {
     Q_OBJECT
@@ -60,6 +82,8 @@ private slots:
     void reminderValuesReadBack_data();
     void reminderValuesReadBack();
     void reminderOlderFile();
+    void reminderRewriteKeepsAnUnreadableFile_data();
+    void reminderRewriteKeepsAnUnreadableFile();
     // configuration files
     void speedTable_data();
     void speedTable();
@@ -79,6 +103,8 @@ private slots:
     void onlyRegularFilesAreStores();
     void damagedStoreKeptAside();
     void damagedStoreKeepsThreeCopies();
+    void keptCopiesRotateInTheOrderMade_data();
+    void keptCopiesRotateInTheOrderMade();
     void writerMakesNoFolder_data();
     void writerMakesNoFolder();
 
@@ -230,11 +256,19 @@ void TestUtilsFiles::serialNumberSave()
     QVERIFY(!serviceEnable);
 
     // A file that cannot be written: nothing changes, and the caller is told.
-    QVERIFY(QFile::remove(root.path("/home/root/info")));
-    QVERIFY(root.mkdir("/home/root/info"));
+    QVERIFY(root.mkdir("/home/root/info.tmp"));
     QVERIFY(!saveSerialNumber("M10"));
     QCOMPARE(getSerialNumber(), std::string("M9"));
-    QVERIFY(QFileInfo(root.path("/home/root/info")).isDir());
+    QCOMPARE(root.read("/home/root/info"), QByteArray("M9"));
+    QVERIFY(QDir(root.path("/home/root/info.tmp")).removeRecursively());
+
+    // A folder in place of the file goes aside: the next save writes the file.
+    QVERIFY(QFile::remove(root.path("/home/root/info")));
+    QVERIFY(root.mkdir("/home/root/info/inside"));
+    QCOMPARE(loadSerialNumber(), std::string(defaultSerialNumber()));
+    QVERIFY(!QFileInfo(root.path("/home/root/info")).isDir());
+    QVERIFY(saveSerialNumber("M10"));
+    QCOMPARE(root.read("/home/root/info"), QByteArray("M10"));
 }
 
 void TestUtilsFiles::reminderDueAfterInterval()
@@ -344,6 +378,60 @@ void TestUtilsFiles::reminderOlderFile()
     wide[4] = QChar(ushort(0x263A));
     root.write("/home/root/reminder", wide.toUtf8());
     QVERIFY(!check_warning_remainder(at(15, 5, 124, 14, 20), WRNG_FILTRO, oneMinute));
+}
+
+void TestUtilsFiles::reminderRewriteKeepsAnUnreadableFile_data()
+{
+    QString record;
+    for (int v : {20, 14, 15, 5, 0, 132}) // year 2032: two bytes in UTF-8
+        record.append(QChar(ushort(v)));
+    const QByteArray whole = record.toUtf8();
+    QTest::addColumn<QString>("kind"); // "file", "directory" or "fifo"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("one record") << "file" << whole << false;
+    QTest::newRow("older file, two records") << "file" << whole + whole << false;
+    QTest::newRow("empty") << "file" << QByteArray() << false;
+    QTest::newRow("cut inside the record") << "file" << whole.left(4) << true;
+    QTest::newRow("cut inside a later record") << "file" << whole + whole.left(3) << true;
+    QTest::newRow("cut inside a character") << "file" << whole.left(whole.size() - 1) << true;
+    QTest::newRow("bytes that are no UTF-8") << "file" << QByteArray("\xff\xfe\x14\x0f\x05\x00", 6) << true;
+    QTest::newRow("folder") << "directory" << QByteArray() << true;
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << true;
+}
+
+// "Remind later" never writes over a reminder it could not read: the file goes
+// aside first, and the new file holds the new record.
+void TestUtilsFiles::reminderRewriteKeepsAnUnreadableFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, kept);
+    TestRoot root;
+    setStoreClock([] { return time_t(1797120191); });
+    const QString file = "/home/root/reminder";
+    root.mkdir("/home/root");
+    if (kind == "file")
+        QVERIFY(root.write(file, bytes));
+    else if (kind == "directory")
+        QVERIFY(root.mkdir(file + "/inside"));
+    else
+        QCOMPARE(mkfifo(QFile::encodeName(root.path(file)).constData(), 0644), 0);
+    const date now = at(2, 3, 125, 9, 30);
+    QVERIFY(write_warning_reminder(now, WRNG_FILTRO));
+    QVERIFY(!check_warning_remainder(now, WRNG_FILTRO, oneMinute));
+    QVERIFY(check_warning_remainder(at(2, 3, 125, 9, 31), WRNG_FILTRO, oneMinute));
+    QCOMPARE(utf8(root.read(file)).size(), 6);
+    const QStringList copies = QDir(root.path("/home/root"))
+                                   .entryList({"reminder.damaged-*"}, QDir::AllEntries | QDir::System |
+                                                                          QDir::NoDotAndDotDot);
+    QCOMPARE(copies.size(), kept ? 1 : 0);
+    if (kind == "file")
+        QCOMPARE(keptCopies(root, file), kept ? QList<QByteArray>{bytes} : QList<QByteArray>());
+    else if (kind == "directory")
+        QVERIFY(root.exists("/home/root/" + copies.value(0) + "/inside"));
+    QVERIFY(!root.exists("/home/root/reminder_rd"));
+    resetStoreClock();
 }
 
 void TestUtilsFiles::speedTable_data()
@@ -520,29 +608,41 @@ void TestUtilsFiles::workLog()
 void TestUtilsFiles::onlyRegularFilesAreStores_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("regular file") << "file";
-    QTest::newRow("empty file") << "empty";
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("directory") << "directory";
-    QTest::newRow("FIFO") << "fifo";
+    QTest::addColumn<QString>("store");
+    for (const char *kind : {"file", "empty", "missing", "directory", "fifo", "socket"})
+        QTest::newRow(kind) << QString(kind) << QString("/home/root/store");
+    // The stick is the operator's: what stands there is never moved.
+    QTest::newRow("directory on the stick") << "directory" << QString("/mnt/usb-memory/store");
+    QTest::newRow("fifo on the stick") << "fifo" << QString("/mnt/usb-memory/store");
 }
 
 void TestUtilsFiles::onlyRegularFilesAreStores()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, store);
     TestRoot root;
-    const QString store = "/home/root/store";
-    root.mkdir("/home/root");
+    const bool stick = store.startsWith("/mnt/usb-memory/");
+    usbMount = stick;
+    root.mkdir(QFileInfo(store).path());
+    const QString path = root.path(store);
     if (kind == "file")
         root.write(store, "bytes\r\nline");
     else if (kind == "empty")
         root.write(store, QByteArray());
     else if (kind == "directory")
-        root.mkdir(store);
+        root.mkdir(store + "/inside");
     else if (kind == "fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(root.path(store)).constData(), 0644), 0);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (kind == "socket")
+        QVERIFY(bindSocket(path));
     const bool regular = kind == "file" || kind == "empty";
+    const bool missing = kind == "missing";
     const QByteArray content = kind == "file" ? QByteArray("bytes\r\nline") : QByteArray();
+    const auto typeAt = [](const QString &p) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : mode_t(0);
+    };
+    const mode_t type = typeAt(path);
 
     // No read waits for a writer that never comes: a FIFO counts as missing.
     QCOMPARE(isRegularStoreFile(store), regular);
@@ -555,14 +655,35 @@ void TestUtilsFiles::onlyRegularFilesAreStores()
     if (regular)
         QCOMPARE(f.readAll(), kind == "file" ? QByteArray("bytes\nline") : QByteArray());
     f.close();
-    // Nothing that is not a regular file is moved aside.
-    QCOMPARE(keepDamagedStore(store).isEmpty(), !regular);
+    QCOMPARE(typeAt(path), type); // a plain read moves nothing
 
-    // The writer neither waits on a FIFO left at its temporary path nor
-    // treats a FIFO at the store path as old content.
-    if (kind == "fifo") {
-        QVERIFY(writeFileReplacing(store, "new"));
+    // The next save writes a regular file: whatever else stood there is kept
+    // aside whole, under the store's own name.
+    const QString folder = QFileInfo(path).path();
+    QCOMPARE(writeFileReplacing(store, "new"), !(stick && kind == "directory"));
+    const QStringList kept =
+        QDir(folder).entryList({"store.damaged-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    if (regular || missing || stick) {
+        QCOMPARE(kept, QStringList());
+        if (stick && kind == "directory")
+            QVERIFY(QFileInfo(path + "/inside").isDir());
+        else
+            QCOMPARE(root.read(store), QByteArray("new"));
+    } else {
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(typeAt(folder + "/" + kept.first()), type);
+        if (kind == "directory")
+            QVERIFY(QFileInfo(folder + "/" + kept.first() + "/inside").isDir());
         QCOMPARE(root.read(store), QByteArray("new"));
+    }
+    // keepDamagedStore takes whatever is at the path; nothing there, nothing kept.
+    QVERIFY(!keepDamagedStore(store).isEmpty());
+    QCOMPARE(keepDamagedStore(store), QString());
+    usbMount = false;
+
+    // The writer does not wait on a FIFO left at its temporary path.
+    if (kind == "fifo" && !stick) {
+        QVERIFY(writeFileReplacing(store, "new"));
         QCOMPARE(mkfifo(QFile::encodeName(root.path(store + ".tmp")).constData(), 0644), 0);
         QVERIFY(!writeFileReplacing(store, "newer"));
         QCOMPARE(root.read(store), QByteArray("new"));
@@ -622,6 +743,56 @@ void TestUtilsFiles::damagedStoreKeepsThreeCopies()
     QCOMPARE(root.read(back), QByteArray("back"));
     QCOMPARE(root.files("/home/root/recipes/milling").size(), size_t(4));
     QVERIFY(!root.exists(kept.at(2)));
+    resetStoreClock();
+}
+
+void TestUtilsFiles::keptCopiesRotateInTheOrderMade_data()
+{
+    // Hours of the clock at each of five copies.
+    QTest::addColumn<QList<int>>("hours");
+    QTest::newRow("clock going on") << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("clock set back each time") << QList<int>{40, 30, 20, 10, 0};
+    QTest::newRow("set back once, in the middle") << QList<int>{10, 11, 12, 0, 1};
+    QTest::newRow("all in one second") << QList<int>{5, 5, 5, 5, 5};
+    QTest::newRow("back to an earlier stamp") << QList<int>{3, 7, 3, 7, 3};
+}
+
+// The three copies made last stay, whatever the clock said when each was made.
+void TestUtilsFiles::keptCopiesRotateInTheOrderMade()
+{
+    QFETCH(QList<int>, hours);
+    TestRoot root;
+    time_t t = 0;
+    setStoreClock([&t] { return t; });
+    const QString store = "/home/root/working";
+    root.mkdir("/home/root");
+    QStringList kept;
+    for (int i = 0; i < hours.size(); ++i) {
+        t = 1797120191 + hours.at(i) * 3600;
+        root.write(store, "copy " + QByteArray::number(i));
+        kept << keepDamagedStore(store);
+        QVERIFY(!kept.last().isEmpty());
+        QVERIFY(kept.last().startsWith(store + ".damaged-" + localTimeText(t, "%Y%m%d-%H%M%S")));
+    }
+    for (int i = 0; i < kept.size(); ++i)
+        QCOMPARE(root.exists(kept.at(i)), i >= kept.size() - 3);
+    QCOMPARE(keptCopies(root, store).size(), 3);
+    for (int i = kept.size() - 3; i < kept.size(); ++i)
+        QCOMPARE(root.read(kept.at(i)), "copy " + QByteArray::number(i));
+
+    // A folder kept aside counts among the copies and goes, when empty, in its turn.
+    QVERIFY(root.mkdir(store));
+    const QString folderCopy = keepDamagedStore(store);
+    QVERIFY(QFileInfo(root.path(folderCopy)).isDir());
+    QVERIFY(!root.exists(kept.at(kept.size() - 3)));
+    for (int i = 0; i < 2; ++i) {
+        root.write(store, "after the folder");
+        QVERIFY(!keepDamagedStore(store).isEmpty());
+    }
+    QVERIFY(root.exists(folderCopy));
+    root.write(store, "last");
+    QVERIFY(!keepDamagedStore(store).isEmpty());
+    QVERIFY(!root.exists(folderCopy));
     resetStoreClock();
 }
 

@@ -50,6 +50,8 @@ private slots:
     void refusedStartShowsError1AndTheScreenStaysUsable();
     void silentControllerMidJobLosesNothing();
     void fifosInPlaceOfStoresStopNothing();
+    void mainsFileAtStartUp_data();
+    void mainsFileAtStartUp();
 
 private:
     // Seeds the root with what a machine in use holds, starts the simulator and
@@ -282,6 +284,46 @@ void TestMainRoad::fifosInPlaceOfStoresStopNothing()
     touch("mainwindow", "p1_button");
     QVERIFY2(waitFor([&] { return differingShare(grabScreen(), home) > 0.2; }, 20000), "P1 opened nothing");
     saveScreen("fifos-p1");
+    QVERIFY(panel->isRunning());
+}
+
+void TestMainRoad::mainsFileAtStartUp_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("tens");        // the mains command's byte
+    QTest::addColumn<QByteArray>("after"); // the file once the controller reported its version; null: none
+    QTest::newRow("60 Hz") << QByteArray("60 Hz\n0\n") << 6 << QByteArray("60\n0\n");
+    QTest::newRow("60 with CR LF") << QByteArray("60\r\n0\r\n") << 6 << QByteArray("60\n0\n");
+    QTest::newRow("6<") << QByteArray("6<\n0\n") << 5 << QByteArray();
+}
+
+// The mains file at a start: 50 or 60 with text after it runs at that
+// frequency; a file not understood goes aside, the run asks for 50 Hz, and the
+// controller's version report writes nothing in its place.
+void TestMainRoad::mainsFileAtStartUp()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, tens);
+    QFETCH(QByteArray, after);
+    for (const char *folder : {"/home/root/recipes/milling", "/home/root/glasses", "/home/root/languages"})
+        QVERIFY(root->mkdir(folder));
+    settings->startPage = 0;
+    QVERIFY(settings->save());
+    const QString mains = "/home/root/rete_setting";
+    QVERIFY(root->write(mains, file));
+
+    startPanel();
+    QVERIFY(sim->waitForReceived(frameHex(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {uint8_t(tens)}))));
+    QCOMPARE(sim->received(CMD_SET_MAIN_LINE).size(), 1);
+    // The version report has been taken once its file is there.
+    QVERIFY2(waitFor([&] { return root->exists("/home/root/version"); }, 20000), "no version report taken");
+    if (after.isNull()) {
+        QVERIFY(!root->exists(mains));
+        QCOMPARE(keptCopies(*root, mains), QList<QByteArray>{file});
+    } else {
+        QCOMPARE(root->read(mains), after);
+        QCOMPARE(keptCopies(*root, mains), QList<QByteArray>());
+    }
     QVERIFY(panel->isRunning());
 }
 

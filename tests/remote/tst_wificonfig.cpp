@@ -128,10 +128,17 @@ void TestWifiConfig::blockWrittenForEachKind()
 
 void TestWifiConfig::unwritableFileIsReported()
 {
-    // A folder where the file should be: nothing can replace it.
-    QVERIFY(root->mkdir(confPath + "/held"));
+    // A folder where the writer's temporary file should go: nothing is written.
+    QVERIFY(root->mkdir(confPath + ".tmp/held"));
     QVERIFY(!settingsStore->createWifiConfig("lab net", "secret12", 2));
-    QVERIFY(QFileInfo(root->path(confPath)).isDir());
+    QVERIFY(!root->exists(confPath));
+    QVERIFY(QFileInfo(root->path(confPath + ".tmp")).isDir());
+
+    // A folder where the file should be goes aside, and the file is written.
+    QVERIFY(QDir(root->path(confPath + ".tmp")).removeRecursively());
+    QVERIFY(root->mkdir(confPath + "/held"));
+    QVERIFY(settingsStore->createWifiConfig("lab net", "secret12", 2));
+    QVERIFY(QFileInfo(root->path(confPath)).isFile());
 }
 
 void TestWifiConfig::restartReadsAdapterAndLink_data()

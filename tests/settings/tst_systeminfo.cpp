@@ -116,6 +116,9 @@ void TestSystemInfo::showsWhatTheMachineReports()
 // report; on a failing disk both keep what they held and no temporary file is left.
 void TestSystemInfo::versionFileKeptOnAFailingDisk()
 {
+    // A mains setting read from its file: the link stores it with each report.
+    QVERIFY(root->write("/home/root/rete_setting", "50\n0\n"));
+    QVERIFY(settings->read_rete_setting());
     LinkRig rig(*root);
     QVERIFY(rig.start());
     setFwFrequency("");

@@ -57,6 +57,15 @@ void putDamaged(const TestRoot &root, const QString &kind, const QString &path, 
     else
         QVERIFY(root.write(path, bytes));
 }
+
+// Whatever was kept aside of a store: files, folders and FIFOs alike.
+int keptEntries(const TestRoot &root, const QString &path)
+{
+    const QFileInfo store(root.path(path));
+    return store.absoluteDir()
+        .entryList({store.fileName() + ".damaged-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
+}
 } // namespace
 
 class TestGlassStore : public QObject
@@ -364,21 +373,21 @@ void TestGlassStore::damagedGlassFiles()
     QCOMPARE(glass.getRecipeCode(), quint32(0));
     const bool bytes = kind == "file";
     QCOMPARE(keptCopies(*root, path), bytes ? QList<QByteArray>{file} : QList<QByteArray>());
-    QCOMPARE(root->exists(path), !bytes);
+    // A folder or FIFO goes aside as well: the store counts as missing.
+    QVERIFY(!root->exists(path));
+    QCOMPARE(keptEntries(*root, path), 1);
 
     // A save of the code without a load first keeps a damaged file aside too
     // before it writes the new one.
-    if (bytes)
-        QVERIFY(root->write(path, file));
+    putDamaged(*root, kind, path, file);
     QVERIFY(glass.setGlassCode(QString("AB.123456")));
     QVERIFY(glass.setGlassType(QString("1")));
     QVERIFY(glass.setRecipeCode(10000));
-    QCOMPARE(glass.Save(QString("op")), kind != "directory");
+    QVERIFY(glass.Save(QString("op")));
     QCOMPARE(keptCopies(*root, path), bytes ? (QList<QByteArray>{file, file}) : QList<QByteArray>());
-    if (kind == "directory")
-        QVERIFY(QFileInfo(root->path(path)).isDir());
-    else
-        QVERIFY(glass.Load());
+    QCOMPARE(keptEntries(*root, path), 2);
+    QVERIFY(QFileInfo(root->path(path)).isFile());
+    QVERIFY(glass.Load());
 }
 
 void TestGlassStore::saveFailureIsReported()
@@ -524,16 +533,17 @@ void TestGlassStore::damagedIndexLeavesTheJournal()
     const bool bytes = kind == "file";
     QCOMPARE(keptCopies(*root, path), bytes ? QList<QByteArray>{file} : QList<QByteArray>());
 
+    QCOMPARE(keptEntries(*root, path), 1);
+
     // The next save writes a fresh index; the kept copy stays as it was.
     now += 1;
     index->updateElement("AA.000001", "op");
-    QCOMPARE(index->Save(), kind != "directory");
+    QVERIFY(index->Save());
     QCOMPARE(keptCopies(*root, path), bytes ? QList<QByteArray>{file} : QList<QByteArray>());
-    if (kind != "directory") {
-        GlassElementsList back;
-        back.Load();
-        QCOMPARE(back.getGlassUpdate("AA.000001"), quint32(T0 + 1));
-    }
+    QCOMPARE(keptEntries(*root, path), 1);
+    GlassElementsList back;
+    back.Load();
+    QCOMPARE(back.getGlassUpdate("AA.000001"), quint32(T0 + 1));
 }
 
 void TestGlassStore::guiAndRemoteThreadsShareTheStore()

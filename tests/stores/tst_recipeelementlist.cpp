@@ -425,13 +425,15 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex()
     // A new recipe never lands on a record file: the ids go on after them.
     QCOMPARE(l.generateId(QString("next"), false, QString("u")), QString("10006"));
     QCOMPARE(l.generateId(QString("factory next"), true, QString("u")), QString("4"));
-    // Saving writes a fresh index where one can be written; nothing else changes.
-    QCOMPARE(l.Save(), kind != "directory");
+    // Saving writes a fresh index (a folder or FIFO in its place goes aside
+    // first); nothing else changes.
+    QVERIFY(l.Save());
+    QVERIFY(QFileInfo(root->path(list)).isFile());
     for (const auto &r : records)
         QCOMPARE(root->read(typeDir + r.first), r.second);
     QCOMPARE(keptCopies(*root, list), kept);
     if (kind == "directory")
-        QVERIFY(QFileInfo(root->path(list)).isDir());
+        QCOMPARE(QDir(root->path(typeDir)).entryList({"recipes.list.damaged-*"}, QDir::Dirs).size(), 1);
 }
 
 void TestRecipeElementList::lostIndexNeverReusesARecordFile()

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QtTest>
 #include <functional>
+#include <map>
+#include <sys/stat.h>
 
 namespace
 {
@@ -283,6 +285,8 @@ private slots:
     void faultKeepsTheOldStore();
     void failedIndexTakesBackTheNewRecipe();
     void failedIndexTakesBackTheNewGlass();
+    void notAFileInPlaceGoesAside_data();
+    void notAFileInPlaceGoesAside();
 
 private:
     TestRoot *root = nullptr;
@@ -404,6 +408,77 @@ void TestStoreFaults::failedIndexTakesBackTheNewGlass()
     GlassElementsList l;
     l.Load();
     QVERIFY(l.getGlassCodeList().isEmpty());
+}
+
+void TestStoreFaults::notAFileInPlaceGoesAside_data()
+{
+    QTest::addColumn<int>("store");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("fifo");
+    const std::map<QString, QString> paths = {
+        {"user_settings", "/home/root/user_settings"},
+        {"rete_setting", "/home/root/rete_setting"},
+        {"wifi.conf", "/home/root/wifi.conf"},
+        {"reminder", "/home/root/reminder"},
+        {"info", "/home/root/info"},
+        {"error", "/home/root/error"},
+        {"error_details", "/home/root/error_details"},
+        {"working", "/home/root/working"},
+        {"glass file", QString("/home/root/glasses/") + GLASS + ".cont"},
+        {"glass.list", "/home/root/glasses/glass.list"},
+        {"recipe file", "/home/root/recipes/milling/10000.seq"},
+        {"ingredient file", "/mnt/mmc-memory/recipes/milling/10000.seq"},
+        {"recipes.list", "/home/root/recipes/milling/recipes.list"},
+        {"preset file", "/home/root/recipes/milling_soft_default.seq"},
+    };
+    TestRoot names;
+    const QList<Store> all = stores(names);
+    for (int i = 0; i < all.size(); ++i) {
+        const auto path = paths.find(all[i].name);
+        if (path == paths.end())
+            continue;
+        QTest::addRow("%s, folder", all[i].name) << i << path->second << false;
+        QTest::addRow("%s, FIFO", all[i].name) << i << path->second << true;
+    }
+}
+
+// A folder or FIFO where a store belongs goes aside whole at the next save, and
+// the store is written as a regular file: nothing is lost run after run.
+void TestStoreFaults::notAFileInPlaceGoesAside()
+{
+    QFETCH(int, store);
+    QFETCH(QString, path);
+    QFETCH(bool, fifo);
+    const Store s = stores(*root)[store];
+    QVERIFY(s.save(1));
+    QVERIFY(QFile::remove(root->path(path)));
+    if (fifo)
+        QCOMPARE(mkfifo(QFile::encodeName(root->path(path)).constData(), 0644), 0);
+    else
+        QVERIFY(root->mkdir(path + "/inside"));
+    takeMessages();
+
+    QVERIFY2(s.save(2), "the save was refused");
+    QVERIFY(QFileInfo(root->path(path)).isFile());
+    if (s.message)
+        QVERIFY(!takeMessages().contains(s.message));
+    const QFileInfo file(root->path(path));
+    const QFileInfoList kept = file.absoluteDir().entryInfoList(
+        {file.fileName() + ".damaged-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(kept.size(), 1);
+    if (fifo)
+        QVERIFY(!kept.first().isDir() && !kept.first().isFile());
+    else
+        QVERIFY(QFileInfo(kept.first().filePath() + "/inside").isDir());
+    // The next run reads what was saved, and saves again over it.
+    const QString second = s.load();
+    QVERIFY(!second.isEmpty());
+    QVERIFY(s.save(3));
+    QVERIFY(QFileInfo(root->path(path)).isFile());
+    QCOMPARE(file.absoluteDir()
+                 .entryList({file.fileName() + ".damaged-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                 .size(),
+             1);
 }
 
 QTEST_MAIN(TestStoreFaults)

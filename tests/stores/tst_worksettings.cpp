@@ -987,6 +987,8 @@ void TestWorkSettings::recordLimits_data()
 {
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("value");
+    QTest::addColumn<int>("typeOffset"); // -1: the pressure type as the preset has it (inflate)
+    QTest::addColumn<int>("type");
     QTest::addColumn<bool>("allowed");
     const struct {
         const char *name;
@@ -1009,16 +1011,37 @@ void TestWorkSettings::recordLimits_data()
         {"stock 0xFA", 59, 0xFA, true},         {"reference glass 0xFF", 60, 0xFF, true},
     };
     for (const auto &r : rows)
-        QTest::newRow(r.name) << r.offset << r.value << r.allowed;
+        QTest::newRow(r.name) << r.offset << r.value << -1 << 0 << r.allowed;
+    // Intensity by pressure type: air flow up to 19 (the emulsion step editor
+    // writes counter - 10 for counters up to 29), the others up to 10.
+    const struct {
+        const char *name;
+        int offset, value, typeOffset, type;
+        bool allowed;
+    } pressures[] = {
+        {"milling air flow 10", 2, 10, 1, 127, true},   {"milling air flow 11", 2, 11, 1, 127, true},
+        {"milling air flow 19", 2, 19, 1, 127, true},   {"milling air flow 20", 2, 20, 1, 127, false},
+        {"milling vacuum 10", 2, 10, 1, 112, true},     {"milling vacuum 11", 2, 11, 1, 112, false},
+        {"milling none 11", 2, 11, 1, 0, false},        {"emulsion air flow 0", 20, 0, 21, 127, true},
+        {"emulsion air flow 19", 20, 19, 21, 127, true}, {"emulsion air flow 20", 20, 20, 21, 127, false},
+        {"emulsion air flow 0x7F", 20, 0x7F, 21, 127, false}, {"emulsion inflate 11", 20, 11, 21, 15, false},
+        {"emulsion vacuum 11", 20, 11, 21, 112, false}, {"last step air flow 19", 55, 19, 56, 127, true},
+    };
+    for (const auto &r : pressures)
+        QTest::newRow(r.name) << r.offset << r.value << r.typeOffset << r.type << r.allowed;
 }
 
 void TestWorkSettings::recordLimits()
 {
     QFETCH(int, offset);
     QFETCH(int, value);
+    QFETCH(int, typeOffset);
+    QFETCH(int, type);
     QFETCH(bool, allowed);
     QByteArray file = millingSoftFile;
     file[offset] = char(value);
+    if (typeOffset >= 0)
+        file[typeOffset] = char(type);
     WorkSettings r;
     fillMillingSoft(&r);
     r.setMillingSteps(6, 6);

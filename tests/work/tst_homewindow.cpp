@@ -845,7 +845,7 @@ void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()
 {
     QFile::remove(root.path("/home/root/user_settings"));
     settings->load();
-    root.mkdir("/home/root/user_settings"); // the file cannot be written
+    root.mkdir("/home/root/user_settings.tmp"); // the file cannot be written
     makeHome();
     int choosers = 0;
     auto leaveChooser = [&] {
@@ -860,7 +860,7 @@ void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()
         tick();
         QTest::qWait(150);
     }
-    QDir(root.path("/home/root/user_settings")).removeRecursively();
+    QDir(root.path("/home/root/user_settings.tmp")).removeRecursively();
     QCOMPARE(choosers, 1);
     QCOMPARE(windowsShowing("The user settings could not be saved."), 1);
     QVERIFY(visibleWindow<mainline>());

@@ -246,8 +246,8 @@ void TestSpeedAdvancedSettings::failedMemorizeChangesNothing()
     settings->startPage = 1;
     settings->save();
     const QByteArray before = root.read("/home/root/user_settings");
-    // A folder where the preset file should go: the save cannot replace it.
-    QVERIFY(QDir().mkpath(root.path("/home/root/recipes/milling_medium_default.seq")));
+    // A folder where the writer's temporary file should go: the save fails.
+    QVERIFY(QDir().mkpath(root.path("/home/root/recipes/milling_medium_default.seq.tmp")));
     speedadvancedsettings *s = open(dodavadida_medium);
     press(s, "save");
     QCOMPARE(windowsShowing("Recipe Saving Error."), 1);

@@ -122,6 +122,8 @@ void mainline::on_pushButton_5_clicked()
     qDebug() << "---> Hz impostati      : " << QString::number(payload) + "0";
     pthread_mutex_unlock(&serialFifoMutex);
 
+    // Leaving the screen confirms the frequency it shows: it is stored from now on.
+    settings->setMainsHz(settings->getMainsHz());
     settings->set_rete_setting(settings->getMainsHz(), "0");
 
     QTimer::singleShot(VERSION_REQUEST_DELAY_MS, this, &mainline::sendVersionRequest);
