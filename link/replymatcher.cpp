@@ -24,6 +24,11 @@ bool isAcknowledgement(const ReplyMatcher::Bytes &packet)
 }
 } // namespace
 
+bool ReplyMatcher::takesPacket(const Sent &s, const Bytes &packet)
+{
+    return isAcknowledgement(packet) ? expectsAcknowledgement(s.frame[1]) : s.frame[1] == packet[0];
+}
+
 ReplyMatcher::ReplyMatcher(std::chrono::milliseconds lateLimit) : lateLimit(lateLimit) {}
 
 bool ReplyMatcher::expectsAcknowledgement(unsigned char id)
@@ -41,7 +46,7 @@ unsigned ReplyMatcher::sent(const Bytes &request, Clock::time_point at, bool ret
     unsigned number = 0;
     if (retry) {
         const auto last = std::find_if(unanswered.rbegin(), unanswered.rend(),
-                                       [&request](const Sent &s) { return s.frame == request; });
+                                       [&request](const Sent &s) { return !s.leftOver && s.frame == request; });
         if (last != unanswered.rend())
             number = last->request;
     }
@@ -54,88 +59,145 @@ unsigned ReplyMatcher::sent(const Bytes &request, Clock::time_point at, bool ret
         return number;
     if (unanswered.size() >= MOST_WAITING)
         unanswered.pop_front();
-    unanswered.push_back({request, at, number, true});
+    unanswered.push_back({request, at, number, true, false});
     return number;
 }
 
 ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, Clock::time_point now, bool followed)
 {
     forgetLate(now);
-    const auto first = std::find_if(unanswered.begin(), unanswered.end(),
-                                    [request](const Sent &s) { return s.request == request; });
-    const Sent *waiting = first == unanswered.end() ? nullptr : &*first;
+    if (held.request != request)
+        held = Held();
     Bytes packet;
     const bool valid = validPacket(reply, &packet);
-    if (!valid && !waiting)
-        return followed ? Other : Damaged;
+    for (;;) {
+        const auto first = std::find_if(unanswered.begin(), unanswered.end(),
+                                        [request](const Sent &s) { return !s.leftOver && s.request == request; });
+        const Sent *waiting = first == unanswered.end() ? nullptr : &*first;
+        if (!valid && !waiting)
+            return followed ? Other : Damaged;
 
-    // Could the frame be the reply of request `s`, by its kind and id?
-    auto takes = [&](const Sent &s) {
-        if (valid)
-            return isAcknowledgement(packet) ? expectsAcknowledgement(s.frame[1]) : s.frame[1] == packet[0];
-        // Its id cannot be read: it goes the way a reply to the waiting request would.
-        const unsigned char id = waiting->frame[1];
-        return expectsAcknowledgement(id) ? expectsAcknowledgement(s.frame[1]) : s.frame[1] == id;
-    };
-    auto earlier = [&](bool onLineOnly) {
-        return std::find_if(unanswered.begin(), unanswered.end(), [&](const Sent &s) {
-            return s.request != request && (s.onLine || !onLineOnly) && takes(s);
-        });
-    };
+        // Could the frame be the reply of request `s`, by its kind and id?
+        auto takes = [&](const Sent &s) {
+            if (valid)
+                return takesPacket(s, packet);
+            // Its id cannot be read: it goes the way a reply to the waiting request would.
+            const unsigned char id = waiting->frame[1];
+            return expectsAcknowledgement(id) ? expectsAcknowledgement(s.frame[1]) : s.frame[1] == id;
+        };
+        auto earlier = [&](bool onLineOnly) {
+            return std::find_if(unanswered.begin(), unanswered.end(), [&](const Sent &s) {
+                const bool before = s.leftOver || s.request != request;
+                return before && (!onLineOnly || (s.onLine && !s.leftOver)) && takes(s);
+            });
+        };
 
-    auto to = unanswered.end();
-    if (waiting && !followed && takes(*waiting)) {
-        to = earlier(true);
+        auto to = unanswered.end();
+        bool pending = false;
+        if (waiting && !followed && takes(*waiting)) {
+            to = earlier(true);
+            if (to == unanswered.end()) {
+                to = first;
+                // A left-over try of an answered request may still bring its
+                // reply: this one is ours only if no other frame for us
+                // follows before the line falls silent.
+                pending = valid && std::any_of(unanswered.begin(), unanswered.end(),
+                                               [&](const Sent &s) { return s.leftOver && takes(s); });
+            }
+        } else {
+            to = earlier(false);
+            if (to == unanswered.end() && waiting && !followed && valid && expectsAcknowledgement(waiting->frame[1]))
+                to = first; // a refusal
+        }
         if (to == unanswered.end())
-            to = first;
+            return (valid || followed) ? Other : Damaged;
+        if (to == first && !held.reply.empty()) {
+            // A second frame for us: the one held came before it, from a left-over try.
+            releaseHeld(now);
+            continue;
+        }
+        if (pending) {
+            held = {request, reply};
+            return Pending;
+        }
+        const bool ours = to == first;
+        settle(to, reply, !ours && valid, now);
+        if (!ours)
+            return Other;
+        return valid ? Answer : Damaged;
     }
-    if (to == unanswered.end())
-        to = earlier(false);
-    if (to == unanswered.end() && waiting && !followed && valid && expectsAcknowledgement(waiting->frame[1]))
-        to = first; // a refusal
-    if (to == unanswered.end())
-        return (valid || followed) ? Other : Damaged;
-    const bool ours = to->request == request;
-    settle(to->request, reply, !ours && valid, now);
-    if (!ours)
-        return Other;
-    return valid ? Answer : Damaged;
+}
+
+bool ReplyMatcher::silence(unsigned request, Bytes *reply, Clock::time_point now)
+{
+    if (held.request != request || held.reply.empty()) {
+        held = Held();
+        return false;
+    }
+    *reply = held.reply;
+    held = Held();
+    forgetLate(now);
+    const auto first = std::find_if(unanswered.begin(), unanswered.end(),
+                                    [request](const Sent &s) { return !s.leftOver && s.request == request; });
+    if (first != unanswered.end())
+        settle(first, *reply, false, now);
+    return true;
+}
+
+void ReplyMatcher::releaseHeld(Clock::time_point now)
+{
+    const Bytes before = held.reply;
+    held = Held();
+    Bytes packet;
+    if (!validPacket(before, &packet))
+        return;
+    const auto to = std::find_if(unanswered.begin(), unanswered.end(),
+                                 [&packet](const Sent &s) { return s.leftOver && takesPacket(s, packet); });
+    if (to != unanswered.end())
+        settle(to, before, false, now);
 }
 
 void ReplyMatcher::passed(const Bytes &reply, Clock::time_point now)
 {
     forgetLate(now);
+    held = Held();
     Bytes packet;
     if (!validPacket(reply, &packet))
         return;
-    const auto to = std::find_if(unanswered.begin(), unanswered.end(), [&packet](const Sent &s) {
-        return isAcknowledgement(packet) ? expectsAcknowledgement(s.frame[1]) : s.frame[1] == packet[0];
-    });
+    const auto to = std::find_if(unanswered.begin(), unanswered.end(),
+                                 [&packet](const Sent &s) { return takesPacket(s, packet); });
     if (to != unanswered.end())
-        settle(to->request, reply, true, now);
+        settle(to, reply, true, now);
 }
 
-void ReplyMatcher::settle(unsigned request, const Bytes &reply, bool elsewhere, Clock::time_point now)
+void ReplyMatcher::settle(Queue::iterator to, const Bytes &reply, bool elsewhere, Clock::time_point now)
 {
-    const auto first = std::find_if(unanswered.begin(), unanswered.end(),
-                                    [request](const Sent &s) { return s.request == request; });
-    if (first == unanswered.end())
+    // The requests sent before it have had their replies, or lost them.
+    if (to->leftOver) {
+        unanswered.erase(unanswered.begin(), to + 1);
         return;
+    }
+    const unsigned request = to->request;
     if (elsewhere) {
         if (answered.size() >= MOST_ANSWERED)
             answered.pop_front();
-        answered.push_back({first->frame, reply, now});
+        answered.push_back({to->frame, reply, now});
     }
-    // The requests sent before it have had their replies, or lost them; its
-    // other tries are done with.
-    unanswered.erase(unanswered.begin(), first);
-    unanswered.erase(std::remove_if(unanswered.begin(), unanswered.end(),
-                                    [request](const Sent &s) { return s.request == request; }),
-        unanswered.end());
+    unanswered.erase(unanswered.begin(), to + 1);
+    // Its other tries may still bring a reply each: left-overs, which take
+    // nothing that another request can take instead.
+    for (Sent &s : unanswered) {
+        if (!s.leftOver && s.request == request) {
+            s.leftOver = true;
+            s.request = 0;
+        }
+    }
 }
 
 void ReplyMatcher::lineQuiet()
 {
+    unanswered.erase(std::remove_if(unanswered.begin(), unanswered.end(), [](const Sent &s) { return s.leftOver; }),
+        unanswered.end());
     for (Sent &s : unanswered)
         s.onLine = false;
 }
@@ -154,6 +216,7 @@ bool ReplyMatcher::answeredMeanwhile(const Bytes &request, Bytes *reply, Clock::
 
 void ReplyMatcher::clear()
 {
+    held = Held();
     unanswered.clear();
     answered.clear();
 }

@@ -8,37 +8,42 @@
 // after the link stopped waiting for it, and before the reply to the next
 // request). When the link's wait ends nobody can tell the two apart yet, so a
 // request whose wait ended stays remembered for a while (`lateLimit`), and
-// every frame is judged by these rules, in this order:
+// every frame is judged by these rules:
 //
-// 1. All tries of one frame are one request: a reply to any try answers it, and
-//    once it is answered its other tries are forgotten. A late reply of the
-//    first try answers the retry; a left-over try of an answered request takes
-//    no later reply.
-// 2. A frame that could answer the request just sent (an acknowledgement or a
-//    refusal with its id for a command, a reply with its id for a data request)
-//    is that request's reply, unless it is evidently a late reply of an earlier
-//    request still waiting. It is evidently late when
-//    a. the earlier request could take it and is still "on the line": the link
-//       gave up waiting for it and went straight on to the next request, with
-//       no pause in between (the second half of the shaft position pair, a poll
-//       right behind a failed one). Once the link has left the line quiet (it
-//       had nothing to send and waited for its next poll), a request given up
-//       before counts as lost: the next reply of its kind goes to the request
-//       that was just sent, so a lost status reply costs that one poll only; or
+// 1. All tries of one frame are one request: a reply to any try answers it. Its
+//    other tries are then left over: each may still bring a late reply, or
+//    none. A late reply of the first try thus answers the retry.
+// 2. A frame that could answer the request just sent (an acknowledgement, or a
+//    reply with its id) is that request's reply, unless it is evidently a late
+//    reply of an earlier request:
+//    a. an earlier request that could take it is still "on the line": the link
+//       gave up waiting for it and went straight on to the next request, with no
+//       pause in between (the second half of the shaft position pair right
+//       behind a first half without reply). Once the link has left the line
+//       quiet (it had nothing to send and waited for its next poll) the
+//       requests given up before count as lost for replies that could be
+//       another's, and left-over tries are forgotten: the next reply of a kind
+//       goes to the request just sent, so a lost status reply costs one poll;
 //    b. another frame has come right behind it: only the last of the frames
-//       that came after the request went out can be its reply.
+//       that came after the request went out can be its reply;
+//    c. a left-over try could take it: the frame is held, and it is the
+//       request's own reply unless a second frame the request can take comes
+//       before the line falls silent (then the held one was the left-over's).
+//       So the command after one that needed a retry is judged by its own
+//       acknowledgement whether the first try's reply was lost or late, and is
+//       never sent again for a reply that went to a left-over.
 // 3. A frame that cannot be the reply to the request just sent goes to the
-//    oldest earlier request still waiting that could take it (a late status
+//    oldest earlier request still remembered that could take it (a late status
 //    reply while a command waits).
 // 4. Any other well-formed frame that comes while a command waits for its
 //    acknowledgement is that command's refusal, whatever id it carries.
 // 5. A frame that none of these places answers nothing and is dropped.
 //
-// When a frame answers a request, every request sent before that request's
-// first try has had its reply or lost it, and is forgotten. A damaged frame
-// (its id cannot be read) goes the way a reply of the request just sent would.
-// A request answered while the link waited for another one keeps its reply, so
-// that a retry of it is not sent again (answeredMeanwhile).
+// When a frame answers a request, every request sent before it has had its
+// reply or lost it, and is forgotten. A damaged frame (its id cannot be read)
+// goes the way a reply of the request just sent would. A request answered
+// while the link waited for another one keeps its reply, so that a retry of it
+// is not sent (answeredMeanwhile).
 
 #include <chrono>
 #include <cstddef>
@@ -55,6 +60,7 @@ public:
         Answer,  // the reply to the request just sent (data, acknowledgement or refusal)
         Damaged, // no valid frame: the request's reply came damaged
         Other,   // the reply to another request, or to none
+        Pending, // ours unless another frame for us comes before the line falls silent
     };
 
     explicit ReplyMatcher(std::chrono::milliseconds lateLimit);
@@ -70,6 +76,9 @@ public:
     // A whole frame `reply` came while request number `request` waits;
     // `followed`: more bytes came right behind it (another frame on its way).
     Verdict judge(unsigned request, const Bytes &reply, Clock::time_point now, bool followed = false);
+    // The line fell silent while request number `request` waited: the frame
+    // held for it (Pending) is its reply, given in `reply`. False when none is held.
+    bool silence(unsigned request, Bytes *reply, Clock::time_point now);
     // A whole frame came while no request waits (pending on the line before a request).
     void passed(const Bytes &reply, Clock::time_point now);
     // The link leaves the line quiet for a while (nothing to send until its
@@ -95,7 +104,12 @@ private:
         Bytes frame;
         Clock::time_point at;
         unsigned request;
-        bool onLine; // given up with no pause since
+        bool onLine;   // given up with no pause since
+        bool leftOver; // another try of a request already answered (its number is 0)
+    };
+    struct Held {
+        unsigned request = 0;
+        Bytes reply;
     };
     struct Answered {
         Bytes frame;
@@ -104,13 +118,18 @@ private:
     };
     using Queue = std::deque<Sent>;
 
-    // Forgets the answered request and every request sent before its first try.
-    void settle(unsigned request, const Bytes &reply, bool elsewhere, Clock::time_point now);
+    static bool takesPacket(const Sent &s, const Bytes &packet);
+    // `to` is answered by `reply` (while another request waited: `elsewhere`):
+    // the requests sent before it are forgotten, its other tries left over.
+    void settle(Queue::iterator to, const Bytes &reply, bool elsewhere, Clock::time_point now);
+    // The held frame came before another one for the same request: a left-over's.
+    void releaseHeld(Clock::time_point now);
     void forgetLate(Clock::time_point now);
 
     std::chrono::milliseconds lateLimit;
     Queue unanswered;
     std::deque<Answered> answered;
+    Held held;
     unsigned lastRequest = 0;
 };
 

@@ -193,11 +193,13 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
     for (;;) {
         // Whatever has come behind the reply so far: the board answers in
         // order, so a frame with more behind it is not the last one's reply.
-        port.takePending(&bytes);
+        total += port.takePending(&bytes);
         while (ReplyMatcher::takeFrame(&bytes, &frame)) {
             const bool followed = std::find(bytes.begin(), bytes.end(), FRAME_START) != bytes.end();
-            if (matcher.judge(requestNumber, frame, std::chrono::steady_clock::now(), followed) !=
-                ReplyMatcher::Other) {
+            const ReplyMatcher::Verdict v = matcher.judge(requestNumber, frame, std::chrono::steady_clock::now(), followed);
+            if (v == ReplyMatcher::Pending)
+                continue; // ours unless another one comes
+            if (v != ReplyMatcher::Other) {
                 rest->insert(rest->end(), bytes.begin(), bytes.end());
                 return frame;
             }
@@ -215,6 +217,9 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
         total += m;
     }
     rest->insert(rest->end(), bytes.begin(), bytes.end());
+    // The line fell silent: a frame held for the request is its reply.
+    if (matcher.silence(requestNumber, &frame, std::chrono::steady_clock::now()))
+        return frame;
     return std::vector<unsigned char>();
 }
 

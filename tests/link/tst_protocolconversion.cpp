@@ -247,20 +247,33 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
 {
     // Steps: "> ID" a request goes out, "R ID" it goes out again as a retry,
     // "< HEX V" a frame comes while the last request waits and is judged A (its
-    // answer), D (damaged) or O (another's or none's), "<+ HEX V" the same with
+    // answer), D (damaged), O (another's or none's) or P (held: ours unless
+    // another one for us comes), "S 1|0" the line falls silent and a held frame
+    // is (or no frame is) the answer, "<+ HEX V" the same with
     // more bytes right behind it, "~ HEX" a frame is found on the line before a
     // request, "+ MS" time passes, "Q" the link leaves the line quiet (nothing
     // to send until its next poll), "M ID 1|0" whether a reply to request ID
     // came while the link waited for another one (taken once).
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("late acknowledgement of the first try") << QStringList{"> 01", "R 01", "< f37f7ffc A"};
-    // Whichever try it answered, the command is done with: the next command
-    // is judged by its own acknowledgement, and one more is nobody's.
-    QTest::newRow("left-over try of an answered command")
-        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc A", "< f37f7ffc O"};
-    QTest::newRow("lost acknowledgement along a job")
-        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc A", "> 14", "R 14", "< f37f7ffc A",
-               "> 03", "< f37f7ffc A"};
+    // After a retry, the next command's first acknowledgement is held: its
+    // own when the line falls silent behind it (the first try's reply was
+    // lost), the left-over try's when a second one follows (it was late).
+    QTest::newRow("lost first try, then the next command")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc P", "S 1", "> 14", "< f37f7ffc A"};
+    QTest::newRow("late first try, then the next command")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc P", "< f37f7ffc A", "> 14",
+               "< f37f7ffc A"};
+    QTest::newRow("lost acknowledgements along a job")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc P", "S 1", "> 14", "R 14", "R 14",
+               "< f37f7ffc A", "> 03", "< f37f7ffc P", "S 1", "> 70", "< f3700b680013fc A"};
+    QTest::newRow("refusal behind a left-over's late reply")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 03", "< f37f7ffc P", "< f30303fc A"};
+    QTest::newRow("left-over's refusal") // a board that refuses the second START
+        << QStringList{"> 03", "R 03", "< f37f7ffc A", "> 04", "< f30303fc O", "< f37f7ffc A"};
+    QTest::newRow("left-overs forgotten on a quiet line")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "Q", "> 02", "< f37f7ffc A"};
+    QTest::newRow("nothing held: silence is no reply") << QStringList{"> 01", "S 0", "R 01", "< f37f7ffc A"};
     QTest::newRow("earlier job frame of the same bytes")
         << QStringList{"> 01", "> 01", "< f37f7ffc O", "< f37f7ffc A"};
     QTest::newRow("late first half of the shaft position")
@@ -332,6 +345,9 @@ void TestProtocolConversion::repliesGoToTheirRequest()
             matcher.passed(fromHex(qPrintable(w[1])), now);
         } else if (w[0] == "+") {
             now += std::chrono::milliseconds(w[1].toInt());
+        } else if (w[0] == "S") {
+            Bytes reply;
+            QCOMPARE(matcher.silence(number, &reply, now), w[1] == "1");
         } else if (w[0] == "Q") {
             matcher.lineQuiet();
         } else if (w[0] == "M") {
@@ -340,7 +356,7 @@ void TestProtocolConversion::repliesGoToTheirRequest()
             QCOMPARE(matcher.answeredMeanwhile(of, &reply, now), w[2] == "1");
         } else {
             const ReplyMatcher::Verdict v = matcher.judge(number, fromHex(qPrintable(w[1])), now, w[0] == "<+");
-            QVERIFY2(QString("ADO").at(int(v)) == w[2].at(0), qPrintable(step));
+            QVERIFY2(QString("ADOP").at(int(v)) == w[2].at(0), qPrintable(step));
         }
     }
 }
