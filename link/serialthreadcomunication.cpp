@@ -404,10 +404,12 @@ std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsig
 void SerialThreadComunication::pollTick(SerialCom &port)
 {
     const std::vector<unsigned char> status = poll(port, CMD_GET_STATUS);
-    if (status.empty())
+    if (status.empty()) {
         serialComunicationError = serialComunicationError + 1;
-    else
+        ++unansweredStatusPolls;
+    } else {
         serialComunicationError = 0;
+    }
     ProtocolConversion::HandshakeResponse(status);
     if (!status.empty() && errorSystem)
         errorSystem->setErrorBit(hardwareMachineError);

@@ -58,6 +58,8 @@ public:
 
     // Consecutive failed tries of the frame at the front of the queue.
     std::atomic<int> errorOccuredCommand{0};
+    // Status polls that went without their reply since the thread was built.
+    std::atomic<unsigned> unansweredStatusPolls{0};
 
 private:
     void statusChanged() override;
