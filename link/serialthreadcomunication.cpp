@@ -196,7 +196,8 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
         total += port.takePending(&bytes);
         while (ReplyMatcher::takeFrame(&bytes, &frame)) {
             const bool followed = std::find(bytes.begin(), bytes.end(), FRAME_START) != bytes.end();
-            const ReplyMatcher::Verdict v = matcher.judge(requestNumber, frame, std::chrono::steady_clock::now(), followed);
+            const ReplyMatcher::Verdict v =
+                matcher.judge(requestNumber, frame, std::chrono::steady_clock::now(), followed);
             if (v == ReplyMatcher::Pending)
                 continue; // ours unless another one comes
             if (v != ReplyMatcher::Other) {
