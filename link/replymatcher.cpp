@@ -3,12 +3,14 @@
 #include "protocolconversion.h"
 
 #include <algorithm>
-#include <functional>
+#include <iterator>
 
 namespace {
 // More requests than wait within the late limit (a poll tick is at most four
 // requests, a job five frames tried three times each).
 const size_t MOST_WAITING = 32;
+// Replies kept for requests answered while the link waited for another.
+const size_t MOST_ANSWERED = 8;
 
 bool validPacket(const ReplyMatcher::Bytes &reply, ReplyMatcher::Bytes *packet)
 {
@@ -22,6 +24,11 @@ bool isAcknowledgement(const ReplyMatcher::Bytes &packet)
 }
 } // namespace
 
+bool ReplyMatcher::takesPacket(const Sent &s, const Bytes &packet)
+{
+    return isAcknowledgement(packet) ? expectsAcknowledgement(s.frame[1]) : s.frame[1] == packet[0];
+}
+
 ReplyMatcher::ReplyMatcher(std::chrono::milliseconds lateLimit) : lateLimit(lateLimit) {}
 
 bool ReplyMatcher::expectsAcknowledgement(unsigned char id)
@@ -32,10 +39,14 @@ bool ReplyMatcher::expectsAcknowledgement(unsigned char id)
 unsigned ReplyMatcher::sent(const Bytes &request, Clock::time_point at, bool retry)
 {
     forgetLate(at);
+    // The request goes out again: an answer kept for it is not wanted any more.
+    answered.erase(std::remove_if(answered.begin(), answered.end(),
+                                  [&request](const Answered &a) { return a.frame == request; }),
+        answered.end());
     unsigned number = 0;
     if (retry) {
         const auto last = std::find_if(unanswered.rbegin(), unanswered.rend(),
-                                       [&request](const Sent &s) { return s.frame == request; });
+                                       [&request](const Sent &s) { return !s.leftOver && s.frame == request; });
         if (last != unanswered.rend())
             number = last->request;
     }
@@ -48,68 +59,174 @@ unsigned ReplyMatcher::sent(const Bytes &request, Clock::time_point at, bool ret
         return number;
     if (unanswered.size() >= MOST_WAITING)
         unanswered.pop_front();
-    unanswered.push_back({request, at, number});
+    unanswered.push_back({request, at, number, true, false});
     return number;
 }
 
-ReplyMatcher::Queue::iterator ReplyMatcher::addressee(const Bytes &packet, bool valid, const Sent *waiting)
-{
-    std::function<bool(const Sent &)> answers;
-    if (valid && isAcknowledgement(packet)) {
-        answers = [](const Sent &s) { return expectsAcknowledgement(s.frame[1]); };
-    } else if (valid) {
-        const unsigned char id = packet[0];
-        answers = [id](const Sent &s) { return s.frame[1] == id; };
-    } else if (waiting) {
-        // Its id cannot be read: it goes the way a reply to the waiting request would.
-        const unsigned char id = waiting->frame[1];
-        const bool acknowledged = expectsAcknowledgement(id);
-        answers = [id, acknowledged](const Sent &s) {
-            return acknowledged ? expectsAcknowledgement(s.frame[1]) : s.frame[1] == id;
-        };
-    } else {
-        return unanswered.end();
-    }
-    return std::find_if(unanswered.begin(), unanswered.end(), answers);
-}
-
-ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, Clock::time_point now)
+ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, Clock::time_point now, bool followed)
 {
     forgetLate(now);
-    const auto waiting = std::find_if(unanswered.rbegin(), unanswered.rend(),
-                                      [request](const Sent &s) { return s.request == request; });
+    if (held.request != request)
+        held = Held();
     Bytes packet;
     const bool valid = validPacket(reply, &packet);
-    const auto to = addressee(packet, valid, waiting == unanswered.rend() ? nullptr : &*waiting);
-    if (to == unanswered.end())
-        return valid ? Other : Damaged;
-    const bool ours = to->request == request;
-    // The requests sent before it have had their replies, or lost them.
-    unanswered.erase(unanswered.begin(), to + 1);
-    if (!ours)
-        return Other;
-    return valid ? Answer : Damaged;
+    for (;;) {
+        const auto first = std::find_if(unanswered.begin(), unanswered.end(),
+                                        [request](const Sent &s) { return !s.leftOver && s.request == request; });
+        const Sent *waiting = first == unanswered.end() ? nullptr : &*first;
+        if (!valid && !waiting)
+            return followed ? Other : Damaged;
+
+        // Could the frame be the reply of request `s`, by its kind and id?
+        auto takes = [&](const Sent &s) {
+            if (valid)
+                return takesPacket(s, packet);
+            // Its id cannot be read: it goes the way a reply to the waiting request would.
+            const unsigned char id = waiting->frame[1];
+            return expectsAcknowledgement(id) ? expectsAcknowledgement(s.frame[1]) : s.frame[1] == id;
+        };
+        auto earlier = [&](bool onLineOnly) {
+            return std::find_if(unanswered.begin(), unanswered.end(), [&](const Sent &s) {
+                const bool before = s.leftOver || s.request != request;
+                return before && (!onLineOnly || (s.onLine && !s.leftOver)) && takes(s);
+            });
+        };
+
+        auto to = unanswered.end();
+        bool pending = false;
+        if (waiting && !followed && takes(*waiting)) {
+            to = earlier(true);
+            if (to == unanswered.end()) {
+                to = first;
+                // A left-over try of an answered request may still bring its
+                // reply: this one is ours only if no other frame for us
+                // follows before the line falls silent.
+                pending = valid && std::any_of(unanswered.begin(), unanswered.end(),
+                                               [&](const Sent &s) { return s.leftOver && takes(s); });
+            }
+        } else {
+            to = earlier(false);
+            if (to == unanswered.end() && waiting && !followed && valid && expectsAcknowledgement(waiting->frame[1]))
+                to = first; // a refusal
+        }
+        if (to == unanswered.end())
+            return (valid || followed) ? Other : Damaged;
+        if (to == first && !held.reply.empty()) {
+            // A second frame for us: the one held came before it, from a left-over try.
+            releaseHeld(now);
+            continue;
+        }
+        if (pending) {
+            held = {request, reply};
+            return Pending;
+        }
+        const bool ours = to == first;
+        settle(to, reply, !ours && valid, now);
+        if (!ours)
+            return Other;
+        return valid ? Answer : Damaged;
+    }
+}
+
+bool ReplyMatcher::silence(unsigned request, Bytes *reply, Clock::time_point now)
+{
+    if (held.request != request || held.reply.empty()) {
+        held = Held();
+        return false;
+    }
+    *reply = held.reply;
+    held = Held();
+    forgetLate(now);
+    const auto first = std::find_if(unanswered.begin(), unanswered.end(),
+                                    [request](const Sent &s) { return !s.leftOver && s.request == request; });
+    if (first != unanswered.end())
+        settle(first, *reply, false, now);
+    return true;
+}
+
+void ReplyMatcher::releaseHeld(Clock::time_point now)
+{
+    const Bytes before = held.reply;
+    held = Held();
+    Bytes packet;
+    if (!validPacket(before, &packet))
+        return;
+    const auto to = std::find_if(unanswered.begin(), unanswered.end(),
+                                 [&packet](const Sent &s) { return s.leftOver && takesPacket(s, packet); });
+    if (to != unanswered.end())
+        settle(to, before, false, now);
 }
 
 void ReplyMatcher::passed(const Bytes &reply, Clock::time_point now)
 {
     forgetLate(now);
+    held = Held();
     Bytes packet;
-    const bool valid = validPacket(reply, &packet);
-    const auto to = addressee(packet, valid, nullptr);
+    if (!validPacket(reply, &packet))
+        return;
+    const auto to = std::find_if(unanswered.begin(), unanswered.end(),
+                                 [&packet](const Sent &s) { return takesPacket(s, packet); });
     if (to != unanswered.end())
+        settle(to, reply, true, now);
+}
+
+void ReplyMatcher::settle(Queue::iterator to, const Bytes &reply, bool elsewhere, Clock::time_point now)
+{
+    // The requests sent before it have had their replies, or lost them.
+    if (to->leftOver) {
         unanswered.erase(unanswered.begin(), to + 1);
+        return;
+    }
+    const unsigned request = to->request;
+    if (elsewhere) {
+        if (answered.size() >= MOST_ANSWERED)
+            answered.pop_front();
+        answered.push_back({to->frame, reply, now});
+    }
+    unanswered.erase(unanswered.begin(), to + 1);
+    // Its other tries may still bring a reply each: left-overs, which take
+    // nothing that another request can take instead.
+    for (Sent &s : unanswered) {
+        if (!s.leftOver && s.request == request) {
+            s.leftOver = true;
+            s.request = 0;
+        }
+    }
+}
+
+void ReplyMatcher::lineQuiet()
+{
+    unanswered.erase(std::remove_if(unanswered.begin(), unanswered.end(), [](const Sent &s) { return s.leftOver; }),
+        unanswered.end());
+    for (Sent &s : unanswered)
+        s.onLine = false;
+}
+
+bool ReplyMatcher::answeredMeanwhile(const Bytes &request, Bytes *reply, Clock::time_point now)
+{
+    forgetLate(now);
+    const auto it = std::find_if(answered.rbegin(), answered.rend(),
+                                 [&request](const Answered &a) { return a.frame == request; });
+    if (it == answered.rend())
+        return false;
+    *reply = it->reply;
+    answered.erase(std::next(it).base());
+    return true;
 }
 
 void ReplyMatcher::clear()
 {
+    held = Held();
     unanswered.clear();
+    answered.clear();
 }
 
 void ReplyMatcher::forgetLate(Clock::time_point now)
 {
     while (!unanswered.empty() && now - unanswered.front().at > lateLimit)
         unanswered.pop_front();
+    while (!answered.empty() && now - answered.front().at > lateLimit)
+        answered.pop_front();
 }
 
 bool ReplyMatcher::takeFrame(Bytes *bytes, Bytes *frame)

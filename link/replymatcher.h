@@ -4,18 +4,46 @@
 // Decides which request a frame from the controller answers.
 //
 // The board answers every request with one frame, in the order the requests
-// came, but not always in time: a reply that comes after the link stopped
-// waiting for it must not be taken for the answer to a later request. So every
-// request that went out is remembered until its reply comes, and each frame
-// goes to the oldest request it can answer: a data reply or a refusal to the
-// oldest request of its id, an acknowledgement F3 7F 7F FC (it carries no id) to
-// the oldest command. The frame answers the request just sent only when that
-// oldest one is this request (or an earlier try of it). When a frame goes to a
-// request, the requests sent before that one have had their replies or lost them.
+// came, but not always: a reply may be lost (it never comes) or late (it comes
+// after the link stopped waiting for it, and before the reply to the next
+// request). When the link's wait ends nobody can tell the two apart yet, so a
+// request whose wait ended stays remembered for a while (`lateLimit`), and
+// every frame is judged by these rules:
 //
-// A request whose reply never comes (the board lost it) would take the next
-// reply of its kind for itself; it is forgotten once a later request of any id
-// gets its reply, and in any case after `lateLimit`.
+// 1. All tries of one frame are one request: a reply to any try answers it. Its
+//    other tries are then left over: each may still bring a late reply, or
+//    none. A late reply of the first try thus answers the retry.
+// 2. A frame that could answer the request just sent (an acknowledgement, or a
+//    reply with its id) is that request's reply, unless it is evidently a late
+//    reply of an earlier request:
+//    a. an earlier request that could take it is still "on the line": the link
+//       gave up waiting for it and went straight on to the next request, with no
+//       pause in between (the second half of the shaft position pair right
+//       behind a first half without reply). Once the link has left the line
+//       quiet (it had nothing to send and waited for its next poll) the
+//       requests given up before count as lost for replies that could be
+//       another's, and left-over tries are forgotten: the next reply of a kind
+//       goes to the request just sent, so a lost status reply costs one poll;
+//    b. another frame has come right behind it: only the last of the frames
+//       that came after the request went out can be its reply;
+//    c. a left-over try could take it: the frame is held, and it is the
+//       request's own reply unless a second frame the request can take comes
+//       before the line falls silent (then the held one was the left-over's).
+//       So the command after one that needed a retry is judged by its own
+//       acknowledgement whether the first try's reply was lost or late, and is
+//       never sent again for a reply that went to a left-over.
+// 3. A frame that cannot be the reply to the request just sent goes to the
+//    oldest earlier request still remembered that could take it (a late status
+//    reply while a command waits).
+// 4. Any other well-formed frame that comes while a command waits for its
+//    acknowledgement is that command's refusal, whatever id it carries.
+// 5. A frame that none of these places answers nothing and is dropped.
+//
+// When a frame answers a request, every request sent before it has had its
+// reply or lost it, and is forgotten. A damaged frame (its id cannot be read)
+// goes the way a reply of the request just sent would. A request answered
+// while the link waited for another one keeps its reply, so that a retry of it
+// is not sent (answeredMeanwhile).
 
 #include <chrono>
 #include <cstddef>
@@ -31,7 +59,8 @@ public:
     enum Verdict {
         Answer,  // the reply to the request just sent (data, acknowledgement or refusal)
         Damaged, // no valid frame: the request's reply came damaged
-        Other,   // the reply to another request
+        Other,   // the reply to another request, or to none
+        Pending, // ours unless another frame for us comes before the line falls silent
     };
 
     explicit ReplyMatcher(std::chrono::milliseconds lateLimit);
@@ -42,15 +71,27 @@ public:
 
     // `request` (a whole frame) went out at `at`; `retry` when it is another try
     // of the last request of that frame, whose late reply answers it as well.
-    // Returns the number of the request.
+    // Returns the number of the request (the same for every try).
     unsigned sent(const Bytes &request, Clock::time_point at, bool retry);
-    // A whole frame `reply` came while request number `request` waits.
-    Verdict judge(unsigned request, const Bytes &reply, Clock::time_point now);
+    // A whole frame `reply` came while request number `request` waits;
+    // `followed`: more bytes came right behind it (another frame on its way).
+    Verdict judge(unsigned request, const Bytes &reply, Clock::time_point now, bool followed = false);
+    // The line fell silent while request number `request` waited: the frame
+    // held for it (Pending) is its reply, given in `reply`. False when none is held.
+    bool silence(unsigned request, Bytes *reply, Clock::time_point now);
     // A whole frame came while no request waits (pending on the line before a request).
     void passed(const Bytes &reply, Clock::time_point now);
+    // The link leaves the line quiet for a while (nothing to send until its
+    // next poll): the requests whose wait has ended count as lost, but for
+    // replies that can be no other request's.
+    void lineQuiet();
+    // The reply that answered the last request of this frame while the link
+    // waited for another request (or for none), if one came within the late
+    // limit: the retry need not go out. Taken once.
+    bool answeredMeanwhile(const Bytes &request, Bytes *reply, Clock::time_point now);
     // Forgets every request (the line was opened anew, the board restarted).
     void clear();
-    // Requests still waiting for their reply.
+    // Tries of requests still waiting for their reply.
     size_t waiting() const { return unanswered.size(); }
 
     // Takes the first whole frame (start marker to end marker; a second start
@@ -63,16 +104,32 @@ private:
         Bytes frame;
         Clock::time_point at;
         unsigned request;
+        bool onLine;   // given up with no pause since
+        bool leftOver; // another try of a request already answered (its number is 0)
+    };
+    struct Held {
+        unsigned request = 0;
+        Bytes reply;
+    };
+    struct Answered {
+        Bytes frame;
+        Bytes reply;
+        Clock::time_point at;
     };
     using Queue = std::deque<Sent>;
 
-    // The request a reply with this packet goes to, end() when none (a damaged
-    // frame goes the way a reply to `waiting` would).
-    Queue::iterator addressee(const Bytes &packet, bool valid, const Sent *waiting);
+    static bool takesPacket(const Sent &s, const Bytes &packet);
+    // `to` is answered by `reply` (while another request waited: `elsewhere`):
+    // the requests sent before it are forgotten, its other tries left over.
+    void settle(Queue::iterator to, const Bytes &reply, bool elsewhere, Clock::time_point now);
+    // The held frame came before another one for the same request: a left-over's.
+    void releaseHeld(Clock::time_point now);
     void forgetLate(Clock::time_point now);
 
     std::chrono::milliseconds lateLimit;
     Queue unanswered;
+    std::deque<Answered> answered;
+    Held held;
     unsigned lastRequest = 0;
 };
 

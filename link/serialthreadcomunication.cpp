@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QTime>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -167,6 +168,8 @@ void SerialThreadComunication::endPass(int *countdown, Status status)
         std::this_thread::sleep_until(passEnd);
         return;
     }
+    if (status == Working)
+        matcher.lineQuiet();
     if (!serialFifo.waitForWake(seen, passEnd + passes * cycle)) {
         if (status == Working)
             *countdown = 0;
@@ -188,8 +191,16 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
     int total = port.receive(REPLY_BUFFER, &bytes, FRAME_END, ProtocolConversion::ReplyLength(id));
     std::vector<unsigned char> frame;
     for (;;) {
+        // Whatever has come behind the reply so far: the board answers in
+        // order, so a frame with more behind it is not the last one's reply.
+        total += port.takePending(&bytes);
         while (ReplyMatcher::takeFrame(&bytes, &frame)) {
-            if (matcher.judge(requestNumber, frame, std::chrono::steady_clock::now()) != ReplyMatcher::Other) {
+            const bool followed = std::find(bytes.begin(), bytes.end(), FRAME_START) != bytes.end();
+            const ReplyMatcher::Verdict v =
+                matcher.judge(requestNumber, frame, std::chrono::steady_clock::now(), followed);
+            if (v == ReplyMatcher::Pending)
+                continue; // ours unless another one comes
+            if (v != ReplyMatcher::Other) {
                 rest->insert(rest->end(), bytes.begin(), bytes.end());
                 return frame;
             }
@@ -207,6 +218,9 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
         total += m;
     }
     rest->insert(rest->end(), bytes.begin(), bytes.end());
+    // The line fell silent: a frame held for the request is its reply.
+    if (matcher.silence(requestNumber, &frame, std::chrono::steady_clock::now()))
+        return frame;
     return std::vector<unsigned char>();
 }
 
@@ -272,13 +286,21 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
         return;
     }
 
-    // The front frame stays after a failed try: the next one is a retry.
-    const unsigned number = sendRequest(port, frame, errorOccuredCommand > 0);
-    qDebug().noquote() << ">> " << QString::number(time(nullptr)) << " - " << hexText(frame);
-    const std::vector<unsigned char> reply = readReply(port, matcher, frame, number, &pending);
+    // The front frame stays after a failed try: the next one is a retry,
+    // unless the reply to an earlier try has come meanwhile (while a poll
+    // waited, or before this pass).
+    std::vector<unsigned char> reply;
+    const bool retry = errorOccuredCommand > 0;
+    if (retry && matcher.answeredMeanwhile(frame, &reply, std::chrono::steady_clock::now())) {
+        qDebug().noquote() << "<< (risposta arrivata prima) " << hexText(reply);
+    } else {
+        const unsigned number = sendRequest(port, frame, retry);
+        qDebug().noquote() << ">> " << QString::number(time(nullptr)) << " - " << hexText(frame);
+        reply = readReply(port, matcher, frame, number, &pending);
+        if (!reply.empty())
+            qDebug().noquote() << "<< " << hexText(reply);
+    }
     const bool n = !reply.empty();
-    if (n)
-        qDebug().noquote() << "<< " << hexText(reply);
 
     const bool dataRequest =
         id == CMD_GET_BLADE_MOUNT_STATE || id == CMD_GET_RESIDUAL_STEP || id == CMD_GET_FW_VERSION;
@@ -383,10 +405,12 @@ std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsig
 void SerialThreadComunication::pollTick(SerialCom &port)
 {
     const std::vector<unsigned char> status = poll(port, CMD_GET_STATUS);
-    if (status.empty())
+    if (status.empty()) {
         serialComunicationError = serialComunicationError + 1;
-    else
+        ++unansweredStatusPolls;
+    } else {
         serialComunicationError = 0;
+    }
     ProtocolConversion::HandshakeResponse(status);
     if (!status.empty() && errorSystem)
         errorSystem->setErrorBit(hardwareMachineError);

@@ -49,14 +49,17 @@ public:
     // they come and judged by `matcher`; a frame that answers another request is
     // dropped (one debug line) and the reading goes on, until the request's own
     // reply (or a damaged frame in its place) has come or the line falls silent
-    // (at most 200 bytes). The reply expected sets how long to wait before
-    // reading. Returns that frame, empty when none came; bytes read past it go
-    // to `rest`.
+    // (at most 200 bytes). A frame the matcher holds (it may be a left-over
+    // try's) is the reply when the line falls silent with no other after it.
+    // The reply expected sets how long to wait before reading. Returns that
+    // frame, empty when none came; bytes read past it go to `rest`.
     static std::vector<unsigned char> readReply(SerialCom &port, ReplyMatcher &matcher,
         const std::vector<unsigned char> &request, unsigned requestNumber, std::vector<unsigned char> *rest);
 
     // Consecutive failed tries of the frame at the front of the queue.
     std::atomic<int> errorOccuredCommand{0};
+    // Status polls that went without their reply since the thread was built.
+    std::atomic<unsigned> unansweredStatusPolls{0};
 
 private:
     void statusChanged() override;

@@ -236,10 +236,11 @@ void ControllerSim::handleFrame(const std::vector<uint8_t> &frame)
     }
     auto refusal = refusals.find(id);
     if (refusal != refusals.end()) {
-        if (refusal->second > 0 && --refusal->second == 0)
+        const int as = refusal->second.as;
+        if (refusal->second.count > 0 && --refusal->second.count == 0)
             refusals.erase(refusal);
         logLine("EV", QString("refused %1").arg(id));
-        reply(id, {});
+        reply(as >= 0 ? uint8_t(as) : id, {});
         return;
     }
     answerApplication(id, payload);
@@ -789,13 +790,20 @@ QString ControllerSim::control(const QString &line)
             return "ok";
         }
         int id = 0;
-        int count = -1;
-        if (words.size() < 2 || !parseInt(words[1], &id) || (words.size() > 2 && !parseInt(words[2], &count)))
-            return "error refuse ID [COUNT] | refuse off";
-        if (count == 0)
+        Refusal r;
+        bool good = words.size() >= 2 && parseInt(words[1], &id);
+        for (int i = 2; good && i < words.size(); ++i) {
+            if (words[i].startsWith("as="))
+                good = parseInt(words[i].mid(3), &r.as) && r.as >= 0 && r.as < 0x80;
+            else
+                good = i == 2 && parseInt(words[i], &r.count);
+        }
+        if (!good)
+            return "error refuse ID [COUNT] [as=ID] | refuse off";
+        if (r.count == 0)
             refusals.erase(id);
         else
-            refusals[id] = count;
+            refusals[id] = r;
         return "ok";
     }
     if (cmd == "toomuch")

@@ -188,7 +188,11 @@ private:
 
     // Faults.
     bool silent = false;
-    std::map<int, int> refusals; // id -> remaining count (-1 = always)
+    struct Refusal {
+        int count = -1; // remaining, -1 = always
+        int as = -1;    // the id the refusal frame carries, -1 = the command's own
+    };
+    std::map<int, Refusal> refusals; // by command id
     Fault drop, badSum, noise, split, late;
     int nackRecord = 0;
     int silentRecord = 0;

@@ -34,6 +34,12 @@ private slots:
     void producersNeverWaitForTheLine();
     void repliesCountOnlyForTheirRequest_data();
     void repliesCountOnlyForTheirRequest();
+    void oneMissingAcknowledgementCostsOneRetry_data();
+    void oneMissingAcknowledgementCostsOneRetry();
+    void lostStatusReplyCostsOnePoll_data();
+    void lostStatusReplyCostsOnePoll();
+    void refusalInAnyForm_data();
+    void refusalInAnyForm();
 };
 
 void TestLinkThread::initTestCase()
@@ -125,6 +131,8 @@ void TestLinkThread::damagedRepliesAreRetried_data()
     QTest::newRow("noise") << "noise 1 id=4 bytes=0011" << 1;
     QTest::newRow("noise with an end marker") << "noise 1 id=4 bytes=fc11" << 1;
     QTest::newRow("split over two reads") << "split 1 id=4 ms=150" << 1;
+    // Late: the first try's acknowledgement answers the retry, or spares it
+    // when it comes before the retry goes out (while a poll tick waits).
     QTest::newRow("late") << "late 1 id=4 ms=500" << 2;
 }
 
@@ -141,7 +149,8 @@ void TestLinkThread::damagedRepliesAreRetried()
     QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(stopRunningFlag), 1);
     QCOMPARE(int(stopReleaseCmdSend), 1);
-    QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), sends);
+    const int sent = rig.sim().received(CMD_STOP_WORK).size();
+    QVERIFY2(sent == sends || (fault.startsWith("late") && sent == sends - 1), qPrintable(QString::number(sent)));
     QCOMPARE(rig.sim().received(CMD_STOP_RELEASE).size(), 1);
 }
 
@@ -415,6 +424,137 @@ void TestLinkThread::repliesCountOnlyForTheirRequest()
     } else {
         QCOMPARE(int(startRunningFlag), -1);
     }
+}
+
+namespace {
+// The job frames the controller received (polls left out), by their ids.
+QStringList jobFrames(const SimProcess &sim)
+{
+    QStringList ids;
+    for (const QString &f : sim.received())
+        if (!f.startsWith("f37"))
+            ids << f.mid(2, 2);
+    return ids;
+}
+
+int jobStarts(const SimProcess &sim)
+{
+    int starts = 0;
+    for (const SimProcess::LogLine &l : sim.log())
+        starts += l.kind == "EV" && l.text.startsWith("job start");
+    return starts;
+}
+} // namespace
+
+void TestLinkThread::oneMissingAcknowledgementCostsOneRetry_data()
+{
+    // One job frame gets no acknowledgement at its first try (lost, or late
+    // past the link's wait): that frame goes out again, every other frame
+    // once, each judged by its own acknowledgement; the job starts once.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("frames");
+    const QStringList once{"01", "02", "14", "03"};
+    for (const char *id : {"01", "02", "14", "03"}) {
+        QStringList frames = once;
+        frames.insert(frames.indexOf(id), id);
+        QTest::addRow("lost acknowledgement of %s", id) << QString("drop 1 id=0x%1").arg(id) << frames;
+    }
+    for (const char *id : {"01", "14"}) { // a START sent twice would start the job twice on any board
+        QStringList frames = once;
+        frames.insert(frames.indexOf(id), id);
+        QTest::addRow("late acknowledgement of %s", id) << QString("late 1 id=0x%1 ms=1300").arg(id) << frames;
+    }
+}
+
+void TestLinkThread::oneMissingAcknowledgementCostsOneRetry()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, frames);
+    TestRoot root;
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok(fault));
+    LinkRig::pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 30000));
+    QCOMPARE(int(setMillingFlag), 1);
+    QCOMPARE(int(setEmulsionFlag), 1);
+    QCOMPARE(int(startRunningFlag), 1);
+    QCOMPARE(LinkRig::queued(), size_t(0));
+    QCOMPARE(rig.link()->errorOccuredCommand.load(), 0);
+    QCOMPARE(jobFrames(rig.sim()), frames);
+    QCOMPARE(jobStarts(rig.sim()), 1);
+    // The job runs on, started once: nothing goes out again.
+    QVERIFY(waitUntil([&rig]() { return rig.sim().log().last().text == "job end"; }, 30000));
+    QCOMPARE(jobFrames(rig.sim()), frames);
+    QCOMPARE(jobStarts(rig.sim()), 1);
+}
+
+void TestLinkThread::lostStatusReplyCostsOnePoll_data()
+{
+    // The tick after the lost poll asks for the status alone, or the
+    // temperature as well (the phase the drop falls in is not chosen), or a
+    // job's frames are on their way meanwhile.
+    QTest::addColumn<bool>("job");
+    QTest::newRow("idle") << false;
+    QTest::newRow("job frames meanwhile") << true;
+}
+
+void TestLinkThread::lostStatusReplyCostsOnePoll()
+{
+    QFETCH(bool, job);
+    TestRoot root;
+    LinkRig rig(root, {"--step-ms", "450"});
+    QVERIFY(rig.start());
+    QVERIFY(rig.settle());
+    for (int round = 0; round < (job ? 1 : 3); ++round) {
+        const unsigned before = rig.link()->unansweredStatusPolls;
+        const int polls = rig.sim().received(CMD_GET_STATUS).size();
+        QVERIFY(rig.sim().ok("drop 1 id=0x70"));
+        if (job)
+            LinkRig::pushJobStart();
+        // Four more polls after the one dropped, each answered: the link
+        // misses that one only.
+        QVERIFY(rig.sim().waitForReceivedId(CMD_GET_STATUS, polls + 6, 30000));
+        QCOMPARE(rig.link()->unansweredStatusPolls - before, 1u);
+        QCOMPARE(int(serialComunicationError), 0);
+        if (job) {
+            QVERIFY(waitUntil(checkWaitStateVar, 30000));
+            QCOMPARE(int(startRunningFlag), 1);
+        }
+    }
+}
+
+void TestLinkThread::refusalInAnyForm_data()
+{
+    // A command's refusal: a well-formed frame other than the acknowledgement,
+    // with the command's id or any other. Every queued command fails at once.
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("its own id") << "refuse 1 1";
+    QTest::newRow("another command's id") << "refuse 1 1 as=0x02";
+    QTest::newRow("a data request's id") << "refuse 1 1 as=0x71";
+    QTest::newRow("the id of the start") << "refuse 1 1 as=0x03";
+}
+
+void TestLinkThread::refusalInAnyForm()
+{
+    QFETCH(QString, refusal);
+    TestRoot root;
+    LinkRig rig(root);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok(refusal));
+    LinkRig::pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
+    QCOMPARE(int(setMillingFlag), -1);
+    QCOMPARE(int(setEmulsionFlag), -1);
+    QCOMPARE(int(startRunningFlag), -1);
+    QCOMPARE(LinkRig::queued(), size_t(0));
+    QCOMPARE(rig.sim().received(CMD_SET_MILLING).size(), 1);
+    QCOMPARE(jobFrames(rig.sim()), QStringList{"01"});
+    // The next job goes through.
+    LinkRig::pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 20000));
+    QCOMPARE(int(startRunningFlag), 1);
+    QCOMPARE(jobFrames(rig.sim()), (QStringList{"01", "01", "02", "14", "03"}));
 }
 
 QTEST_MAIN(TestLinkThread)

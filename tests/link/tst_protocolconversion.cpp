@@ -247,11 +247,33 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
 {
     // Steps: "> ID" a request goes out, "R ID" it goes out again as a retry,
     // "< HEX V" a frame comes while the last request waits and is judged A (its
-    // answer), D (damaged) or O (another's), "~ HEX" a frame is found on the
-    // line before a request, "+ MS" time passes.
+    // answer), D (damaged), O (another's or none's) or P (held: ours unless
+    // another one for us comes), "S 1|0" the line falls silent and a held frame
+    // is (or no frame is) the answer, "<+ HEX V" the same with
+    // more bytes right behind it, "~ HEX" a frame is found on the line before a
+    // request, "+ MS" time passes, "Q" the link leaves the line quiet (nothing
+    // to send until its next poll), "M ID 1|0" whether a reply to request ID
+    // came while the link waited for another one (taken once).
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("late acknowledgement of the first try")
-        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc O", "< f37f7ffc A"};
+    QTest::newRow("late acknowledgement of the first try") << QStringList{"> 01", "R 01", "< f37f7ffc A"};
+    // After a retry, the next command's first acknowledgement is held: its
+    // own when the line falls silent behind it (the first try's reply was
+    // lost), the left-over try's when a second one follows (it was late).
+    QTest::newRow("lost first try, then the next command")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc P", "S 1", "> 14", "< f37f7ffc A"};
+    QTest::newRow("late first try, then the next command")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc P", "< f37f7ffc A", "> 14",
+               "< f37f7ffc A"};
+    QTest::newRow("lost acknowledgements along a job")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc P", "S 1", "> 14", "R 14", "R 14",
+               "< f37f7ffc A", "> 03", "< f37f7ffc P", "S 1", "> 70", "< f3700b680013fc A"};
+    QTest::newRow("refusal behind a left-over's late reply")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 03", "< f37f7ffc P", "< f30303fc A"};
+    QTest::newRow("left-over's refusal") // a board that refuses the second START
+        << QStringList{"> 03", "R 03", "< f37f7ffc A", "> 04", "< f30303fc O", "< f37f7ffc A"};
+    QTest::newRow("left-overs forgotten on a quiet line")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "Q", "> 02", "< f37f7ffc A"};
+    QTest::newRow("nothing held: silence is no reply") << QStringList{"> 01", "S 0", "R 01", "< f37f7ffc A"};
     QTest::newRow("earlier job frame of the same bytes")
         << QStringList{"> 01", "> 01", "< f37f7ffc O", "< f37f7ffc A"};
     QTest::newRow("late first half of the shaft position")
@@ -277,6 +299,33 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
     QTest::newRow("lost after the late limit") << QStringList{"> 04", "+ 3001", "> 0c", "< f37f7ffc A"};
     QTest::newRow("still awaited within the limit")
         << QStringList{"> 04", "+ 2900", "> 0c", "< f37f7ffc O", "< f37f7ffc A"};
+    // A lost status reply: the next poll takes its own reply, after a quiet
+    // line or a reply to a later request in the same tick.
+    QTest::newRow("lost status reply, then a quiet line")
+        << QStringList{"> 70", "Q", "> 70", "< f3700b680013fc A"};
+    QTest::newRow("lost status reply, then the temperature")
+        << QStringList{"> 70", "> 71", "< f3714031fc A", "> 70", "< f3700b680013fc A"};
+    QTest::newRow("late status reply after a quiet line") // taken for the newer poll: both are status
+        << QStringList{"> 70", "Q", "> 70", "< f3700b680013fc A", "< f3700b680013fc O"};
+    QTest::newRow("late and the next reply behind it")
+        << QStringList{"> 70", "Q", "> 70", "<+ f3700b680013fc O", "< f3700b680013fc A"};
+    QTest::newRow("two replies behind each other, nothing earlier")
+        << QStringList{"> 04", "<+ f37f7ffc O", "< f37f7ffc A"};
+    // A refusal in any form; a reply that another request still waits for
+    // stays that request's.
+    QTest::newRow("refusal with another id") << QStringList{"> 03", "< f30101fc A"};
+    QTest::newRow("refusal with the id of a data request") << QStringList{"> 03", "< f3714031fc A"};
+    QTest::newRow("late status reply while a command waits")
+        << QStringList{"> 70", "Q", "> 03", "< f3700b680013fc O", "< f30303fc A"};
+    QTest::newRow("damaged reply to a command") << QStringList{"> 70", "Q", "> 03", "< f37f7efc D"};
+    // Answered while the link waited for something else: the retry is not needed.
+    QTest::newRow("acknowledgement during a poll")
+        << QStringList{"> 01", "> 70", "< f37f7ffc O", "< f3700b680013fc A", "M 01 1", "M 01 0"};
+    QTest::newRow("acknowledgement before the retry")
+        << QStringList{"> 01", "~ f37f7ffc", "M 01 1"};
+    QTest::newRow("sent again: the old answer is not kept")
+        << QStringList{"> 01", "> 70", "< f37f7ffc O", "R 01", "M 01 0"};
+    QTest::newRow("own answer is not kept") << QStringList{"> 01", "< f37f7ffc A", "M 01 0"};
 }
 
 void TestProtocolConversion::repliesGoToTheirRequest()
@@ -296,9 +345,18 @@ void TestProtocolConversion::repliesGoToTheirRequest()
             matcher.passed(fromHex(qPrintable(w[1])), now);
         } else if (w[0] == "+") {
             now += std::chrono::milliseconds(w[1].toInt());
+        } else if (w[0] == "S") {
+            Bytes reply;
+            QCOMPARE(matcher.silence(number, &reply, now), w[1] == "1");
+        } else if (w[0] == "Q") {
+            matcher.lineQuiet();
+        } else if (w[0] == "M") {
+            Bytes reply;
+            const Bytes of = ProtocolConversion::BuildCommand(uchar(w[1].toInt(nullptr, 16)));
+            QCOMPARE(matcher.answeredMeanwhile(of, &reply, now), w[2] == "1");
         } else {
-            const ReplyMatcher::Verdict v = matcher.judge(number, fromHex(qPrintable(w[1])), now);
-            QCOMPARE(QString("ADO").at(int(v)), w[2].at(0));
+            const ReplyMatcher::Verdict v = matcher.judge(number, fromHex(qPrintable(w[1])), now, w[0] == "<+");
+            QVERIFY2(QString("ADOP").at(int(v)) == w[2].at(0), qPrintable(step));
         }
     }
 }
