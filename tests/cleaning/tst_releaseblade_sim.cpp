@@ -2,8 +2,9 @@
 // gate from the home window, the procedure step by step with its frames, the
 // mount answers as the link delivers them, stop mode with the held arrows, a job
 // started afterwards, controller errors and the service panel; touches held
-// through greyed-out steps and through the screen's end. The program's own
-// application object receives the touches.
+// through greyed-out steps and through the screen's end, as mouse events and as
+// Qt's own touch input. The program's own application object receives the
+// touches.
 
 #include "application.h"
 #include "cleaning.h"
@@ -53,6 +54,39 @@ void liftFinger()
     QTest::mouseRelease(&beneath, Qt::LeftButton);
 }
 
+// A touch screen as Qt's own touch input reports it.
+QTouchDevice *touchScreen()
+{
+    static QTouchDevice *device = QTest::createTouchDevice(QTouchDevice::TouchScreen);
+    return device;
+}
+
+// The touch events Qt hands to the windows, in order.
+class TouchLog : public QObject
+{
+public:
+    TouchLog() { qApp->installEventFilter(this); }
+    ~TouchLog() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (receiver->isWindowType()) {
+            const QEvent::Type t = event->type();
+            if (t == QEvent::TouchBegin)
+                seen << "begin";
+            else if (t == QEvent::TouchUpdate)
+                seen << "update";
+            else if (t == QEvent::TouchEnd)
+                seen << "end";
+            else if (t == QEvent::TouchCancel)
+                seen << "cancel";
+        }
+        return false;
+    }
+};
+
 bool shows(ReleaseBlade *s, const QString &resource)
 {
     return s->findChild<QLabel *>("label_2")->pixmap(Qt::ReturnByValue).toImage() == QPixmap(resource).toImage();
@@ -86,6 +120,7 @@ private slots:
     void touchHeldFromTheFirstTouchDrivesTheLowering();
     void heldArrowStops_data();
     void heldArrowStops();
+    void touchHeldThroughTheEndActsOnNothingBeneath_data();
     void touchHeldThroughTheEndActsOnNothingBeneath();
 
 private:
@@ -581,8 +616,24 @@ void TestReleaseBladeSim::heldArrowStops()
     QTest::mouseRelease(down, Qt::LeftButton);
 }
 
+void TestReleaseBladeSim::touchHeldThroughTheEndActsOnNothingBeneath_data()
+{
+    // How the finger comes: as mouse events (X11, tslib), or as Qt's own touch
+    // input (evdevtouch, libinput), which synthesizes the mouse events the
+    // widgets take and hands a touch's end only to the window it began on.
+    QTest::addColumn<bool>("touch");
+    // The purge's message, opened by the press on AIR CIRCUIT, is still up when
+    // that finger is lifted: Qt cancels the touch on the blocked menu.
+    QTest::addColumn<bool>("liftedOverTheMessage");
+    QTest::newRow("mouse") << false << false;
+    QTest::newRow("touch") << true << false;
+    QTest::newRow("touch, lifted over the purge message") << true << true;
+}
+
 void TestReleaseBladeSim::touchHeldThroughTheEndActsOnNothingBeneath()
 {
+    QFETCH(bool, touch);
+    QFETCH(bool, liftedOverTheMessage);
     // The hub lasts the default 2 s: long enough for the panel to see it.
     QVERIFY(sim().ok("set releaseFrames 2"));
     QVERIFY(sim().ok("release auto"));
@@ -590,9 +641,11 @@ void TestReleaseBladeSim::touchHeldThroughTheEndActsOnNothingBeneath()
     auto *menu = new Cleaning(nullptr);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu->findChild<QLabel *>("c1_title"), Qt::LeftButton);
     QPointer<ReleaseBlade> s = visibleWindow<ReleaseBlade>();
     QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowExposed(s));
     QPushButton *screen = s->findChild<QPushButton *>("pushButton_3");
 
     // Down onto the hub, the blade off and a new one on, back at step 2: up.
@@ -610,20 +663,51 @@ void TestReleaseBladeSim::touchHeldThroughTheEndActsOnNothingBeneath()
     // Held from here as the screen asks: up from the hub, the mount question,
     // the locking, and the screen closes by itself under the finger.
     const QPoint finger = screen->mapToGlobal(screen->rect().center());
-    QTest::mousePress(screen, Qt::LeftButton);
+    if (touch) {
+        QWindow *own = s->windowHandle();
+        QTest::touchEvent(own, touchScreen()).press(0, own->mapFromGlobal(finger), own);
+        QVERIFY(screen->isDown());
+    } else {
+        QTest::mousePress(screen, Qt::LeftButton);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 30000);
     QCOMPARE(sim().received(0x74).size(), 1);
     QCOMPARE(sim().value("release"), QString("idle"));
 
-    // The window system hands the finger to the menu beneath, on AIR CIRCUIT:
-    // as a press, then as its release.
-    ModalWatch purge("ErrorMessage", [](QWidget *m) { m->close(); });
+    ModalWatch purge("ErrorMessage", [&](QWidget *m) {
+        if (!liftedOverTheMessage) {
+            m->close();
+            return;
+        }
+        // The finger that opened the message leaves the menu, then the OK is
+        // touched.
+        QWindow *beneath = menu->windowHandle();
+        const QPoint at = beneath->mapFromGlobal(finger);
+        QTest::touchEvent(beneath, touchScreen()).release(0, at, beneath);
+        QWindow *w = m->windowHandle();
+        const QPoint ok = m->findChild<QPushButton *>("pushButton_4")->geometry().center();
+        QTest::touchEvent(w, touchScreen()).press(0, ok, w);
+        QTest::touchEvent(w, touchScreen()).release(0, ok, w);
+    });
     purge.repeat(true);
+    TouchLog touches;
     QWindow *beneath = menu->windowHandle();
     const QPoint at = beneath->mapFromGlobal(finger);
     QCOMPARE(menu->childAt(at)->objectName(), QString("c2_title"));
-    QTest::mousePress(beneath, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(beneath, Qt::LeftButton, Qt::NoModifier, at);
+    if (touch) {
+        // The finger moves a little on AIR CIRCUIT and is lifted: Qt hands
+        // neither on, the window the touch began on being gone, and keeps its
+        // left button down.
+        QTest::touchEvent(beneath, touchScreen()).move(0, at + QPoint(3, 2), beneath);
+        QTest::touchEvent(beneath, touchScreen()).release(0, at + QPoint(3, 2), beneath);
+        QCOMPARE(touches.seen, QStringList());
+        QCOMPARE(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    } else {
+        // The window system hands the finger to the menu beneath, on AIR
+        // CIRCUIT: as a press, then as its release.
+        QTest::mousePress(beneath, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(beneath, Qt::LeftButton, Qt::NoModifier, at);
+    }
     twoPolls();
     twoPolls();
     QVERIFY2(sim().received(0x15).isEmpty(), qPrintable(sim().received(0x15).join(' ')));
@@ -631,11 +715,23 @@ void TestReleaseBladeSim::touchHeldThroughTheEndActsOnNothingBeneath()
     QVERIFY(menu->isVisible());
 
     // Lifted: the next touch on AIR CIRCUIT is one.
-    QTest::mousePress(beneath, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(beneath, Qt::LeftButton, Qt::NoModifier, at);
+    if (touch) {
+        QTest::touchEvent(beneath, touchScreen()).press(0, at, beneath);
+        if (!liftedOverTheMessage)
+            QTest::touchEvent(beneath, touchScreen()).release(0, at, beneath);
+    } else {
+        QTest::mousePress(beneath, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(beneath, Qt::LeftButton, Qt::NoModifier, at);
+    }
     QVERIFY(sim().waitForReceived("f3150015fc"));
     QCOMPARE(sim().received(0x15), (QStringList{"f3157f6afc", "f3150015fc"}));
     QCOMPARE(purge.count(), 1);
+    QTRY_VERIFY(visibleWindowsOf("ErrorMessage").isEmpty());
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    if (liftedOverTheMessage)
+        QCOMPARE(touches.seen, (QStringList{"begin", "cancel", "begin", "end"}));
+    else if (touch)
+        QCOMPARE(touches.seen, (QStringList{"begin", "end"}));
 }
 
 int main(int argc, char **argv)
