@@ -131,22 +131,36 @@ void TestApplication::touchEndsWithItsScreen()
     }
 }
 
+namespace {
+// A menu, a screen over it whose press opens a modal message (its OK accepts),
+// for a touch whose release the message blocks.
+struct ScreenUnderAMessage {
+    ScreenUnderAMessage() : screen(new ClickableLabel(nullptr)), ok(new QPushButton(&message))
+    {
+        menu.resize(480, 272);
+        menu.show();
+        screen->resize(480, 272);
+        screen->show();
+        message.resize(480, 272);
+        ok->setGeometry(300, 200, 100, 50);
+        QObject::connect(ok, &QPushButton::clicked, &message, &QDialog::accept);
+    }
+    QWidget menu;
+    ClickableLabel *screen; // deleted by the test
+    QDialog message;
+    QPushButton *ok;
+};
+} // namespace
+
 void TestApplication::releaseLostUnderAModalDialog()
 {
     // A touch that opens a modal message from its press, on a screen that goes:
     // its release reaches no window; the message's OK still takes the next touch.
-    QWidget menu;
-    menu.resize(480, 272);
-    menu.show();
-    auto *screen = new ClickableLabel(nullptr);
-    screen->resize(480, 272);
-    screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
-    QDialog message;
-    message.resize(480, 272);
-    auto *ok = new QPushButton(&message);
-    ok->setGeometry(300, 200, 100, 50);
-    QObject::connect(ok, &QPushButton::clicked, &message, &QDialog::accept);
+    ScreenUnderAMessage f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.screen));
+    ClickableLabel *screen = f.screen;
+    QDialog &message = f.message;
+    QPushButton *ok = f.ok;
     bool accepted = false;
     QObject::connect(screen, &ClickableLabel::clicked, [&] {
         screen->hide();
@@ -289,18 +303,11 @@ void TestApplication::touchInputCancelledByAModalDialog()
     // A touch whose press opens a modal message and closes its screen: Qt
     // cancels the touch on the blocked window and makes no release of it. The
     // message's OK takes the next touch.
-    QWidget menu;
-    menu.resize(480, 272);
-    menu.show();
-    auto *screen = new ClickableLabel(nullptr);
-    screen->resize(480, 272);
-    screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
-    QDialog message;
-    message.resize(480, 272);
-    auto *ok = new QPushButton(&message);
-    ok->setGeometry(300, 200, 100, 50);
-    QObject::connect(ok, &QPushButton::clicked, &message, &QDialog::accept);
+    ScreenUnderAMessage f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.screen));
+    ClickableLabel *screen = f.screen;
+    QDialog &message = f.message;
+    QPushButton *ok = f.ok;
     bool accepted = false;
     QStringList seen;
     QObject::connect(screen, &ClickableLabel::clicked, [&] {
