@@ -64,7 +64,9 @@ private slots:
     void cleanup();
     void overlaysAndHeldMoves();
     void anomalyStopReachesController();
+    void silentControllerGivesLinkLostOnce_data();
     void silentControllerGivesLinkLostOnce();
+    void damagedStatusRepliesOnAJobScreen();
     void linkLostMidJobKeepsWhatWasSeen_data();
     void linkLostMidJobKeepsWhatWasSeen();
     void controllerErrorShownOncePerCycle();
@@ -165,16 +167,73 @@ void TestHomeLink::anomalyStopReachesController()
     QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
 }
 
+void TestHomeLink::silentControllerGivesLinkLostOnce_data()
+{
+    // A controller that answers nothing, or only status replies that are no
+    // valid frame, is a lost link; one damaged reply among good ones is not.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cure");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("silent") << "silence on" << "silence off" << true;
+    QTest::newRow("every status reply damaged") << "badsum 100000 id=0x70" << "faults off" << true;
+    QTest::newRow("one damaged among good ones") << "badsum 1 id=0x70" << "faults off" << false;
+}
+
 void TestHomeLink::silentControllerGivesLinkLostOnce()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, cure);
+    QFETCH(bool, lost);
     QVERIFY(rig->sim().ok("set machineReady 1"));
     makeHome();
     QTest::qWait(600);
-    QVERIFY(rig->sim().ok("silence on"));
-    QTRY_VERIFY_WITH_TIMEOUT(windowsShowing("Perform machine restart.") == 1, 20000);
-    QTest::qWait(1500);
-    QCOMPARE(windowsShowing("Perform machine restart."), 1);
-    QVERIFY(rig->sim().ok("silence off"));
+    QVERIFY(rig->sim().ok(fault));
+    if (lost) {
+        QTRY_VERIFY_WITH_TIMEOUT(windowsShowing("Perform machine restart.") == 1, 20000);
+        QTest::qWait(1500);
+        QCOMPARE(windowsShowing("Perform machine restart."), 1);
+    } else {
+        // Six more polls: the damaged one and good ones behind it.
+        const int polls = rig->sim().received(CMD_GET_STATUS).size();
+        QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, polls + 6, 20000));
+        QVERIFY(rig->settle());
+        QCOMPARE(windowsShowing("Perform machine restart."), 0);
+        QCOMPARE(int(serialComunicationError), 0);
+    }
+    QVERIFY(rig->sim().ok(cure));
+}
+
+// Every status reply damaged while a job runs: the job's screen says the link
+// is lost, as for a silent controller, instead of standing still.
+void TestHomeLink::damagedStatusRepliesOnAJobScreen()
+{
+    QVERIFY(rig->setMachineReady());
+    makeHome(); // the home window behind the job's screen watches the link
+    QTRY_VERIFY_WITH_TIMEOUT(!getFwVersion().empty(), 20000);
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
+    ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
+    actual = dodavadida_medium;
+    actual->resetSettings();
+    actual->filename = "milling_medium";
+    actual->setPortion(2);
+    QVERIFY(rig->sim().ok("set holdAt 3"));
+    QVERIFY(LinkRig::startJob(*actual));
+    ModalWatch summary("RunningSummary", [](QWidget *d) { clickChild(d, "home_title"); });
+    QPointer<running> screen = new running(nullptr);
+    screen->setGlassDimension(80);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 3, 20000);
+    QCOMPARE(windowsShowing("Perform machine restart."), 0);
+    QVERIFY(rig->sim().ok("badsum 100000 id=0x70"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing("Perform machine restart."), 1, 20000);
+    QVERIFY(screen);
+    QVERIFY(rig->sim().ok("faults off"));
+    QVERIFY(rig->sim().ok("set holdAt 0"));
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindowsOf("ErrorMessage").isEmpty(), 20000);
+    clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
+    QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 60000);
+    QVERIFY(!anomaly.seen());
 }
 
 void TestHomeLink::linkLostMidJobKeepsWhatWasSeen_data()
