@@ -91,6 +91,9 @@ void TestRunningSummary::init()
 void TestRunningSummary::cleanup()
 {
     delete summary.data();
+    for (QWidget *w : visibleWindowsOf("ErrorMessage"))
+        delete w;
+    displayError = false;
     root.reset();
 }
 
@@ -269,7 +272,6 @@ void TestRunningSummary::linkLossClosesTheOpenLinkLostMessage()
     QTRY_COMPARE_WITH_TIMEOUT(message.isNull(), closed, 20000);
     QCOMPARE(visibleWindowsOf("ErrorMessage").size(), closed ? 0 : 1);
     QCOMPARE(bool(displayError), !closed);
-    delete message.data();
 }
 
 void TestRunningSummary::titleFollowsTheJob_data()
