@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -66,6 +67,34 @@ void setP1TwoPortions()
     actual->setEmulsionSteps(0, 3, 4, 0, 0);
     for (uint8_t i = 2; i < 8; ++i)
         actual->disableEmulsionSteps(i);
+}
+
+// What the summary showed and the job booked, read as the summary opens;
+// HOME then leaves it.
+struct SummaryRead
+{
+    QString result;
+    QString processed;
+    bool green = false;
+    bool repeat = false;
+    int steps = -1;
+    int strokes = -1;
+    int messagesOpen = -1; // messages still on screen beside it
+};
+
+std::unique_ptr<ModalWatch> readSummary(SummaryRead *s)
+{
+    return std::make_unique<ModalWatch>("RunningSummary", [s](QWidget *d) {
+        s->result = d->findChild<QLabel *>("label_14")->text();
+        s->processed = d->findChild<QLabel *>("label_6")->text();
+        s->green = d->styleSheet().contains("88, 186, 72");
+        s->repeat = !d->findChild<QWidget *>("repeat_button")->isHidden()
+            && !d->findChild<QWidget *>("repeat_title")->isHidden();
+        s->steps = actual->numOfStepMilling;
+        s->strokes = actual->numOfStepEmulsion;
+        s->messagesOpen = visibleWindowsOf("ErrorMessage").size();
+        clickChild(d, "home_title");
+    });
 }
 
 // The user-stop cell of the job's row in the work log.
@@ -322,30 +351,17 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         },
         20000));
 
-    QString shown;
-    QString portionsShown;
-    bool green = false;
-    int stepsBooked = -1;
-    int strokesCounted = -1;
-    bool messageUnderSummary = false;
     QPointer<QWidget> message = visibleWindowsOf("ErrorMessage").value(0);
     QVERIFY(message);
-    ModalWatch summary("RunningSummary", [&](QWidget *d) {
-        messageUnderSummary = message && message->isVisible();
-        shown = d->findChild<QLabel *>("label_14")->text();
-        portionsShown = d->findChild<QLabel *>("label_6")->text();
-        green = d->styleSheet().contains("88, 186, 72");
-        stepsBooked = actual->numOfStepMilling;
-        strokesCounted = actual->numOfStepEmulsion;
-        clickChild(d, "home_title");
-    });
+    SummaryRead read;
+    const std::unique_ptr<ModalWatch> summary = readSummary(&read);
     // OK pressed as a finger would, once the screen has taken the end of the job
     // (its supervision stopped) and before the summary opens.
     bool pressedLate = false;
     QTimer finger;
     connect(&finger, &QTimer::timeout, [&] {
         QTimer *tick = screen ? screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-        if (pressedLate || !message || !tick || tick->isActive() || summary.seen()
+        if (pressedLate || !message || !tick || tick->isActive() || summary->seen()
             || !visibleWindowsOf("RunningSummary").isEmpty())
             return;
         auto *ok = message->findChild<QPushButton *>("pushButton_4");
@@ -364,17 +380,17 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         QVERIFY(rig->sim().ok("set stepMs 1200"));
     }
     QVERIFY(rig->sim().ok("set holdAt 0"));
-    QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 30000);
     QCOMPARE(pressedLate, ok == "late");
-    QVERIFY2(!messageUnderSummary || result == "OK", "the link-lost message stays under the red summary");
+    QCOMPARE(read.messagesOpen, 0); // acknowledged, or gone with the red summary
     QCOMPARE(windowsShowing(lost), 0); // the message is not back
-    QCOMPARE(stepsBooked, steps);
-    QCOMPARE(portionsShown, processed);
+    QCOMPARE(read.steps, steps);
+    QCOMPARE(read.processed, processed);
     // the end of milling, then a down and an up stroke a cycle
     const int cycles = rig->sim().value("repetitions").toInt() + 1;
-    QCOMPARE(strokesCounted, stroked ? 1 + 2 * cycles : 0);
-    QCOMPARE(shown, result);
-    QCOMPARE(green, result == "OK");
+    QCOMPARE(read.strokes, stroked ? 1 + 2 * cycles : 0);
+    QCOMPARE(read.result, result);
+    QCOMPARE(read.green, result == "OK");
     QCOMPARE(machineLife->getTotalMillingPortion(), portions + uint64_t(booked));
     const QByteArray log = root.read(workLog());
     QVERIFY2(log.contains("\n;;;" + worked.toUtf8() + ";;;;"), log.constData());
@@ -424,27 +440,15 @@ void TestHomeLink::linkBackOnTheLastMillingStep()
     QCOMPARE(int(actualStep), 11);
     QVERIFY(!anomaly.seen());
 
-    QString shown;
-    QString processed;
-    bool green = false;
-    bool repeat = false;
-    int steps = -1;
-    ModalWatch summary("RunningSummary", [&](QWidget *d) {
-        shown = d->findChild<QLabel *>("label_14")->text();
-        processed = d->findChild<QLabel *>("label_6")->text();
-        green = d->styleSheet().contains("88, 186, 72");
-        repeat = !d->findChild<QWidget *>("repeat_button")->isHidden()
-            && !d->findChild<QWidget *>("repeat_title")->isHidden();
-        steps = actual->numOfStepMilling;
-        clickChild(d, "home_title");
-    });
+    SummaryRead read;
+    const std::unique_ptr<ModalWatch> summary = readSummary(&read);
     QVERIFY(rig->sim().ok("set holdAt 0"));
-    QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 60000);
-    QCOMPARE(shown, QString("OK"));
-    QVERIFY(green);
-    QVERIFY(repeat);
-    QCOMPARE(processed, QString("2"));
-    QCOMPARE(steps, 11 + 1 - 3);
+    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 60000);
+    QCOMPARE(read.result, QString("OK"));
+    QVERIFY(read.green);
+    QVERIFY(read.repeat);
+    QCOMPARE(read.processed, QString("2"));
+    QCOMPARE(read.steps, 11 + 1 - 3);
     QCOMPARE(machineLife->getTotalMillingPortion(), portions + 2);
     QCOMPARE(userStopCell(root.read(workLog())), QString("0"));
     QCOMPARE(messages.count(), 1);
@@ -521,26 +525,15 @@ void TestHomeLink::stopWhileTheLinkIsLost()
         QVERIFY(rig->sim().ok("silence off"));
     }
 
-    QString shown;
-    QString processed;
-    bool green = true;
-    bool repeat = true;
-    int steps = -1;
-    ModalWatch summary("RunningSummary", [&](QWidget *d) {
-        shown = d->findChild<QLabel *>("label_14")->text();
-        processed = d->findChild<QLabel *>("label_6")->text();
-        green = d->styleSheet().contains("88, 186, 72");
-        repeat = !d->findChild<QWidget *>("repeat_button")->isHidden();
-        steps = actual->numOfStepMilling;
-        clickChild(d, "home_title");
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 30000);
-    QCOMPARE(shown, result);
-    QVERIFY(!green);
-    QVERIFY(!repeat);
+    SummaryRead read;
+    const std::unique_ptr<ModalWatch> summary = readSummary(&read);
+    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 30000);
+    QCOMPARE(read.result, result);
+    QVERIFY(!read.green);
+    QVERIFY(!read.repeat);
     // Steps 4-6 seen milled (the step reached counts), a portion of them.
-    QCOMPARE(steps, 6 + 1 - 3);
-    QCOMPARE(processed, QString("1"));
+    QCOMPARE(read.steps, 6 + 1 - 3);
+    QCOMPARE(read.processed, QString("1"));
     QCOMPARE(machineLife->getTotalMillingPortion(), portions + 1);
     QCOMPARE(userStopCell(root.read(workLog())), userStop);
     QCOMPARE(rig->sim().received(CMD_STOP_WORK).size(), silent ? 3 : 1);

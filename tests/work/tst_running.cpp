@@ -46,6 +46,21 @@ const QString LINK_LOST = "Comunicarion error.\nPerform machine restart.";
 
 time_t fakeNow = 1700000000;
 
+QString workLog()
+{
+    return "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+}
+
+// What the summary showed and the job booked.
+struct Ended
+{
+    bool seen = false;
+    QString result;
+    QString processed;
+    bool green = false;
+    int steps = -1;
+};
+
 } // namespace
 
 class TestRunning : public QObject
@@ -93,6 +108,8 @@ private:
     void setWhippingJob();
     // Runs the steps of a milling job from the rising edge to the end of milling.
     void runMilling(uint8_t notMilling, uint8_t lastStep);
+    // The controller's cycle ends: the summary is read and left by HOME.
+    Ended endCycle();
 
     std::unique_ptr<TestRoot> root;
     QPointer<running> screen;
@@ -203,6 +220,22 @@ void TestRunning::runMilling(uint8_t notMilling, uint8_t lastStep)
     }
     actualStep = 0x7F;
     ticks(1);
+}
+
+Ended TestRunning::endCycle()
+{
+    Ended e;
+    working = false;
+    ModalWatch summary("RunningSummary", [&e](QWidget *d) {
+        e.result = d->findChild<QLabel *>("label_14")->text();
+        e.processed = d->findChild<QLabel *>("label_6")->text();
+        e.green = d->styleSheet().contains("88, 186, 72");
+        e.steps = actual->numOfStepMilling;
+        clickChild(d, "home_title");
+    });
+    ticks(1);
+    e.seen = summary.seen();
+    return e;
 }
 
 void TestRunning::constructionShowsTheJob_data()
@@ -458,7 +491,7 @@ void TestRunning::millingJobRunsToSummary()
     QCOMPARE(takeQueued(), QStringList{FRAME_RESIDUAL});
     QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isVisible(), 20000);
 
-    const QString log = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+    const QString log = workLog();
     QVERIFY(root->exists(log));
     QVERIFY(root->read(log).contains("Nome Ricetta;"));
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + 1); // 5 steps / 4
@@ -560,26 +593,14 @@ void TestRunning::endOfMillingAsTheScreenSawIt()
     QCOMPARE(child<QLabel>("emulsionStep")->text(), strokes);
     QCOMPARE(int(actual->numOfStepEmulsion), emulsion);
 
-    working = false;
-    QString shown;
-    QString processed;
-    bool green = false;
-    int booked = -1;
-    ModalWatch summary("RunningSummary", [&](QWidget *d) {
-        shown = d->findChild<QLabel *>("label_14")->text();
-        processed = d->findChild<QLabel *>("label_6")->text();
-        green = d->styleSheet().contains("88, 186, 72");
-        booked = actual->numOfStepMilling;
-        clickChild(d, "home_title");
-    });
-    ticks(1);
-    QVERIFY(summary.seen());
-    QCOMPARE(booked, steps);
-    QCOMPARE(shown, result);
-    QCOMPARE(green, result == "OK");
-    QCOMPARE(processed, QString::number(std::min(2 * steps / 4, 2)));
+    const Ended e = endCycle();
+    QVERIFY(e.seen);
+    QCOMPARE(e.steps, steps);
+    QCOMPARE(e.result, result);
+    QCOMPARE(e.green, result == "OK");
+    QCOMPARE(e.processed, QString::number(std::min(2 * steps / 4, 2)));
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
-    const QString log = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+    const QString log = workLog();
     const QString worked = QString::number(steps / 4.0, 'f', 6).replace('.', ',');
     QVERIFY2(root->read(log).contains("\n;;;" + worked.toUtf8() + ";;;;"), root->read(log).constData());
     QVERIFY(!reworkSet);
@@ -651,24 +672,14 @@ void TestRunning::stopThatNeverReachedTheController()
     takeQueued();
 
     serialComunicationError = 0;
-    working = false;
-    QString shown;
-    QString processed;
-    int booked = -1;
-    ModalWatch summary("RunningSummary", [&](QWidget *d) {
-        shown = d->findChild<QLabel *>("label_14")->text();
-        processed = d->findChild<QLabel *>("label_6")->text();
-        booked = actual->numOfStepMilling;
-        clickChild(d, "home_title");
-    });
-    ticks(1);
-    QVERIFY(summary.seen());
-    QCOMPARE(booked, steps);
-    QCOMPARE(shown, result);
-    QCOMPARE(processed, QString::number(std::min(2 * steps / 4, 2)));
+    const Ended e = endCycle();
+    QVERIFY(e.seen);
+    QCOMPARE(e.steps, steps);
+    QCOMPARE(e.result, result);
+    QVERIFY(!e.green);
+    QCOMPARE(e.processed, QString::number(std::min(2 * steps / 4, 2)));
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
-    const QString log = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
-    const QString text = QString::fromUtf8(root->read(log));
+    const QString text = QString::fromUtf8(root->read(workLog()));
     QVERIFY2(text.contains(QRegularExpression(QString("\nmilling_soft;\\d+;%1;2;4;").arg(userStop))), qPrintable(text));
 }
 
@@ -742,7 +753,7 @@ void TestRunning::sensorScreenOpenStillWritesWorkLog()
     ModalWatch summary("RunningSummary", [](QWidget *d) { clickChild(d, "home_title"); });
     ticks(1);
     QVERIFY2(!summary.seen(), "no summary over the sensor screen");
-    QVERIFY(root->exists("/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv"));
+    QVERIFY(root->exists(workLog()));
 }
 
 void TestRunning::failedWorkLogIsReported()
