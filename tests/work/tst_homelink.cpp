@@ -488,6 +488,7 @@ void TestHomeLink::linkBackOnTheLastMillingStep()
 
     QVERIFY(rig->sim().ok("silence on"));
     QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 20000); // counted before it is answered
     QVERIFY(rig->sim().ok("silence off"));
     clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
     // About 5 s of answered polls at step 11, and the screen's looks at them.
@@ -549,6 +550,7 @@ void TestHomeLink::stopWhileTheLinkIsLost()
 
     QVERIFY(rig->sim().ok("silence on"));
     QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 20000); // counted before it is answered
     rig->sim().clearLog();
     if (silent) {
         // The controller ends the job while nothing reaches the panel.
