@@ -94,15 +94,21 @@ ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, 
 
         auto to = unanswered.end();
         bool pending = false;
-        if (waiting && !followed && takes(*waiting)) {
-            to = earlier(true);
-            if (to == unanswered.end()) {
+        if (waiting && takes(*waiting)) {
+            const auto onLine = earlier(true);
+            if (onLine != unanswered.end() && (followed || !valid)) {
+                // A late reply of the request given up just before, with
+                // another frame behind it (or a damaged one: read on).
+                to = onLine;
+            } else {
                 to = first;
-                // A left-over try of an answered request may still bring its
-                // reply: this one is ours only if no other frame for us
-                // follows before the line falls silent.
-                pending = valid && std::any_of(unanswered.begin(), unanswered.end(),
-                                               [&](const Sent &s) { return s.leftOver && takes(s); });
+                // An earlier request on the line, or a left-over try of an
+                // answered one, may still bring its reply: this one is ours
+                // only if no other frame for us follows before the line
+                // falls silent.
+                pending = valid && (onLine != unanswered.end() ||
+                                       std::any_of(unanswered.begin(), unanswered.end(),
+                                           [&](const Sent &s) { return s.leftOver && takes(s); }));
             }
         } else {
             to = earlier(false);
@@ -113,7 +119,7 @@ ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, 
             return (valid || followed) ? Other : Damaged;
         if (to == first && !held.reply.empty()) {
             // A second frame for us: the one held came before it, from a left-over try.
-            releaseHeld(now);
+            releaseHeld(request, now);
             continue;
         }
         if (pending) {
@@ -144,17 +150,49 @@ bool ReplyMatcher::silence(unsigned request, Bytes *reply, Clock::time_point now
     return true;
 }
 
-void ReplyMatcher::releaseHeld(Clock::time_point now)
+void ReplyMatcher::releaseHeld(unsigned request, Clock::time_point now)
 {
     const Bytes before = held.reply;
     held = Held();
     Bytes packet;
     if (!validPacket(before, &packet))
         return;
-    const auto to = std::find_if(unanswered.begin(), unanswered.end(),
-                                 [&packet](const Sent &s) { return s.leftOver && takesPacket(s, packet); });
+    const auto to = std::find_if(unanswered.begin(), unanswered.end(), [&](const Sent &s) {
+        return (s.leftOver || (s.onLine && s.request != request)) && takesPacket(s, packet);
+    });
     if (to != unanswered.end())
-        settle(to, before, false, now);
+        settle(to, before, !to->leftOver, now);
+}
+
+ReplyMatcher::Verdict ReplyMatcher::replyInHand(unsigned request, Bytes *line, Bytes *reply, Clock::time_point now)
+{
+    Bytes frame;
+    bool isHeld = false;
+    while (takeFrame(line, &frame)) {
+        Bytes packet;
+        // A damaged frame: the try it answered has failed already.
+        if (!validPacket(frame, &packet))
+            continue;
+        const Verdict v = judge(request, frame, now, holdsFrame(*line));
+        if (v == Answer) {
+            *reply = frame;
+            return Answer;
+        }
+        isHeld = v == Pending;
+    }
+    return isHeld ? Pending : Other;
+}
+
+bool ReplyMatcher::holdsFrame(const Bytes &bytes)
+{
+    Bytes rest = bytes;
+    Bytes frame;
+    Bytes packet;
+    while (takeFrame(&rest, &frame)) {
+        if (validPacket(frame, &packet))
+            return true;
+    }
+    return false;
 }
 
 void ReplyMatcher::passed(const Bytes &reply, Clock::time_point now)

@@ -14,36 +14,41 @@
 //    other tries are then left over: each may still bring a late reply, or
 //    none. A late reply of the first try thus answers the retry.
 // 2. A frame that could answer the request just sent (an acknowledgement, or a
-//    reply with its id) is that request's reply, unless it is evidently a late
-//    reply of an earlier request:
-//    a. an earlier request that could take it is still "on the line": the link
-//       gave up waiting for it and went straight on to the next request, with no
-//       pause in between (the second half of the shaft position pair right
-//       behind a first half without reply). Once the link has left the line
-//       quiet (it had nothing to send and waited for its next poll) the
-//       requests given up before count as lost for replies that could be
+//    reply with its id) is that request's reply, whatever stray bytes, noise
+//    or fragments trail it, unless it is evidently a late reply of an earlier
+//    request:
+//    a. an earlier request that could take it is still "on the line" (the link
+//       gave up waiting for it and went straight on to the next request, with
+//       no pause in between: the second half of the shaft position pair right
+//       behind a first half without reply), and a whole well-formed frame
+//       comes right behind it. Without a frame behind it the frame is held as
+//       in c. Once the link has left the line quiet (it had nothing to send and
+//       waited for its next poll, or it gave up or dropped the frame it tried)
+//       the requests given up before count as lost for replies that could be
 //       another's, and left-over tries are forgotten: the next reply of a kind
 //       goes to the request just sent, so a lost status reply costs one poll;
-//    b. another frame has come right behind it: only the last of the frames
-//       that came after the request went out can be its reply;
-//    c. a left-over try could take it: the frame is held, and it is the
-//       request's own reply unless a second frame the request can take comes
-//       before the line falls silent (then the held one was the left-over's).
-//       So the command after one that needed a retry is judged by its own
-//       acknowledgement whether the first try's reply was lost or late, and is
-//       never sent again for a reply that went to a left-over.
+//    b. a left-over try could take it: it is held too.
+//    c. A held frame is the request's own reply unless a second frame the
+//       request can take comes before the line falls silent (then the held one
+//       was the earlier request's, or the left-over's). So the command after
+//       one that needed a retry is judged by its own acknowledgement whether
+//       the first try's reply was lost or late, and is never sent again for a
+//       reply that went to a left-over.
 // 3. A frame that cannot be the reply to the request just sent goes to the
 //    oldest earlier request still remembered that could take it (a late status
 //    reply while a command waits).
 // 4. Any other well-formed frame that comes while a command waits for its
-//    acknowledgement is that command's refusal, whatever id it carries.
+//    acknowledgement, with no whole frame behind it, is that command's refusal,
+//    whatever id it carries. A frame behind the acknowledgement is never judged:
+//    the acknowledgement has answered.
 // 5. A frame that none of these places answers nothing and is dropped.
 //
 // When a frame answers a request, every request sent before it has had its
 // reply or lost it, and is forgotten. A damaged frame (its id cannot be read)
 // goes the way a reply of the request just sent would. A request answered
 // while the link waited for another one keeps its reply, so that a retry of it
-// is not sent (answeredMeanwhile).
+// is not sent (answeredMeanwhile); so does a reply already on the line when a
+// retry is due (replyInHand).
 
 #include <chrono>
 #include <cstddef>
@@ -74,15 +79,24 @@ public:
     // Returns the number of the request (the same for every try).
     unsigned sent(const Bytes &request, Clock::time_point at, bool retry);
     // A whole frame `reply` came while request number `request` waits;
-    // `followed`: more bytes came right behind it (another frame on its way).
+    // `followed`: a whole well-formed frame came right behind it.
     Verdict judge(unsigned request, const Bytes &reply, Clock::time_point now, bool followed = false);
+    // A retry of request number `request` is due and `line` holds what came
+    // since its last try: its frames are judged (and taken out of `line`) as
+    // if they came while it waited. Answer, with the reply, when its own reply
+    // is among them: the retry need not go out. Pending when a frame is held
+    // for it: the link reads on until the line falls silent (silence()) or
+    // another frame comes, as for a reply it waits for. Other when nothing
+    // for it came.
+    Verdict replyInHand(unsigned request, Bytes *line, Bytes *reply, Clock::time_point now);
     // The line fell silent while request number `request` waited: the frame
     // held for it (Pending) is its reply, given in `reply`. False when none is held.
     bool silence(unsigned request, Bytes *reply, Clock::time_point now);
     // A whole frame came while no request waits (pending on the line before a request).
     void passed(const Bytes &reply, Clock::time_point now);
     // The link leaves the line quiet for a while (nothing to send until its
-    // next poll): the requests whose wait has ended count as lost, but for
+    // next poll), or the frame it tried is gone from its queue (given up or
+    // taken out): the requests whose wait has ended count as lost, but for
     // replies that can be no other request's.
     void lineQuiet();
     // The reply that answered the last request of this frame while the link
@@ -98,6 +112,9 @@ public:
     // marker starts the frame again) out of `bytes`, with whatever came before
     // it. False when `bytes` holds no whole frame.
     static bool takeFrame(Bytes *bytes, Bytes *frame);
+    // Whether `bytes` hold a whole well-formed frame (start to end marker, a
+    // right checksum).
+    static bool holdsFrame(const Bytes &bytes);
 
 private:
     struct Sent {
@@ -122,8 +139,9 @@ private:
     // `to` is answered by `reply` (while another request waited: `elsewhere`):
     // the requests sent before it are forgotten, its other tries left over.
     void settle(Queue::iterator to, const Bytes &reply, bool elsewhere, Clock::time_point now);
-    // The held frame came before another one for the same request: a left-over's.
-    void releaseHeld(Clock::time_point now);
+    // The held frame came before another one for request `request`: an
+    // earlier request's on the line, or a left-over's.
+    void releaseHeld(unsigned request, Clock::time_point now);
     void forgetLate(Clock::time_point now);
 
     std::chrono::milliseconds lateLimit;

@@ -21,6 +21,7 @@ namespace {
 const int REPLY_BUFFER = 200;
 const int MAX_TRIES = 3;
 std::atomic<int> replyWaitDs{10};
+std::atomic<int> retryPauseMs{0};
 
 QString hexText(const std::vector<unsigned char> &bytes)
 {
@@ -66,6 +67,11 @@ void SerialThreadComunication::setReplyWait(int deciseconds)
     replyWaitDs = deciseconds;
 }
 
+void SerialThreadComunication::setRetryPause(int ms)
+{
+    retryPauseMs = ms;
+}
+
 void SerialThreadComunication::queueMainsCommand(bool settingsRead, int holdMs)
 {
     const char *b1 = "********************************************************************************************";
@@ -108,7 +114,7 @@ void SerialThreadComunication::loop()
     SerialCom port("/dev/ttymxc1", 9600, 10, replyWaitDs, REPLY_BUFFER, REPLY_BUFFER);
     port.init();
     // A reply later than the tries of a frame take is taken as lost.
-    matcher = ReplyMatcher(std::chrono::milliseconds(100 * MAX_TRIES * replyWaitDs));
+    matcher = ReplyMatcher(std::chrono::milliseconds(MAX_TRIES * (100 * replyWaitDs + retryPauseMs)));
     int period = pollPeriod(_usec_sleep);
     int countdown = period;
     for (;;) {
@@ -184,18 +190,21 @@ void SerialThreadComunication::endPass(int *countdown, Status status)
 }
 
 std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, ReplyMatcher &matcher,
-    const std::vector<unsigned char> &request, unsigned requestNumber, std::vector<unsigned char> *rest)
+    const std::vector<unsigned char> &request, unsigned requestNumber, std::vector<unsigned char> *rest,
+    const std::vector<unsigned char> &already)
 {
     const unsigned char id = request.size() > 1 ? request[1] : 0;
     std::vector<unsigned char> bytes;
     int total = port.receive(REPLY_BUFFER, &bytes, FRAME_END, ProtocolConversion::ReplyLength(id));
+    bytes.insert(bytes.begin(), already.begin(), already.end());
     std::vector<unsigned char> frame;
     for (;;) {
         // Whatever has come behind the reply so far: the board answers in
-        // order, so a frame with more behind it is not the last one's reply.
+        // order, so when a whole frame follows, an earlier request's late
+        // reply can come first. Stray bytes behind a frame change nothing.
         total += port.takePending(&bytes);
         while (ReplyMatcher::takeFrame(&bytes, &frame)) {
-            const bool followed = std::find(bytes.begin(), bytes.end(), FRAME_START) != bytes.end();
+            const bool followed = ReplyMatcher::holdsFrame(bytes);
             const ReplyMatcher::Verdict v =
                 matcher.judge(requestNumber, frame, std::chrono::steady_clock::now(), followed);
             if (v == ReplyMatcher::Pending)
@@ -255,14 +264,25 @@ void SerialThreadComunication::retryRule()
     if (++errorOccuredCommand >= MAX_TRIES) {
         dropQueuedFrames();
         errorOccuredCommand = 0;
+        // Given up: the next command is judged by its own acknowledgement.
+        matcher.lineQuiet();
     }
 }
 
 void SerialThreadComunication::exchangeStep(SerialCom &port)
 {
+    if (errorOccuredCommand > 0 && retryPauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(int(retryPauseMs)));
     std::vector<unsigned char> frame;
     {
         QueueLock lock;
+        if (errorOccuredCommand > 0 && (serialFifo.empty() || serialFifo.front() != triedFrame)) {
+            // The frame tried without reply was taken out of the queue by its
+            // screen: the next one starts with all its tries, and is judged
+            // by its own acknowledgement.
+            errorOccuredCommand = 0;
+            matcher.lineQuiet();
+        }
         if (serialFifo.empty())
             return;
         frame = serialFifo.front();
@@ -288,13 +308,28 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
 
     // The front frame stays after a failed try: the next one is a retry,
     // unless the reply to an earlier try has come meanwhile (while a poll
-    // waited, or before this pass).
+    // waited, or since the last try: it waits on the line).
     std::vector<unsigned char> reply;
     const bool retry = errorOccuredCommand > 0;
-    if (retry && matcher.answeredMeanwhile(frame, &reply, std::chrono::steady_clock::now())) {
+    bool inHand = false;
+    if (retry) {
+        port.takePending(&pending);
+        const ReplyMatcher::Verdict v =
+            matcher.replyInHand(triedNumber, &pending, &reply, std::chrono::steady_clock::now());
+        if (v == ReplyMatcher::Pending) {
+            // A frame that may be the reply: read on as for the try itself.
+            std::vector<unsigned char> already;
+            already.swap(pending);
+            reply = readReply(port, matcher, frame, triedNumber, &pending, already);
+        }
+        inHand = !reply.empty() || matcher.answeredMeanwhile(frame, &reply, std::chrono::steady_clock::now());
+    }
+    if (inHand) {
         qDebug().noquote() << "<< (risposta arrivata prima) " << hexText(reply);
     } else {
         const unsigned number = sendRequest(port, frame, retry);
+        triedFrame = frame;
+        triedNumber = number;
         qDebug().noquote() << ">> " << QString::number(time(nullptr)) << " - " << hexText(frame);
         reply = readReply(port, matcher, frame, number, &pending);
         if (!reply.empty())
@@ -315,8 +350,11 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
             if (stillFront) {
                 retryRule();
             } else {
+                // Taken out of the queue meanwhile: the next frame is judged
+                // by its own acknowledgement.
                 errorOccuredCommand = 0;
                 setStateVar(id, false);
+                matcher.lineQuiet();
             }
         };
         if (!n) {
@@ -392,6 +430,15 @@ void SerialThreadComunication::decodeDataReply(unsigned char id, const std::vect
     }
 }
 
+bool SerialThreadComunication::answeredStatus(const std::vector<unsigned char> &reply)
+{
+    const std::vector<unsigned char> packet = ProtocolConversion::GetPacket(reply);
+    if (ProtocolConversion::error_occured != 0 || !ProtocolConversion::VerifyCheckSum(packet))
+        return false;
+    // The status reply, or the short one of a board in its bootloader.
+    return packet.size() == size_t(ProtocolConversion::ReplyLength(CMD_GET_STATUS) - 2) || packet.size() == 3;
+}
+
 std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsigned char id)
 {
     const std::vector<unsigned char> frame = ProtocolConversion::BuildCommand(id);
@@ -405,7 +452,9 @@ std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsig
 void SerialThreadComunication::pollTick(SerialCom &port)
 {
     const std::vector<unsigned char> status = poll(port, CMD_GET_STATUS);
-    if (status.empty()) {
+    if (!answeredStatus(status)) {
+        // Nothing came, or nothing valid: a line that only brings damaged
+        // frames is no live link.
         serialComunicationError = serialComunicationError + 1;
         ++unansweredStatusPolls;
     } else {

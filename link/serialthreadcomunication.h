@@ -44,6 +44,11 @@ public:
     // How long the line may stay silent before a reply counts as missing, in
     // deciseconds (10 on the machine). Tests shorten it; read when a thread starts.
     static void setReplyWait(int deciseconds);
+    // A pause before each retry (0 on the machine): tests widen with it the
+    // moment between a failed try and its retry, in which a late reply can
+    // come. Read at each retry; a thread started with a pause also waits
+    // that much longer for late replies.
+    static void setRetryPause(int ms);
 
     // Reads the reply to `request` (its number from `matcher`): whole frames are taken as
     // they come and judged by `matcher`; a frame that answers another request is
@@ -52,9 +57,16 @@ public:
     // (at most 200 bytes). A frame the matcher holds (it may be a left-over
     // try's) is the reply when the line falls silent with no other after it.
     // The reply expected sets how long to wait before reading. Returns that
-    // frame, empty when none came; bytes read past it go to `rest`.
+    // frame, empty when none came; bytes read past it go to `rest`. `already`:
+    // bytes taken from the line before, read first.
     static std::vector<unsigned char> readReply(SerialCom &port, ReplyMatcher &matcher,
-        const std::vector<unsigned char> &request, unsigned requestNumber, std::vector<unsigned char> *rest);
+        const std::vector<unsigned char> &request, unsigned requestNumber, std::vector<unsigned char> *rest,
+        const std::vector<unsigned char> &already = std::vector<unsigned char>());
+
+    // Whether a status reply counts as an answer for the lost-link count: a
+    // whole frame with a right checksum and the length of a status reply (or
+    // of the short one of a board in its bootloader).
+    static bool answeredStatus(const std::vector<unsigned char> &reply);
 
     // Consecutive failed tries of the frame at the front of the queue.
     std::atomic<int> errorOccuredCommand{0};
@@ -79,8 +91,12 @@ private:
 
     int phase = 0;
     ReplyMatcher matcher{std::chrono::milliseconds(3000)};
-    // Bytes read past the last reply: dropped before the next request.
+    // Bytes read past the last reply: dropped before the next request, or
+    // judged before a retry.
     std::vector<unsigned char> pending;
+    // The last frame of the queue tried, and its number for the matcher.
+    std::vector<unsigned char> triedFrame;
+    unsigned triedNumber = 0;
     std::atomic<bool> loopEnded{false};
 };
 

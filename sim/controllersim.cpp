@@ -442,6 +442,11 @@ void ControllerSim::writeBytes(const std::vector<uint8_t> &bytesIn)
         const std::vector<uint8_t> n = noise.bytes.empty() ? std::vector<uint8_t>{0x00, 0x11} : noise.bytes;
         bytes.insert(bytes.begin(), n.begin(), n.end());
     }
+    if (takeFault(trail, id)) {
+        // Line noise right behind the answer, in the same write.
+        const std::vector<uint8_t> t = trail.bytes.empty() ? std::vector<uint8_t>{FRAME_START} : trail.bytes;
+        bytes.insert(bytes.end(), t.begin(), t.end());
+    }
     int delay = 0;
     if (takeFault(late, id))
         delay = late.ms > 0 ? late.ms : 1500;
@@ -784,6 +789,8 @@ QString ControllerSim::control(const QString &line)
         return fault(split);
     if (cmd == "late")
         return fault(late);
+    if (cmd == "trail")
+        return fault(trail);
     if (cmd == "refuse") {
         if (words.size() >= 2 && words[1] == "off") {
             refusals.clear();
@@ -835,7 +842,7 @@ QString ControllerSim::control(const QString &line)
     if (cmd == "faults" && words.value(1) == "off") {
         silent = false;
         refusals.clear();
-        drop = badSum = noise = split = late = Fault();
+        drop = badSum = noise = split = late = trail = Fault();
         nackRecord = 0;
         silentRecord = 0;
         greeting = Greeting::Ok;

@@ -1,5 +1,6 @@
 #include "errormanager.h"
 #include "fakesync.h"
+#include "commandqueue.h"
 #include "linkrig.h"
 #include "protocolconversion.h"
 #include "serialthreadcomunication.h"
@@ -13,6 +14,17 @@
 #include <QtTest>
 
 using Bytes = std::vector<unsigned char>;
+
+namespace {
+// Whether the simulator's job has come to its end.
+bool jobEnded(const SimProcess &sim)
+{
+    for (const SimProcess::LogLine &l : sim.log())
+        if (l.kind == "EV" && l.text == "job end")
+            return true;
+    return false;
+}
+} // namespace
 
 class TestLinkThread : public QObject
 {
@@ -40,11 +52,21 @@ private slots:
     void lostStatusReplyCostsOnePoll();
     void refusalInAnyForm_data();
     void refusalInAnyForm();
+    void strayBytesBehindAReply_data();
+    void strayBytesBehindAReply();
+    void replyInHandSparesTheRetry_data();
+    void replyInHandSparesTheRetry();
+    void frameTakenOutAfterAnUnansweredTry_data();
+    void frameTakenOutAfterAnUnansweredTry();
+    void statusRepliesThatCount_data();
+    void statusRepliesThatCount();
+    void damagedStatusRepliesAreALostLink();
 };
 
 void TestLinkThread::initTestCase()
 {
-    quietLinkTrace();
+    if (qEnvironmentVariableIsEmpty("LINK_TRACE"))
+        quietLinkTrace();
 }
 
 void TestLinkThread::pollPeriodFollowsTheSleep()
@@ -74,7 +96,7 @@ void TestLinkThread::jobStartCompletesItsFlags()
     // The status polls bring the running job into the globals: working for the
     // whole job, then the job's end, which stays (step 127, not working).
     QVERIFY(waitUntil([]() { return bool(working); }, 20000));
-    QVERIFY(waitUntil([&rig]() { return rig.sim().log().last().text == "job end"; }, 20000));
+    QVERIFY(waitUntil([&rig]() { return jobEnded(rig.sim()); }, 20000));
     QVERIFY(waitUntil([]() { return !working && actualStep == 127; }, 20000));
 }
 
@@ -484,7 +506,7 @@ void TestLinkThread::oneMissingAcknowledgementCostsOneRetry()
     QCOMPARE(jobFrames(rig.sim()), frames);
     QCOMPARE(jobStarts(rig.sim()), 1);
     // The job runs on, started once: nothing goes out again.
-    QVERIFY(waitUntil([&rig]() { return rig.sim().log().last().text == "job end"; }, 30000));
+    QVERIFY(waitUntil([&rig]() { return jobEnded(rig.sim()); }, 30000));
     QCOMPARE(jobFrames(rig.sim()), frames);
     QCOMPARE(jobStarts(rig.sim()), 1);
 }
@@ -555,6 +577,184 @@ void TestLinkThread::refusalInAnyForm()
     QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(startRunningFlag), 1);
     QCOMPARE(jobFrames(rig.sim()), (QStringList{"01", "01", "02", "14", "03"}));
+}
+
+namespace {
+// A pause before each retry for the length of a test.
+class RetryPause
+{
+public:
+    explicit RetryPause(int ms) { SerialThreadComunication::setRetryPause(ms); }
+    ~RetryPause() { SerialThreadComunication::setRetryPause(0); }
+};
+} // namespace
+
+void TestLinkThread::strayBytesBehindAReply_data()
+{
+    // Bytes right behind a reply, in the same write: a stray start marker,
+    // noise, a whole frame. The reply answers its request all the same: the
+    // mains frame and the job's frames go out once each, the job starts once.
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("start marker behind the milling frame's") << "trail 1 id=0x01";
+    QTest::newRow("noise behind the milling frame's") << "trail 1 id=0x01 bytes=0011f3";
+    QTest::newRow("start marker behind the start's") << "trail 1 id=0x03";
+    QTest::newRow("start marker behind the mains frame's") << "trail 1 id=0x16";
+    QTest::newRow("behind every reply, polls too") << "trail 40";
+    QTest::newRow("noise before and behind") << "noise 4 bytes=0011;trail 4 bytes=00f3";
+    // A whole frame behind the start's acknowledgement is no refusal.
+    QTest::newRow("refusal-like frame behind the start's") << "trail 1 id=0x03 bytes=f30303fc";
+    QTest::newRow("status frame behind the start's") << "trail 1 id=0x03 bytes=f3700b680013fc";
+    QTest::newRow("acknowledgement behind the milling frame's") << "trail 1 id=0x01 bytes=f37f7ffc";
+}
+
+void TestLinkThread::strayBytesBehindAReply()
+{
+    QFETCH(QString, fault);
+    TestRoot root;
+    LinkRig rig(root, {"--step-ms", "150"});
+    QVERIFY(rig.start());
+    for (const QString &f : fault.split(';'))
+        QVERIFY(rig.sim().ok(f));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_SET_MAIN_LINE, {5}));
+    LinkRig::pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 30000));
+    QCOMPARE(int(startRunningFlag), 1);
+    QCOMPARE(int(setMillingFlag), 1);
+    QCOMPARE(LinkRig::queued(), size_t(0));
+    const QStringList once{"16", "01", "02", "14", "03"};
+    QCOMPARE(jobFrames(rig.sim()), once);
+    QVERIFY(waitUntil([&rig]() { return jobEnded(rig.sim()); }, 30000));
+    QCOMPARE(jobFrames(rig.sim()), once);
+    QCOMPARE(jobStarts(rig.sim()), 1);
+    QCOMPARE(int(serialComunicationError), 0);
+}
+
+void TestLinkThread::replyInHandSparesTheRetry_data()
+{
+    // The reply of a try comes after the link's wait (300 ms) but before the
+    // retry goes out (held back 1 s here, a moment on the machine): it is
+    // read and booked first, and no retry goes out. Beside it the lost reply
+    // (the retry goes), and a refusal that comes late (no retry, the job fails).
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<bool>("started");
+    const QStringList once{"01", "02", "14", "03"};
+    QTest::newRow("late acknowledgement of the start") << "late 1 id=0x03 ms=450" << once << true;
+    QTest::newRow("late acknowledgement of the milling frame") << "late 1 id=0x01 ms=450" << once << true;
+    QTest::newRow("lost acknowledgement of the start")
+        << "drop 1 id=0x03" << QStringList{"01", "02", "14", "03", "03"} << true;
+    QTest::newRow("late refusal of the start") << "refuse 3 1;late 1 id=0x03 ms=450" << once << false;
+}
+
+void TestLinkThread::replyInHandSparesTheRetry()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, frames);
+    QFETCH(bool, started);
+    TestRoot root;
+    LinkRig rig(root, {"--step-ms", "150"}, 3);
+    RetryPause pause(1000);
+    QVERIFY(rig.start());
+    for (const QString &f : fault.split(';'))
+        QVERIFY(rig.sim().ok(f));
+    LinkRig::pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 30000));
+    QCOMPARE(int(startRunningFlag), started ? 1 : -1);
+    QCOMPARE(LinkRig::queued(), size_t(0));
+    QCOMPARE(rig.link()->errorOccuredCommand.load(), 0);
+    QCOMPARE(jobFrames(rig.sim()), frames);
+    if (started)
+        QVERIFY(waitUntil([&rig]() { return jobEnded(rig.sim()); }, 30000));
+    QCOMPARE(jobFrames(rig.sim()), frames);
+    QCOMPARE(jobStarts(rig.sim()), started ? 1 : 0);
+}
+
+void TestLinkThread::frameTakenOutAfterAnUnansweredTry_data()
+{
+    // A move down goes out and its acknowledgement does not come in the
+    // link's wait (lost, or late); its screen takes it out of the queue and
+    // queues a move up, while the link waits or before the retry. The move up
+    // goes out once and is judged by its own acknowledgement.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("beforeRetry");
+    QTest::newRow("lost, taken out while the link waits") << "drop 1 id=0x0e" << false;
+    QTest::newRow("lost, taken out before the retry") << "drop 1 id=0x0e" << true;
+    QTest::newRow("late, taken out while the link waits") << "late 1 id=0x0e ms=450" << false;
+    QTest::newRow("late, taken out before the retry") << "late 1 id=0x0e ms=450" << true;
+}
+
+void TestLinkThread::frameTakenOutAfterAnUnansweredTry()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, beforeRetry);
+    TestRoot root;
+    LinkRig rig(root, {}, 3);
+    RetryPause pause(beforeRetry ? 2000 : 0);
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok(fault));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_MOVE_DOWN));
+    QVERIFY(rig.sim().waitForReceivedId(CMD_MOVE_DOWN, 1, 20000));
+    if (beforeRetry)
+        QVERIFY(waitUntil([&rig]() { return rig.link()->errorOccuredCommand.load() == 1; }, 20000));
+    pthread_mutex_lock(&serialFifoMutex);
+    removeQueuedFrames({CMD_MOVE_DOWN});
+    serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_MOVE_UP));
+    pthread_mutex_unlock(&serialFifoMutex);
+    QVERIFY(waitUntil([]() { return LinkRig::queued() == 0; }, 20000));
+    // Three more polls: nothing goes out again.
+    const int polls = rig.sim().received(CMD_GET_STATUS).size();
+    QVERIFY(rig.sim().waitForReceivedId(CMD_GET_STATUS, polls + 3, 20000));
+    QCOMPARE(jobFrames(rig.sim()), (QStringList{"0e", "0d"}));
+    QCOMPARE(rig.link()->errorOccuredCommand.load(), 0);
+}
+
+void TestLinkThread::statusRepliesThatCount_data()
+{
+    // Only a whole status reply with a right checksum counts as an answer for
+    // the lost-link count (or the short one of a board in its bootloader).
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("status") << "f3700b680013fc" << true;
+    QTest::newRow("noise before it") << "0011f3700b680013fc" << true;
+    QTest::newRow("bootloader's short reply") << "f3700272fc" << true;
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("wrong checksum") << "f3700b680012fc" << false;
+    QTest::newRow("no end marker") << "f3700b680013" << false;
+    QTest::newRow("too short") << "f37070fc" << false;
+    QTest::newRow("one byte short") << "f3700b6867fc" << false;
+    QTest::newRow("one byte long") << "f3700b6800001300fc" << false;
+}
+
+void TestLinkThread::statusRepliesThatCount()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, answered);
+    const QByteArray raw = QByteArray::fromHex(reply.toLatin1());
+    QCOMPARE(SerialThreadComunication::answeredStatus(Bytes(raw.begin(), raw.end())), answered);
+}
+
+void TestLinkThread::damagedStatusRepliesAreALostLink()
+{
+    TestRoot root;
+    LinkRig rig(root, {}, 2);
+    QVERIFY(rig.start());
+    QVERIFY(rig.settle());
+    // One damaged reply among good ones: one poll missed, nothing more.
+    unsigned before = rig.link()->unansweredStatusPolls;
+    int polls = rig.sim().received(CMD_GET_STATUS).size();
+    QVERIFY(rig.sim().ok("badsum 1 id=0x70"));
+    QVERIFY(rig.sim().waitForReceivedId(CMD_GET_STATUS, polls + 4, 20000));
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.link()->unansweredStatusPolls - before, 1u);
+    QCOMPARE(int(serialComunicationError), 0);
+    // Every status reply damaged: counted as silent polls, up to a lost link.
+    before = rig.link()->unansweredStatusPolls;
+    QVERIFY(rig.sim().ok("badsum 100000 id=0x70"));
+    QVERIFY(waitUntil([]() { return serialComunicationError > 5; }, 20000));
+    QVERIFY(rig.link()->unansweredStatusPolls - before > 5);
+    // Good replies again: the link is back.
+    QVERIFY(rig.sim().ok("faults off"));
+    QVERIFY(waitUntil([]() { return serialComunicationError == 0; }, 20000));
 }
 
 QTEST_MAIN(TestLinkThread)

@@ -250,10 +250,12 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
     // answer), D (damaged), O (another's or none's) or P (held: ours unless
     // another one for us comes), "S 1|0" the line falls silent and a held frame
     // is (or no frame is) the answer, "<+ HEX V" the same with
-    // more bytes right behind it, "~ HEX" a frame is found on the line before a
+    // a whole frame right behind it, "~ HEX" a frame is found on the line before a
     // request, "+ MS" time passes, "Q" the link leaves the line quiet (nothing
     // to send until its next poll), "M ID 1|0" whether a reply to request ID
-    // came while the link waited for another one (taken once).
+    // came while the link waited for another one (taken once), "H HEX 1|0" a
+    // retry is due and these bytes wait on the line: its reply is among them
+    // (A), one is held (P), none is its (O).
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("late acknowledgement of the first try") << QStringList{"> 01", "R 01", "< f37f7ffc A"};
     // After a retry, the next command's first acknowledgement is held: its
@@ -274,14 +276,32 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
     QTest::newRow("left-overs forgotten on a quiet line")
         << QStringList{"> 01", "R 01", "< f37f7ffc A", "Q", "> 02", "< f37f7ffc A"};
     QTest::newRow("nothing held: silence is no reply") << QStringList{"> 01", "S 0", "R 01", "< f37f7ffc A"};
+    // An earlier request still on the line: a frame for both is held, the
+    // earlier one's when another follows, ours when the line falls silent.
     QTest::newRow("earlier job frame of the same bytes")
-        << QStringList{"> 01", "> 01", "< f37f7ffc O", "< f37f7ffc A"};
+        << QStringList{"> 01", "> 01", "< f37f7ffc P", "< f37f7ffc A"};
     QTest::newRow("late first half of the shaft position")
-        << QStringList{"> 78", "> 78", "< f378000078fc O", "< f378013049fc A"};
+        << QStringList{"> 78", "> 78", "< f378000078fc P", "< f378013049fc A"};
+    QTest::newRow("lost first half of the shaft position")
+        << QStringList{"> 78", "> 78", "< f378013049fc P", "S 1", "> 70", "< f3700b680013fc A"};
+    QTest::newRow("late first half, the second already behind it")
+        << QStringList{"> 78", "> 78", "<+ f378000078fc O", "< f378013049fc A"};
     QTest::newRow("late reply to a data request tried again")
         << QStringList{"> 74", "R 74", "< f3740f7bfc A"};
     QTest::newRow("acknowledgement of the command before")
-        << QStringList{"> 04", "> 0c", "< f37f7ffc O", "< f37f7ffc A"};
+        << QStringList{"> 04", "> 0c", "< f37f7ffc P", "< f37f7ffc A"};
+    QTest::newRow("acknowledgement of the command before, own behind it")
+        << QStringList{"> 04", "> 0c", "<+ f37f7ffc O", "< f37f7ffc A"};
+    QTest::newRow("lost acknowledgement of the command before")
+        << QStringList{"> 04", "> 0c", "< f37f7ffc P", "S 1", "> 0d", "< f37f7ffc A"};
+    // The frame tried is given up or taken out of the queue: the line counts
+    // as after a quiet pass.
+    QTest::newRow("tried frame taken out, the next command")
+        << QStringList{"> 0e", "Q", "> 0d", "< f37f7ffc A"};
+    QTest::newRow("tried frame taken out, its late acknowledgement before the next")
+        << QStringList{"> 0e", "Q", "~ f37f7ffc", "> 0d", "< f37f7ffc A"};
+    QTest::newRow("given up, the next refused")
+        << QStringList{"> 01", "R 01", "R 01", "Q", "> 03", "< f30303fc A"};
     QTest::newRow("status reply to a temperature request")
         << QStringList{"> 70", "> 71", "< f3700b680013fc O", "< f3714031fc A"};
     QTest::newRow("refusal carries its id") << QStringList{"> 01", "> 03", "< f30303fc A"};
@@ -298,7 +318,7 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
         << QStringList{"> 04", "~ f37f7ffc", "> 0c", "< f37f7ffc A"};
     QTest::newRow("lost after the late limit") << QStringList{"> 04", "+ 3001", "> 0c", "< f37f7ffc A"};
     QTest::newRow("still awaited within the limit")
-        << QStringList{"> 04", "+ 2900", "> 0c", "< f37f7ffc O", "< f37f7ffc A"};
+        << QStringList{"> 04", "+ 2900", "> 0c", "< f37f7ffc P", "< f37f7ffc A"};
     // A lost status reply: the next poll takes its own reply, after a quiet
     // line or a reply to a later request in the same tick.
     QTest::newRow("lost status reply, then a quiet line")
@@ -307,10 +327,14 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
         << QStringList{"> 70", "> 71", "< f3714031fc A", "> 70", "< f3700b680013fc A"};
     QTest::newRow("late status reply after a quiet line") // taken for the newer poll: both are status
         << QStringList{"> 70", "Q", "> 70", "< f3700b680013fc A", "< f3700b680013fc O"};
+    // Nothing earlier on the line: the first frame that answers is the
+    // reply, whatever comes behind it.
     QTest::newRow("late and the next reply behind it")
-        << QStringList{"> 70", "Q", "> 70", "<+ f3700b680013fc O", "< f3700b680013fc A"};
+        << QStringList{"> 70", "Q", "> 70", "<+ f3700b680013fc A"};
     QTest::newRow("two replies behind each other, nothing earlier")
-        << QStringList{"> 04", "<+ f37f7ffc O", "< f37f7ffc A"};
+        << QStringList{"> 04", "<+ f37f7ffc A"};
+    QTest::newRow("a whole frame behind the start's acknowledgement")
+        << QStringList{"> 01", "< f37f7ffc A", "> 03", "<+ f37f7ffc A"};
     // A refusal in any form; a reply that another request still waits for
     // stays that request's.
     QTest::newRow("refusal with another id") << QStringList{"> 03", "< f30101fc A"};
@@ -326,6 +350,24 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
     QTest::newRow("sent again: the old answer is not kept")
         << QStringList{"> 01", "> 70", "< f37f7ffc O", "R 01", "M 01 0"};
     QTest::newRow("own answer is not kept") << QStringList{"> 01", "< f37f7ffc A", "M 01 0"};
+    // A retry is due and the line holds what came since the try.
+    QTest::newRow("late acknowledgement in hand") << QStringList{"> 03", "H f37f7ffc A"};
+    QTest::newRow("in hand with a stray byte behind") << QStringList{"> 03", "H 0011f37f7ffcf3 A"};
+    QTest::newRow("refusal in hand") << QStringList{"> 03", "H f30303fc A"};
+    QTest::newRow("nothing in hand") << QStringList{"> 03", "H f37f O", "R 03", "< f37f7ffc A"};
+    QTest::newRow("damaged in hand: the retry goes")
+        << QStringList{"> 03", "H f37f7efc O", "R 03", "< f37f7ffc A"};
+    QTest::newRow("another request's reply in hand")
+        << QStringList{"> 04", "> 03", "H f30404fc O", "R 03", "< f37f7ffc A"};
+    // A left-over try could take what is in hand: it is held, and the link
+    // reads on until the line falls silent or another frame comes.
+    QTest::newRow("in hand: the left-over's, then silence")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "H f37f7ffc P", "S 1", "> 14", "< f37f7ffc A"};
+    QTest::newRow("in hand: the left-over's, then our own")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "H f37f7ffc P", "< f37f7ffc A", "> 14",
+               "< f37f7ffc A"};
+    QTest::newRow("in hand: the left-over's and our own")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "H f37f7ffcf37f7ffc A", "> 14", "< f37f7ffc A"};
 }
 
 void TestProtocolConversion::repliesGoToTheirRequest()
@@ -350,6 +392,11 @@ void TestProtocolConversion::repliesGoToTheirRequest()
             QCOMPARE(matcher.silence(number, &reply, now), w[1] == "1");
         } else if (w[0] == "Q") {
             matcher.lineQuiet();
+        } else if (w[0] == "H") {
+            Bytes line = fromHex(qPrintable(w[1]));
+            Bytes reply;
+            const ReplyMatcher::Verdict v = matcher.replyInHand(number, &line, &reply, now);
+            QVERIFY2(QString("ADOP").at(int(v)) == w[2].at(0), qPrintable(step));
         } else if (w[0] == "M") {
             Bytes reply;
             const Bytes of = ProtocolConversion::BuildCommand(uchar(w[1].toInt(nullptr, 16)));

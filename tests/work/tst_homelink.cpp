@@ -25,7 +25,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -53,6 +55,55 @@ QByteArray hexImage(int dataRecords)
     return text + line(0, 0x01, QByteArray());
 }
 
+// P1, 2 portions of 4 steps: 1-3 above the product, 4-11 milling.
+void setP1TwoPortions()
+{
+    actual = dodavadida_soft;
+    actual->resetSettings();
+    actual->filename = "milling_soft";
+    actual->setPortion(2);
+    actual->setPortionDimension(8);
+    actual->setMillingSteps(3, 4);
+    actual->setEmulsionSteps(0, 3, 4, 0, 0);
+    for (uint8_t i = 2; i < 8; ++i)
+        actual->disableEmulsionSteps(i);
+}
+
+// What the summary showed and the job booked, read as the summary opens;
+// HOME then leaves it.
+struct SummaryRead
+{
+    QString result;
+    QString processed;
+    bool green = false;
+    bool repeat = false;
+    int steps = -1;
+    int strokes = -1;
+    int messagesOpen = -1; // messages still on screen beside it
+};
+
+std::unique_ptr<ModalWatch> readSummary(SummaryRead *s)
+{
+    return std::make_unique<ModalWatch>("RunningSummary", [s](QWidget *d) {
+        s->result = d->findChild<QLabel *>("label_14")->text();
+        s->processed = d->findChild<QLabel *>("label_6")->text();
+        s->green = d->styleSheet().contains("88, 186, 72");
+        s->repeat = !d->findChild<QWidget *>("repeat_button")->isHidden()
+            && !d->findChild<QWidget *>("repeat_title")->isHidden();
+        s->steps = actual->numOfStepMilling;
+        s->strokes = actual->numOfStepEmulsion;
+        s->messagesOpen = visibleWindowsOf("ErrorMessage").size();
+        clickChild(d, "home_title");
+    });
+}
+
+// The user-stop cell of the job's row in the work log.
+QString userStopCell(const QByteArray &log)
+{
+    const QRegularExpressionMatch m = QRegularExpression("\nmilling_soft;\\d+;(\\d);").match(QString::fromUtf8(log));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 } // namespace
 
 class TestHomeLink : public QObject
@@ -64,9 +115,14 @@ private slots:
     void cleanup();
     void overlaysAndHeldMoves();
     void anomalyStopReachesController();
+    void silentControllerGivesLinkLostOnce_data();
     void silentControllerGivesLinkLostOnce();
+    void damagedStatusRepliesOnAJobScreen();
     void linkLostMidJobKeepsWhatWasSeen_data();
     void linkLostMidJobKeepsWhatWasSeen();
+    void linkBackOnTheLastMillingStep();
+    void stopWhileTheLinkIsLost_data();
+    void stopWhileTheLinkIsLost();
     void controllerErrorShownOncePerCycle();
     void firmwareUpdate_data();
     void firmwareUpdate();
@@ -74,6 +130,11 @@ private slots:
 
 private:
     void makeHome();
+    // The home window over a ready machine, the work log emptied; then the job
+    // in `actual` started and its work-cycle screen opened.
+    void homeReadyForAJob();
+    QPointer<running> startJob();
+    QString workLog() const;
     TestRoot root;
     std::unique_ptr<LinkRig> rig;
     QPointer<MainWindow> home;
@@ -116,6 +177,35 @@ void TestHomeLink::makeHome()
     });
     home = new MainWindow(nullptr);
     home->show();
+}
+
+void TestHomeLink::homeReadyForAJob()
+{
+    QVERIFY(root.mkdir("/mnt/usb-memory/recipe-work"));
+    QFile::remove(root.path(workLog())); // this job's row only
+    usbMount = true;
+    QVERIFY(rig->setMachineReady());
+    makeHome();
+    // the home window has had its first look at a ready machine: a job started
+    // before it would be taken for one found running at start-up
+    QTRY_VERIFY_WITH_TIMEOUT(!getFwVersion().empty(), 20000);
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
+}
+
+QPointer<running> TestHomeLink::startJob()
+{
+    if (!LinkRig::startJob(*actual))
+        return nullptr;
+    QPointer<running> screen = new running(nullptr);
+    screen->setGlassDimension(80);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+    return screen;
+}
+
+QString TestHomeLink::workLog() const
+{
+    return "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
 }
 
 void TestHomeLink::overlaysAndHeldMoves()
@@ -165,23 +255,81 @@ void TestHomeLink::anomalyStopReachesController()
     QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
 }
 
+void TestHomeLink::silentControllerGivesLinkLostOnce_data()
+{
+    // A controller that answers nothing, or only status replies that are no
+    // valid frame, is a lost link; one damaged reply among good ones is not.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cure");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("silent") << "silence on" << "silence off" << true;
+    QTest::newRow("every status reply damaged") << "badsum 100000 id=0x70" << "faults off" << true;
+    QTest::newRow("one damaged among good ones") << "badsum 1 id=0x70" << "faults off" << false;
+}
+
 void TestHomeLink::silentControllerGivesLinkLostOnce()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, cure);
+    QFETCH(bool, lost);
     QVERIFY(rig->sim().ok("set machineReady 1"));
     makeHome();
     QTest::qWait(600);
-    QVERIFY(rig->sim().ok("silence on"));
-    QTRY_VERIFY_WITH_TIMEOUT(windowsShowing("Perform machine restart.") == 1, 20000);
-    QTest::qWait(1500);
-    QCOMPARE(windowsShowing("Perform machine restart."), 1);
-    QVERIFY(rig->sim().ok("silence off"));
+    QVERIFY(rig->sim().ok(fault));
+    if (lost) {
+        QTRY_VERIFY_WITH_TIMEOUT(windowsShowing("Perform machine restart.") == 1, 20000);
+        QTest::qWait(1500);
+        QCOMPARE(windowsShowing("Perform machine restart."), 1);
+    } else {
+        // Six more polls: the damaged one and good ones behind it.
+        const int polls = rig->sim().received(CMD_GET_STATUS).size();
+        QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, polls + 6, 20000));
+        QVERIFY(rig->settle());
+        QCOMPARE(windowsShowing("Perform machine restart."), 0);
+        QCOMPARE(int(serialComunicationError), 0);
+    }
+    QVERIFY(rig->sim().ok(cure));
+}
+
+// Every status reply damaged while a job runs: the job's screen says the link
+// is lost, as for a silent controller, instead of standing still.
+void TestHomeLink::damagedStatusRepliesOnAJobScreen()
+{
+    QVERIFY(rig->setMachineReady());
+    makeHome(); // the home window behind the job's screen watches the link
+    QTRY_VERIFY_WITH_TIMEOUT(!getFwVersion().empty(), 20000);
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
+    ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
+    actual = dodavadida_medium;
+    actual->resetSettings();
+    actual->filename = "milling_medium";
+    actual->setPortion(2);
+    QVERIFY(rig->sim().ok("set holdAt 3"));
+    QVERIFY(LinkRig::startJob(*actual));
+    ModalWatch summary("RunningSummary", [](QWidget *d) { clickChild(d, "home_title"); });
+    QPointer<running> screen = new running(nullptr);
+    screen->setGlassDimension(80);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 3, 20000);
+    QCOMPARE(windowsShowing("Perform machine restart."), 0);
+    QVERIFY(rig->sim().ok("badsum 100000 id=0x70"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing("Perform machine restart."), 1, 20000);
+    QVERIFY(screen);
+    QVERIFY(rig->sim().ok("faults off"));
+    QVERIFY(rig->sim().ok("set holdAt 0"));
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindowsOf("ErrorMessage").isEmpty(), 20000);
+    clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
+    QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 60000);
+    QVERIFY(!anomaly.seen());
 }
 
 void TestHomeLink::linkLostMidJobKeepsWhatWasSeen_data()
 {
     QTest::addColumn<int>("silentFrom");      // the step at which the controller goes silent
     QTest::addColumn<int>("heldWhileSilent"); // where it waits meanwhile (0: it ends the job)
-    QTest::addColumn<bool>("okLate");         // OK on the message once the screen has seen the end
+    QTest::addColumn<QString>("ok");          // OK on the message: "at once", "late" (once the screen has
+                                              // seen the end), "never" (open when the summary opens)
     QTest::addColumn<int>("steps");           // milling steps booked
     QTest::addColumn<QString>("processed");
     QTest::addColumn<int>("booked");          // portions added to the life counter
@@ -190,12 +338,17 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen_data()
     QTest::addColumn<QString>("result");
     const QString lost = "Comunicarion error.\nPerform machine restart.";
     // Five portions of one step: steps 1-3 above the product, 4-8 milling.
-    QTest::newRow("job ended while silent") << 6 << 0 << false << 4 << "4" << 1 << "2,000000" << false << lost;
-    QTest::newRow("milling ended while silent") << 6 << 0x70 << false << 4 << "4" << 1 << "2,000000" << true << lost;
-    QTest::newRow("silent before milling, job ended") << 2 << 0 << true << 0 << "0" << 0 << "0,000000" << false << lost;
+    QTest::newRow("job ended while silent") << 6 << 0 << "at once" << 4 << "4" << 1 << "2,000000" << false << lost;
+    QTest::newRow("milling ended while silent")
+        << 6 << 0x70 << "at once" << 4 << "4" << 1 << "2,000000" << true << lost;
+    QTest::newRow("silent before milling, job ended")
+        << 2 << 0 << "late" << 0 << "0" << 0 << "0,000000" << false << lost;
     QTest::newRow("silent before milling, milling ended")
-        << 2 << 0x70 << true << 0 << "0" << 0 << "0,000000" << true << lost;
-    QTest::newRow("back before the end of milling") << 6 << 7 << false << 6 << "5" << 1 << "3,000000" << true << "OK";
+        << 2 << 0x70 << "late" << 0 << "0" << 0 << "0,000000" << true << lost;
+    QTest::newRow("back before the end of milling")
+        << 6 << 7 << "at once" << 6 << "5" << 1 << "3,000000" << true << "OK";
+    QTest::newRow("job ended while silent, message left open")
+        << 6 << 0 << "never" << 4 << "4" << 1 << "2,000000" << false << lost;
 }
 
 // The link is lost during a job, and the controller goes on meanwhile. The
@@ -203,12 +356,13 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen_data()
 // whose end of milling the panel did not see ends on the link loss, not on
 // portions counted from steps it never saw. The loss gives one message: once
 // acknowledged (even in the second before the summary) it does not come back,
-// and the next loss has its own.
+// and the next loss has its own. One still open when the summary opens ends
+// with it.
 void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
 {
     QFETCH(int, silentFrom);
     QFETCH(int, heldWhileSilent);
-    QFETCH(bool, okLate);
+    QFETCH(QString, ok);
     QFETCH(int, steps);
     QFETCH(QString, processed);
     QFETCH(int, booked);
@@ -216,16 +370,7 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
     QFETCH(bool, stroked);
     QFETCH(QString, result);
     const QString lost = "Perform machine restart.";
-    const QString workLog = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
-    QVERIFY(root.mkdir("/mnt/usb-memory/recipe-work"));
-    QFile::remove(root.path(workLog)); // this job's row only
-    usbMount = true;
-    QVERIFY(rig->setMachineReady());
-    makeHome();
-    // the home window has had its first look at a ready machine: a job started
-    // before it would be taken for one found running at start-up
-    QTRY_VERIFY_WITH_TIMEOUT(!getFwVersion().empty(), 20000);
-    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
+    homeReadyForAJob();
     // Should the home window still ask about a running cycle, the question is
     // answered, so the test fails instead of waiting on it.
     ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
@@ -243,11 +388,8 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         actual->disableEmulsionSteps(i);
     const uint64_t portions = machineLife->getTotalMillingPortion();
     QVERIFY(rig->sim().ok(QString("set holdAt %1").arg(silentFrom)));
-    QVERIFY(LinkRig::startJob(*actual));
-    QPointer<running> screen = new running(nullptr);
-    screen->setGlassDimension(80);
-    screen->setAttribute(Qt::WA_DeleteOnClose);
-    screen->show();
+    QPointer<running> screen = startJob();
+    QVERIFY(screen);
     QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), silentFrom, 20000);
     QVERIFY(!anomaly.seen());
     QVERIFY(rig->settle());
@@ -268,28 +410,17 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         },
         20000));
 
-    QString shown;
-    QString portionsShown;
-    bool green = false;
-    int stepsBooked = -1;
-    int strokesCounted = -1;
-    ModalWatch summary("RunningSummary", [&](QWidget *d) {
-        shown = d->findChild<QLabel *>("label_14")->text();
-        portionsShown = d->findChild<QLabel *>("label_6")->text();
-        green = d->styleSheet().contains("88, 186, 72");
-        stepsBooked = actual->numOfStepMilling;
-        strokesCounted = actual->numOfStepEmulsion;
-        clickChild(d, "home_title");
-    });
     QPointer<QWidget> message = visibleWindowsOf("ErrorMessage").value(0);
     QVERIFY(message);
+    SummaryRead read;
+    const std::unique_ptr<ModalWatch> summary = readSummary(&read);
     // OK pressed as a finger would, once the screen has taken the end of the job
     // (its supervision stopped) and before the summary opens.
     bool pressedLate = false;
     QTimer finger;
     connect(&finger, &QTimer::timeout, [&] {
         QTimer *tick = screen ? screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-        if (pressedLate || !message || !tick || tick->isActive() || summary.seen()
+        if (pressedLate || !message || !tick || tick->isActive() || summary->seen()
             || !visibleWindowsOf("RunningSummary").isEmpty())
             return;
         auto *ok = message->findChild<QPushButton *>("pushButton_4");
@@ -297,9 +428,9 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         pressedLate = true;
     });
     QVERIFY(rig->sim().ok("silence off"));
-    if (okLate)
+    if (ok == "late")
         finger.start(20);
-    else
+    else if (ok == "at once")
         clickChild(message, "pushButton_4");
     if (heldWhileSilent) {
         // The screen sees where the controller waits, then every later step.
@@ -308,18 +439,19 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         QVERIFY(rig->sim().ok("set stepMs 1200"));
     }
     QVERIFY(rig->sim().ok("set holdAt 0"));
-    QTRY_VERIFY_WITH_TIMEOUT(summary.seen() && screen.isNull(), 30000);
-    QCOMPARE(pressedLate, okLate);
-    QCOMPARE(windowsShowing(lost), 0); // the acknowledged message is not back
-    QCOMPARE(stepsBooked, steps);
-    QCOMPARE(portionsShown, processed);
+    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 30000);
+    QCOMPARE(pressedLate, ok == "late");
+    QCOMPARE(read.messagesOpen, 0); // acknowledged, or gone with the red summary
+    QCOMPARE(windowsShowing(lost), 0); // the message is not back
+    QCOMPARE(read.steps, steps);
+    QCOMPARE(read.processed, processed);
     // the end of milling, then a down and an up stroke a cycle
     const int cycles = rig->sim().value("repetitions").toInt() + 1;
-    QCOMPARE(strokesCounted, stroked ? 1 + 2 * cycles : 0);
-    QCOMPARE(shown, result);
-    QCOMPARE(green, result == "OK");
+    QCOMPARE(read.strokes, stroked ? 1 + 2 * cycles : 0);
+    QCOMPARE(read.result, result);
+    QCOMPARE(read.green, result == "OK");
     QCOMPARE(machineLife->getTotalMillingPortion(), portions + uint64_t(booked));
-    const QByteArray log = root.read(workLog);
+    const QByteArray log = root.read(workLog());
     QVERIFY2(log.contains("\n;;;" + worked.toUtf8() + ";;;;"), log.constData());
 
     // While the link works nothing more is said.
@@ -333,6 +465,141 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
     QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000);
     QVERIFY(rig->sim().ok("silence off"));
+    usbMount = false;
+}
+
+// The link is lost on the last milling step and comes back with the controller
+// still there: the end of milling then comes live, and the job has its verdict.
+void TestHomeLink::linkBackOnTheLastMillingStep()
+{
+    const QString lost = "Perform machine restart.";
+    homeReadyForAJob();
+    ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
+    ModalWatch messages("ErrorMessage", [](QWidget *) {});
+    messages.repeat(true);
+    setP1TwoPortions();
+    const uint64_t portions = machineLife->getTotalMillingPortion();
+    QVERIFY(rig->sim().ok("set holdAt 11"));
+    QPointer<running> screen = startJob();
+    QVERIFY(screen);
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 11, 30000);
+    QVERIFY(rig->sim().ok("set stepMs 2000"));
+    QVERIFY(rig->settle());
+
+    QVERIFY(rig->sim().ok("silence on"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 20000); // counted before it is answered
+    QVERIFY(rig->sim().ok("silence off"));
+    clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
+    // About 5 s of answered polls at step 11, and the screen's looks at them.
+    const int polls = rig->sim().received(CMD_GET_STATUS).size();
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, polls + 12, 30000));
+    QTimer *tick = screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QSignalSpy looks(tick, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(looks.count() >= 3, 20000);
+    QCOMPARE(int(actualStep), 11);
+    QVERIFY(!anomaly.seen());
+
+    SummaryRead read;
+    const std::unique_ptr<ModalWatch> summary = readSummary(&read);
+    QVERIFY(rig->sim().ok("set holdAt 0"));
+    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 60000);
+    QCOMPARE(read.result, QString("OK"));
+    QVERIFY(read.green);
+    QVERIFY(read.repeat);
+    QCOMPARE(read.processed, QString("2"));
+    QCOMPARE(read.steps, 11 + 1 - 3);
+    QCOMPARE(machineLife->getTotalMillingPortion(), portions + 2);
+    QCOMPARE(userStopCell(root.read(workLog())), QString("0"));
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(windowsShowing(lost), 0);
+    usbMount = false;
+}
+
+void TestHomeLink::stopWhileTheLinkIsLost_data()
+{
+    QTest::addColumn<bool>("silent"); // STOP pressed while the controller is silent
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("userStop"); // the work log's cell
+    QTest::newRow("STOP while silent") << true << "Comunicarion error.\nPerform machine restart." << "0";
+    QTest::newRow("STOP once the link is back") << false << "Job Aborted From User." << "1";
+}
+
+// STOP pressed while the link is lost never reaches the controller, which ends
+// the job meanwhile: no user abort, the job ends on the link loss and books the
+// steps seen. Pressed once the link is back, the controller acknowledges it:
+// a user abort.
+void TestHomeLink::stopWhileTheLinkIsLost()
+{
+    QFETCH(bool, silent);
+    QFETCH(QString, result);
+    QFETCH(QString, userStop);
+    const QString lost = "Perform machine restart.";
+    const QString stopFrame = frameHex(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    homeReadyForAJob();
+    ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
+    ModalWatch messages("ErrorMessage", [](QWidget *) {});
+    messages.repeat(true);
+    setP1TwoPortions();
+    const uint64_t portions = machineLife->getTotalMillingPortion();
+    QVERIFY(rig->sim().ok("set holdAt 6"));
+    QPointer<running> screen = startJob();
+    QVERIFY(screen);
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 6, 20000);
+    QVERIFY(rig->settle());
+
+    QVERIFY(rig->sim().ok("silence on"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 20000); // counted before it is answered
+    rig->sim().clearLog();
+    if (silent) {
+        // The controller ends the job while nothing reaches the panel.
+        QVERIFY(rig->sim().ok("set stepMs 100"));
+        QVERIFY(rig->sim().ok("set holdAt 0"));
+        QVERIFY(waitUntil(
+            [&] {
+                for (const SimProcess::LogLine &l : rig->sim().log())
+                    if (l.kind == "EV" && l.text.startsWith("job end"))
+                        return true;
+                return false;
+            },
+            20000));
+    }
+    clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
+    if (!silent) {
+        QVERIFY(rig->sim().ok("silence off"));
+        QVERIFY(rig->settle());
+    }
+
+    clickChild(screen, "stop_work");
+    QVERIFY(rig->sim().waitForReceived(stopFrame, 1, 20000));
+    if (silent) {
+        // The link tries it three times and gives up: a status poll follows the last try.
+        const QString statusFrame = frameHex(ProtocolConversion::BuildCommand(CMD_GET_STATUS));
+        QVERIFY(waitUntil(
+            [&] {
+                const QStringList sent = rig->sim().received();
+                return sent.count(stopFrame) == 3 && sent.mid(sent.lastIndexOf(stopFrame)).contains(statusFrame);
+            },
+            20000));
+        QVERIFY(!anomaly.seen());
+        QVERIFY(rig->sim().ok("silence off"));
+    }
+
+    SummaryRead read;
+    const std::unique_ptr<ModalWatch> summary = readSummary(&read);
+    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 30000);
+    QCOMPARE(read.result, result);
+    QVERIFY(!read.green);
+    QVERIFY(!read.repeat);
+    // Steps 4-6 seen milled (the step reached counts), a portion of them.
+    QCOMPARE(read.steps, 6 + 1 - 3);
+    QCOMPARE(read.processed, QString("1"));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portions + 1);
+    QCOMPARE(userStopCell(root.read(workLog())), userStop);
+    QCOMPARE(rig->sim().received(CMD_STOP_WORK).size(), silent ? 3 : 1);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(windowsShowing(lost), 0);
     usbMount = false;
 }
 

@@ -46,6 +46,21 @@ const QString LINK_LOST = "Comunicarion error.\nPerform machine restart.";
 
 time_t fakeNow = 1700000000;
 
+QString workLog()
+{
+    return "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+}
+
+// What the summary showed and the job booked.
+struct Ended
+{
+    bool seen = false;
+    QString result;
+    QString processed;
+    bool green = false;
+    int steps = -1;
+};
+
 } // namespace
 
 class TestRunning : public QObject
@@ -73,6 +88,8 @@ private slots:
     void millingJobRunsToSummary();
     void endOfMillingAsTheScreenSawIt_data();
     void endOfMillingAsTheScreenSawIt();
+    void stopThatNeverReachedTheController_data();
+    void stopThatNeverReachedTheController();
     void emulsionOnlyJobCountsDownStrokes();
     void stoppedBeforeAnyStrokeBooksMillingPressure();
     void sensorScreenOpenStillWritesWorkLog();
@@ -91,6 +108,8 @@ private:
     void setWhippingJob();
     // Runs the steps of a milling job from the rising edge to the end of milling.
     void runMilling(uint8_t notMilling, uint8_t lastStep);
+    // The controller's cycle ends: the summary is read and left by HOME.
+    Ended endCycle();
 
     std::unique_ptr<TestRoot> root;
     QPointer<running> screen;
@@ -201,6 +220,22 @@ void TestRunning::runMilling(uint8_t notMilling, uint8_t lastStep)
     }
     actualStep = 0x7F;
     ticks(1);
+}
+
+Ended TestRunning::endCycle()
+{
+    Ended e;
+    working = false;
+    ModalWatch summary("RunningSummary", [&e](QWidget *d) {
+        e.result = d->findChild<QLabel *>("label_14")->text();
+        e.processed = d->findChild<QLabel *>("label_6")->text();
+        e.green = d->styleSheet().contains("88, 186, 72");
+        e.steps = actual->numOfStepMilling;
+        clickChild(d, "home_title");
+    });
+    ticks(1);
+    e.seen = summary.seen();
+    return e;
 }
 
 void TestRunning::constructionShowsTheJob_data()
@@ -456,7 +491,7 @@ void TestRunning::millingJobRunsToSummary()
     QCOMPARE(takeQueued(), QStringList{FRAME_RESIDUAL});
     QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isVisible(), 20000);
 
-    const QString log = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+    const QString log = workLog();
     QVERIFY(root->exists(log));
     QVERIFY(root->read(log).contains("Nome Ricetta;"));
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + 1); // 5 steps / 4
@@ -470,6 +505,7 @@ void TestRunning::endOfMillingAsTheScreenSawIt_data()
     QTest::addColumn<int>("above");      // steps above the product
     QTest::addColumn<int>("lastStep");   // last milling step the controller reports
     QTest::addColumn<int>("lostAfter");  // the link is lost after this step and back at the next look; 0: never
+    QTest::addColumn<int>("backLooks");  // looks with the link answering at that step (negative: then lost again)
     QTest::addColumn<bool>("early");     // the end of milling comes within the first 2 s
     QTest::addColumn<QString>("then");   // steps seen after milling
     QTest::addColumn<int>("steps");      // milling steps booked
@@ -477,31 +513,45 @@ void TestRunning::endOfMillingAsTheScreenSawIt_data()
     QTest::addColumn<int>("emulsion");   // strokes of the work record, the end of milling's among them
     QTest::addColumn<QString>("result");
     // 2 portions of 2 steps
-    QTest::newRow("first job, end seen") << false << 2 << 6 << 0 << false << "7F 70 7F" << 5 << "2" << 3 << "OK";
-    QTest::newRow("rework, end in the first 2 s") << true << 0 << 4 << 0 << true << "7F 70 7F" << 5 << "2" << 3 << "OK";
-    QTest::newRow("rework, end seen") << true << 0 << 4 << 0 << false << "7F 70 7F" << 5 << "2" << 3 << "OK";
-    QTest::newRow("end of milling between two looks") << false << 2 << 6 << 0 << false << "70 7F" << 5 << "2" << 3 << "OK";
-    QTest::newRow("link lost, milling ended meanwhile") << false << 2 << 6 << 6 << false << "70 7F" << 5 << "2" << 3
-                                                        << LINK_LOST;
-    QTest::newRow("link lost, back at an up stroke") << false << 2 << 6 << 6 << false << "7F 70 7F" << 5 << "2" << 3
-                                                     << LINK_LOST;
-    QTest::newRow("link lost above the product") << false << 2 << 2 << 2 << false << "70 7F" << 0 << "2" << 3
-                                                 << LINK_LOST;
-    QTest::newRow("link lost, job ended meanwhile") << false << 2 << 6 << 6 << false << "" << 5 << "1" << 0 << LINK_LOST;
-    QTest::newRow("link lost and back during milling") << false << 2 << 6 << 4 << false << "7F 70 7F" << 5 << "2" << 3
-                                                       << "OK";
+    QTest::newRow("first job, end seen") << false << 2 << 6 << 0 << 0 << false << "7F 70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("rework, end in the first 2 s")
+        << true << 0 << 4 << 0 << 0 << true << "7F 70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("rework, end seen") << true << 0 << 4 << 0 << 0 << false << "7F 70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("end of milling between two looks")
+        << false << 2 << 6 << 0 << 0 << false << "70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("link lost, milling ended meanwhile")
+        << false << 2 << 6 << 6 << 0 << false << "70 7F" << 5 << "2" << 3 << LINK_LOST;
+    QTest::newRow("link lost, back at an up stroke")
+        << false << 2 << 6 << 6 << 0 << false << "7F 70 7F" << 5 << "2" << 3 << LINK_LOST;
+    QTest::newRow("link lost above the product")
+        << false << 2 << 2 << 2 << 0 << false << "70 7F" << 0 << "2" << 3 << LINK_LOST;
+    QTest::newRow("link lost, job ended meanwhile")
+        << false << 2 << 6 << 6 << 0 << false << "" << 5 << "1" << 0 << LINK_LOST;
+    QTest::newRow("link lost and back during milling")
+        << false << 2 << 6 << 4 << 0 << false << "7F 70 7F" << 5 << "2" << 3 << "OK";
+    // Back on the step it was lost at, the last milling step: the end of milling
+    // comes afterwards, seen. The first look at an answered count may still read
+    // the state of before the loss; the second reads an answered status.
+    QTest::newRow("link lost and back at the same step")
+        << false << 2 << 6 << 6 << 2 << false << "7F 70 7F" << 5 << "2" << 3 << "OK";
+    QTest::newRow("link back at the same step for one look only")
+        << false << 2 << 6 << 6 << 1 << false << "7F 70 7F" << 5 << "2" << 3 << LINK_LOST;
+    QTest::newRow("link back at the same step, lost again before the end")
+        << false << 2 << 6 << 6 << -2 << false << "7F 70 7F" << 5 << "2" << 3 << LINK_LOST;
 }
 
 // However the screen learns that milling ended, it books the milling steps it
 // saw and counts the down stroke it took the end from; a job whose end of
 // milling came while the link was lost ends on the link loss, not on portions
-// counted from what the screen never saw.
+// counted from what the screen never saw. A link back on a milling step, a new
+// one or the same, leaves the end of milling to be seen.
 void TestRunning::endOfMillingAsTheScreenSawIt()
 {
     QFETCH(bool, rework);
     QFETCH(int, above);
     QFETCH(int, lastStep);
     QFETCH(int, lostAfter);
+    QFETCH(int, backLooks);
     QFETCH(bool, early);
     QFETCH(QString, then);
     QFETCH(int, steps);
@@ -524,6 +574,12 @@ void TestRunning::endOfMillingAsTheScreenSawIt()
             serialComunicationError = 6; // six polls unanswered
             ticks(1);
             serialComunicationError = 0;
+            ticks(std::abs(backLooks));
+            if (backLooks < 0) { // lost again, and back at the next step
+                serialComunicationError = 6;
+                ticks(1);
+                serialComunicationError = 0;
+            }
         }
     };
     for (int s = 1; s <= above; ++s)
@@ -537,29 +593,94 @@ void TestRunning::endOfMillingAsTheScreenSawIt()
     QCOMPARE(child<QLabel>("emulsionStep")->text(), strokes);
     QCOMPARE(int(actual->numOfStepEmulsion), emulsion);
 
-    working = false;
-    QString shown;
-    QString processed;
-    bool green = false;
-    int booked = -1;
-    ModalWatch summary("RunningSummary", [&](QWidget *d) {
-        shown = d->findChild<QLabel *>("label_14")->text();
-        processed = d->findChild<QLabel *>("label_6")->text();
-        green = d->styleSheet().contains("88, 186, 72");
-        booked = actual->numOfStepMilling;
-        clickChild(d, "home_title");
-    });
-    ticks(1);
-    QVERIFY(summary.seen());
-    QCOMPARE(booked, steps);
-    QCOMPARE(shown, result);
-    QCOMPARE(green, result == "OK");
-    QCOMPARE(processed, QString::number(std::min(2 * steps / 4, 2)));
+    const Ended e = endCycle();
+    QVERIFY(e.seen);
+    QCOMPARE(e.steps, steps);
+    QCOMPARE(e.result, result);
+    QCOMPARE(e.green, result == "OK");
+    QCOMPARE(e.processed, QString::number(std::min(2 * steps / 4, 2)));
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
-    const QString log = "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+    const QString log = workLog();
     const QString worked = QString::number(steps / 4.0, 'f', 6).replace('.', ',');
     QVERIFY2(root->read(log).contains("\n;;;" + worked.toUtf8() + ";;;;"), root->read(log).constData());
     QVERIFY(!reworkSet);
+}
+
+void TestRunning::stopThatNeverReachedTheController_data()
+{
+    QTest::addColumn<QString>("events"); // after steps 1-4, in order (below)
+    QTest::addColumn<int>("steps");      // milling steps booked
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("userStop");   // the work log's user-stop cell
+    const QString aborted = "Job Aborted From User.";
+    // 2 portions of 2 steps: 1-2 above the product, 3-6 milling; STOP at step 4.
+    QTest::newRow("acknowledged") << "press ack 7F" << 3 << aborted << 1;
+    QTest::newRow("refused on a working link") << "press fail 5 6 7F" << 5 << aborted << 1;
+    QTest::newRow("acknowledged, then the link lost") << "press ack lost back" << 3 << aborted << 1;
+    QTest::newRow("failed with the link lost") << "lost ok press fail back" << 3 << LINK_LOST << 0;
+    QTest::newRow("failed, the link found lost after") << "press fail lost back" << 3 << LINK_LOST << 0;
+    QTest::newRow("failed with the link lost, the link back before the end of milling")
+        << "lost ok press fail back back 5 6 7F" << 5 << LINK_LOST << 0;
+    QTest::newRow("failed with the link lost, a later STOP acknowledged")
+        << "lost ok press fail back back press ack 7F" << 3 << aborted << 1;
+}
+
+// A STOP is a user abort once the controller acknowledged it, or refused it on
+// a working link. One that failed with the link down never reached the
+// controller: the job ends on the link loss and books the steps seen, with no
+// user stop in the work log.
+// Events: "lost" six polls unanswered; "ok" the link-lost message acknowledged
+// (the count at 2, nothing answered since); "back" an answered status; "press"
+// STOP; "ack", "fail" the STOP's outcome; a hex step as the controller reports it.
+void TestRunning::stopThatNeverReachedTheController()
+{
+    QFETCH(QString, events);
+    QFETCH(int, steps);
+    QFETCH(QString, result);
+    QFETCH(int, userStop);
+    const uint64_t portionsBefore = machineLife->getTotalMillingPortion();
+    open();
+    ticks(25);
+    working = true;
+    ticks(1);
+    actual->startWork -= 20;
+    for (int s = 1; s <= 4; ++s) {
+        millingOn = s > 2;
+        actualStep = uint8_t(s);
+        ticks(1);
+    }
+    for (const QString &e : events.split(' ')) {
+        if (e == "lost") {
+            serialComunicationError = 6;
+        } else if (e == "ok") {
+            serialComunicationError = 2;
+        } else if (e == "back") {
+            serialComunicationError = 0;
+        } else if (e == "press") {
+            QVERIFY(!child<QWidget>("stop_work")->isHidden());
+            screen->on_stop_work_clicked();
+            QCOMPARE(takeQueued(), QStringList{FRAME_STOP});
+        } else if (e == "ack" || e == "fail") {
+            stopRunningFlag = e == "ack" ? 1 : -1;
+        } else {
+            actualStep = uint8_t(e.toInt(nullptr, 16));
+            millingOn = actualStep < 0x70;
+        }
+        ticks(1);
+    }
+    QVERIFY2(!screen->styleSheet().contains("88, 186, 72"), "no good look for a job that is no good");
+    takeQueued();
+
+    serialComunicationError = 0;
+    const Ended e = endCycle();
+    QVERIFY(e.seen);
+    QCOMPARE(e.steps, steps);
+    QCOMPARE(e.result, result);
+    QVERIFY(!e.green);
+    QCOMPARE(e.processed, QString::number(std::min(2 * steps / 4, 2)));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
+    const QString text = QString::fromUtf8(root->read(workLog()));
+    QVERIFY2(text.contains(QRegularExpression(QString("\nmilling_soft;\\d+;%1;2;4;").arg(userStop))), qPrintable(text));
 }
 
 void TestRunning::emulsionOnlyJobCountsDownStrokes()
@@ -632,7 +753,7 @@ void TestRunning::sensorScreenOpenStillWritesWorkLog()
     ModalWatch summary("RunningSummary", [](QWidget *d) { clickChild(d, "home_title"); });
     ticks(1);
     QVERIFY2(!summary.seen(), "no summary over the sensor screen");
-    QVERIFY(root->exists("/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv"));
+    QVERIFY(root->exists(workLog()));
 }
 
 void TestRunning::failedWorkLogIsReported()

@@ -2,8 +2,10 @@
 
 #include "errormanager.h"
 #include "glasselement.h"
+#include "linklost.h"
 #include "modalwatch.h"
 #include "runningsummary.h"
+#include "screenprobe.h"
 #include "testroot.h"
 #include "translationfiles.h"
 #include "vars.h"
@@ -47,6 +49,8 @@ private slots:
     void reworkIsAlwaysGood();
     void linkLossInTheLanguage_data();
     void linkLossInTheLanguage();
+    void linkLossClosesTheOpenLinkLostMessage_data();
+    void linkLossClosesTheOpenLinkLostMessage();
     void titleFollowsTheJob_data();
     void titleFollowsTheJob();
     void whippingShowsOnlyTheTime();
@@ -87,6 +91,9 @@ void TestRunningSummary::init()
 void TestRunningSummary::cleanup()
 {
     delete summary.data();
+    for (QWidget *w : visibleWindowsOf("ErrorMessage"))
+        delete w;
+    displayError = false;
     root.reset();
 }
 
@@ -142,7 +149,7 @@ void TestRunningSummary::millingResult_data()
     QTest::addColumn<bool>("userStop");
     QTest::addColumn<bool>("tooMuch");
     QTest::addColumn<bool>("goOn");
-    QTest::addColumn<bool>("unseen"); // the link was lost and the end of milling came unseen
+    QTest::addColumn<bool>("unseen"); // the result is the link loss (end of milling unseen, STOP lost)
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("processed");
     QTest::addColumn<int>("booked");
@@ -207,19 +214,24 @@ void TestRunningSummary::reworkIsAlwaysGood()
 
 void TestRunningSummary::linkLossInTheLanguage_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("file"); // under the source folder
     QTest::addColumn<QString>("shown");
-    QTest::newRow("English") << "inglese_en" << "Communication error.\nPerform machine restart.";
-    QTest::newRow("Italian") << "italiano_it" << "Errore di comunicazione.\nRiavviare la macchina.";
+    QTest::newRow("English") << "resources/translations/inglese_en.ts"
+                             << "Communication error.\nPerform machine restart.";
+    QTest::newRow("Italian") << "resources/translations/italiano_it.ts"
+                             << "Errore di comunicazione.\nRiavviare la macchina.";
+    QTest::newRow("only in the home window's context") << "tests/work/translations/linklost_homecontext.ts"
+                                                        << "Comunicazione interrotta.\nRiavviare la macchina.";
 }
 
-// The link-loss result reads as the link-lost message does in each language file.
+// The link-loss result reads as the link-lost message does in each language file,
+// also in one that holds it only where the home window looks it up.
 void TestRunningSummary::linkLossInTheLanguage()
 {
     QFETCH(QString, file);
     QFETCH(QString, shown);
-    const QString qm = root->path("/" + file + ".qm");
-    QVERIFY(compileTranslation(QStringLiteral(PANEL_SOURCE_DIR) + "/resources/translations/" + file + ".ts", qm));
+    const QString qm = root->path("/" + QFileInfo(file).baseName() + ".qm");
+    QVERIFY(compileTranslation(QStringLiteral(PANEL_SOURCE_DIR) + "/" + file, qm));
     QTranslator language;
     QVERIFY(language.load(qm));
     QCoreApplication::installTranslator(&language);
@@ -228,6 +240,38 @@ void TestRunningSummary::linkLossInTheLanguage()
     QCoreApplication::removeTranslator(&language);
     QCOMPARE(text("label_14"), shown);
     QCOMPARE(summary->styleSheet(), RED);
+}
+
+void TestRunningSummary::linkLossClosesTheOpenLinkLostMessage_data()
+{
+    QTest::addColumn<bool>("linkLoss");
+    QTest::addColumn<bool>("userStop");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("link loss") << true << false << true;
+    QTest::newRow("good job") << false << false << false;
+    QTest::newRow("user abort") << true << true << false;
+}
+
+// The red link-loss result says what the link-lost message said: a message not
+// yet acknowledged ends with it, and HOME does not show it again.
+void TestRunningSummary::linkLossClosesTheOpenLinkLostMessage()
+{
+    QFETCH(bool, linkLoss);
+    QFETCH(bool, userStop);
+    QFETCH(bool, closed);
+    displayError = false;
+    showLinkLostMessage("MainWindow");
+    QList<QWidget *> messages = visibleWindowsOf("ErrorMessage");
+    QCOMPARE(messages.size(), 1);
+    QPointer<QWidget> message = messages.first();
+    milling(2, 4, 5);
+    actual->userStop = userStop;
+    build(0, false, linkLoss);
+    QCOMPARE(message && message->isVisible(), !closed);
+    QTest::mouseClick(summary->findChild<QWidget *>("home_title"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(message.isNull(), closed, 20000);
+    QCOMPARE(visibleWindowsOf("ErrorMessage").size(), closed ? 0 : 1);
+    QCOMPARE(bool(displayError), !closed);
 }
 
 void TestRunningSummary::titleFollowsTheJob_data()
@@ -270,21 +314,25 @@ void TestRunningSummary::whippingShowsOnlyTheTime()
 void TestRunningSummary::whippingGlassIsUsedUpOnlyByAGoodJob_data()
 {
     QTest::addColumn<bool>("userStop");
+    QTest::addColumn<bool>("linkLoss");
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("good job") << false << true;
-    QTest::newRow("stopped job") << true << false;
+    QTest::newRow("good job") << false << false << true;
+    QTest::newRow("stopped job") << true << false << false;
+    QTest::newRow("STOP lost with the link") << false << true << false;
 }
 
 void TestRunningSummary::whippingGlassIsUsedUpOnlyByAGoodJob()
 {
     QFETCH(bool, userStop);
+    QFETCH(bool, linkLoss);
     QFETCH(bool, deleted);
     whipping();
     actual->userStop = userStop;
     loadGlass("GL.000123");
     QVERIFY(root->exists("/home/root/glasses/GL.000123.cont"));
-    build();
+    build(0, false, linkLoss);
     QCOMPARE(root->exists("/home/root/glasses/GL.000123.cont"), !deleted);
+    QCOMPARE(summary->styleSheet(), deleted ? GREEN : RED);
 }
 
 void TestRunningSummary::millingKeepsTheGlassFileAndClearsTheSelection()

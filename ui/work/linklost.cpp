@@ -1,9 +1,10 @@
 #include "linklost.h"
 
-#include "utils.h"
+#include "errormessage.h"
 #include "vars.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 bool linkIsLost()
 {
@@ -18,6 +19,9 @@ namespace {
     QT_TRANSLATE_NOOP("CustomCleaningRunning", "Comunicarion error.\nPerform machine restart."),
     QT_TRANSLATE_NOOP("ReleaseBlade", "Comunicarion error.\nPerform machine restart."),
 };
+
+// The message last shown, while it is on screen.
+QPointer<ErrorMessage> shownMessage;
 } // namespace
 
 void showLinkLostMessage(const char *context)
@@ -26,6 +30,16 @@ void showLinkLostMessage(const char *context)
         return;
     displayError = true;
     comunicationErrorDisplayed = true;
-    DisplayError(QCoreApplication::translate(context, "Comunicarion error.\nPerform machine restart."), "", false,
-                 true, false);
+    // As DisplayError shows a message without waiting, keeping hold of it.
+    auto *message = new ErrorMessage(nullptr, QString(), true, false);
+    message->setDisplayMessage(QCoreApplication::translate(context, "Comunicarion error.\nPerform machine restart."));
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->show();
+    shownMessage = message;
+}
+
+void closeLinkLostMessage()
+{
+    if (shownMessage && shownMessage->isVisible())
+        shownMessage->close();
 }

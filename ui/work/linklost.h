@@ -9,4 +9,7 @@ bool linkIsLost();
 // text is translated in `context`, the class name of the screen that shows it.
 void showLinkLostMessage(const char *context);
 
+// Closes that message if it is still on screen, not yet acknowledged.
+void closeLinkLostMessage();
+
 #endif // LINKLOST_H

@@ -234,8 +234,7 @@ void running::workingStateCheck()
     if (workingTimer->interval() > 100)
         workingTimer->setInterval(100);
     const uint64_t now = nowSeconds();
-    if (linkIsLost())
-        linkLostSinceStep = true;
+    followLink();
 
     // 2. lid reminder
     if (!displayError && !lidClosed() && now > lastErrorNotification) {
@@ -272,12 +271,17 @@ void running::workingStateCheck()
         if (!workWithToMuchMaterial)
             errorStyleSet();
     } else if (stopPending && stopRunningFlag != 0) {
-        // The controller answered the stop (or gave up on it): STOP may be pressed again.
+        // The controller answered the stop (or the link gave up on it): STOP may be pressed again.
+        if (stopRunningFlag > 0)
+            stopAcknowledged = true;
+        else
+            stopFailed = true;
         stopRunningFlag = -1;
         stopPending = false;
         stopTry = 2;
         state = true;
     }
+    judgeStop();
 
     if (working && !workingStarted) {
         // 6. cycle start
@@ -306,6 +310,38 @@ void running::workingStateCheck()
     if (serviceEnable)
         updateServicePanel();
     updateErrorContext();
+}
+
+// The link as this look finds it. The link thread zeroes its count of
+// unanswered polls before it writes the state decoded from the reply: a look
+// that finds the count at zero may still read the state of before, the second
+// look in a row that finds it at zero reads an answered status.
+void running::followLink()
+{
+    const bool lost = linkIsLost();
+    const bool answered = !lost && serialComunicationError == 0;
+    if (lost) {
+        linkLostSinceStep = true;
+        linkDown = true;
+    } else if (answered) {
+        linkDown = false;
+    }
+    statusAnswered = answered && answeredAtLastLook;
+    answeredAtLastLook = answered;
+    if (stopPressed && linkDown)
+        linkDownSinceStop = true;
+}
+
+// A STOP that failed with the link down (at its press, or at any look since)
+// never reached the controller: unless a STOP was acknowledged, the job was not
+// aborted by the user and its result is the link loss. A STOP refused on a
+// working link stays a user abort; a STOP pressed later takes userStop again.
+void running::judgeStop()
+{
+    if (stopFailed && !stopAcknowledged && !stopPending && linkDownSinceStop && actual->userStop) {
+        actual->userStop = false;
+        stopLostWithLink = true;
+    }
 }
 
 void running::askTooMuchProduct()
@@ -347,6 +383,13 @@ void running::cycleRunning(uint64_t now)
     const uint8_t step = actualStep;
     if (actualEmulsionStep > 6)
         actualEmulsionStep = 1;
+
+    // An answered status showing the controller on a milling step again, the
+    // same step or another: the end of milling is still to come, and the screen
+    // will see it.
+    if (linkLostSinceStep && statusAnswered && !millingProcedurEnded && step != 0 && step != STEP_UP
+        && step != STEP_DOWN)
+        linkLostSinceStep = false;
 
     if (millingProcedurEnded && step == STEP_UP && step != previousStep) {
         upStroke(now);
@@ -550,8 +593,8 @@ void running::cycleEnd(uint64_t now)
         QTimer::singleShot(1000, &pause, &QEventLoop::quit);
         pause.exec();
         if (!ErrorWindowFlag) {
-            auto *summary =
-                new RunningSummary(nullptr, notMillingStep, workWithToMuchMaterial, millingEndUnseen);
+            auto *summary = new RunningSummary(
+                nullptr, notMillingStep, workWithToMuchMaterial, millingEndUnseen || stopLostWithLink);
             summary->setAttribute(Qt::WA_DeleteOnClose);
             summary->exec();
         } else {
@@ -634,6 +677,9 @@ void running::on_stop_work_clicked()
     pushCommand(0x04, {}, 4);
     actual->userStop = true;
     stopPending = true;
+    stopPressed = true;
+    if (linkDown)
+        linkDownSinceStop = true;
     if (--stopTry == 0)
         state = false;
 }
@@ -736,7 +782,8 @@ void running::errorStyleSet()
 
 void running::goodStyleSet()
 {
-    if (actual->userStop)
+    // Nor for a job whose result will be the link loss.
+    if (actual->userStop || stopLostWithLink)
         return;
     applyStyle("background-color: rgb(88, 186, 72);");
 }

@@ -68,6 +68,8 @@ protected:
 private:
     void pushCommand(uint8_t id, const std::vector<uint8_t> &payload, int waitFlag = -1);
     void askTooMuchProduct();
+    void followLink();
+    void judgeStop();
     void strokeSpeedsFromEmulsionStep();
     void cycleRunning(uint64_t now);
     void upStroke(uint64_t now);
@@ -92,6 +94,17 @@ private:
     uint8_t stopTry = 2;
     // A STOP was sent and its answer is still awaited; the job's userStop stays set.
     bool stopPending = false;
+    // STOP pressed in this job; a STOP acknowledged by the controller; a STOP
+    // that failed (given up unanswered, or refused); the link counted as down at
+    // a press or at a look since the first press.
+    bool stopPressed = false;
+    bool stopAcknowledged = false;
+    bool stopFailed = false;
+    bool linkDownSinceStop = false;
+    // The STOPs pressed never reached the controller: they failed with the link
+    // down and none was acknowledged. No user abort: the job's result is the
+    // link loss.
+    bool stopLostWithLink = false;
     int stopDoubleClick = 0;
     uint64_t lastScreenClick = 0;
     uint64_t lastErrorNotification = 0;
@@ -105,11 +118,19 @@ private:
     // milling steps seen done since then.
     bool bladeMetProduct = false;
     uint16_t seenMillingSteps = 0;
-    // The link was seen lost since the last milling step the screen saw; and the
-    // end of milling came while it was (the summary then judges nothing from
-    // counts the screen did not see).
+    // The link was seen lost since the last milling step the screen saw (a step
+    // seen on a step change, or an answered status showing a milling step); and
+    // the end of milling came while it was (the summary then judges nothing
+    // from counts the screen did not see).
     bool linkLostSinceStep = false;
     bool millingEndUnseen = false;
+    // The link counts as down from a look that finds it lost until a status is
+    // answered again.
+    bool linkDown = false;
+    // The last look found the last status poll answered; and this look too, so
+    // the machine state read now comes from an answered status.
+    bool answeredAtLastLook = false;
+    bool statusAnswered = false;
     // The job as sent: its milling and emulsion steps carry the speeds the
     // controller runs.
     std::unique_ptr<WorkSettings> sentJob;

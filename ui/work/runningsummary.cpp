@@ -3,12 +3,14 @@
 
 #include "errormanager.h"
 #include "glasselement.h"
+#include "linklost.h"
 #include "running.h"
 #include "translator.h"
 #include "vars.h"
 #include "workingtimer.h"
 #include "worksettings.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
 #include <algorithm>
@@ -18,9 +20,23 @@ namespace {
 const char *const SHEET_GREEN = "background-color: rgb(88, 186, 72);";
 const char *const SHEET_RED = "background-color: rgb(242, 112, 113);";
 
+const char *const LINK_LOST_TEXT =
+    QT_TRANSLATE_NOOP("RunningSummary", "Comunicarion error.\nPerform machine restart.");
+
+// The communication-error result in the current language: the summary's own
+// translation, else the home window's, where the machine's language files hold
+// the link-lost message.
+QString linkLossText()
+{
+    const QString own = QCoreApplication::translate("RunningSummary", LINK_LOST_TEXT);
+    if (own != QLatin1String(LINK_LOST_TEXT))
+        return own;
+    return QCoreApplication::translate("MainWindow", LINK_LOST_TEXT);
+}
+
 } // namespace
 
-RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial, bool millingEndUnseen)
+RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial, bool linkLoss)
     : QDialog(parent), ui(new Ui_RunningSummary)
 {
     // 1.
@@ -64,11 +80,13 @@ RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWit
         } else if (actual->userStop) {
             ui->label_14->setText(tr("Job Aborted From User."));
             errorOccurred = true;
-        } else if (!emulsionOnly && millingEndUnseen) {
-            // The panel lost the controller before milling ended: what it saw
-            // milled is booked, but no portion is judged from it.
-            ui->label_14->setText(tr("Comunicarion error.\nPerform machine restart."));
+        } else if (linkLoss) {
+            // The panel lost the controller before milling ended, or its STOP
+            // never got through: what it saw milled is booked, but no portion
+            // is judged from it. The link-lost message, if still open, ends here.
+            ui->label_14->setText(linkLossText());
             errorOccurred = true;
+            closeLinkLostMessage();
         } else if (!emulsionOnly
             && actual->getPortion() * static_cast<uint8_t>(actual->getPortionDimension() / 2)
                 > actual->numOfStepMilling) {

@@ -13,9 +13,10 @@ class RunningSummary : public QDialog
     Q_OBJECT
 
 public:
-    // `millingEndUnseen`: the link was lost and the work-cycle screen did not
-    // see the end of milling; the milled steps are only those it saw.
-    RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial, bool millingEndUnseen = false);
+    // `linkLoss`: the job's result is the link loss: the work-cycle screen did
+    // not see the end of milling, or its STOP never reached the controller; the
+    // milled steps are only those it saw.
+    RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial, bool linkLoss = false);
     ~RunningSummary() override;
 
     void changeFont();
