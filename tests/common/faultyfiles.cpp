@@ -63,16 +63,16 @@ bool FaultyFiles::strikes()
 int FaultyFiles::open(const char *path, int flags, mode_t mode)
 {
     const bool forWriting = (flags & O_ACCMODE) != O_RDONLY;
+    const bool chosen = only.isEmpty() || QFile::decodeName(path).endsWith(only);
     if (fault == NoKeep && forWriting && QFile::decodeName(path).contains(".damaged-")) {
         errno = ENOSPC;
         return -1;
     }
-    if (fault == Open && forWriting && strikes()) {
+    if (fault == Open && forWriting && chosen && strikes()) {
         errno = EACCES;
         return -1;
     }
-    if (fault == ReadOpen && !forWriting && (only.isEmpty() || QFile::decodeName(path).endsWith(only)) &&
-        strikes()) {
+    if (fault == ReadOpen && !forWriting && chosen && strikes()) {
         errno = EIO;
         return -1;
     }

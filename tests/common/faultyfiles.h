@@ -5,7 +5,8 @@
 // life of the object: every call of the chosen kind fails (after `skip` of them
 // have gone through; with `times` 0 or more, only that many fail and the later
 // ones go through again), the others run for real. Open strikes the opens for
-// writing (the temporary file); ReadOpen the opens for reading.
+// writing (the temporary file), ReadOpen the opens for reading, both only of the
+// files whose path ends with `onlyPath` when it is given.
 
 #include "filecalls.h"
 
@@ -25,7 +26,7 @@ public:
         FolderSync, // the folder's fsync after the rename fails (EIO)
         FullDisk,   // room for half of the data, then ENOSPC
         // Not among all(): the calls that read and keep a store.
-        ReadOpen, // an open for reading fails (EIO), of the files whose path ends with `onlyPath` when given
+        ReadOpen, // an open for reading fails (EIO)
         Link,     // no hard link can be made (EXDEV): a kept copy is a copy
         NoKeep,   // no hard link (EXDEV), and no copy can be made either (ENOSPC)
     };

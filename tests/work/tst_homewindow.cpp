@@ -4,6 +4,7 @@
 #include "customcleaningrunning.h"
 #include "defaultsettings.h"
 #include "errormessage.h"
+#include "faultyfiles.h"
 #include "glasselement.h"
 #include "heximage.h"
 #include "filterchange.h"
@@ -876,7 +877,8 @@ void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()
 {
     QFile::remove(root.path("/home/root/user_settings"));
     settings->load();
-    root.mkdir("/home/root/user_settings.tmp"); // the file cannot be written
+    // The file cannot be written.
+    auto refusing = std::make_unique<FaultyFiles>(FaultyFiles::Open, 0, -1, "/home/root/user_settings.tmp");
     makeHome();
     int choosers = 0;
     auto leaveChooser = [&] {
@@ -891,10 +893,11 @@ void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()
         tick();
         QTest::qWait(150);
     }
-    QDir(root.path("/home/root/user_settings.tmp")).removeRecursively();
     QCOMPARE(choosers, 1);
     QCOMPARE(windowsShowing("The user settings could not be saved."), 1);
     QVERIFY(visibleWindow<mainline>());
+    QVERIFY(refusing->failures() > 0);
+    refusing.reset();
     settings->save();
 }
 
