@@ -844,14 +844,12 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 }
 
 // Whether the kept copy `b` already holds the file `a`: the same file under
-// two names, or a copy of it (a copy takes the size and change time of its
-// original, and its bytes).
+// two names, or a file of the same bytes (a copy of it).
 bool alreadyKept(const QByteArray &a, const struct stat &sa, const QByteArray &b, const struct stat &sb)
 {
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
         return true;
-    return sa.st_size == sb.st_size && sa.st_mtim.tv_sec == sb.st_mtim.tv_sec &&
-           sa.st_mtim.tv_nsec == sb.st_mtim.tv_nsec && sameBytes(a, b);
+    return sa.st_size == sb.st_size && sameBytes(a, b);
 }
 
 // Writes all of `data`; false on an error, or when the disk takes no more
@@ -876,7 +874,7 @@ bool writeAll(FileCalls &io, int fd, const char *p, size_t left)
 }
 
 // A new file at `to` with the bytes of the regular file at `from`, read and
-// written in pieces, durable, with the size and change time of the original.
+// written in pieces, durable, with the times of the original.
 // False (errno kept, nothing left at `to`) when either cannot be done.
 bool copyStoreFile(FileCalls &io, const QByteArray &from, const QByteArray &to)
 {

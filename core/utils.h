@@ -135,8 +135,8 @@ bool readStoreFile(const QString &machinePath, QByteArray *data);
 // (whatever the clock said when they were made; a kept folder only when it is
 // empty). A regular file is kept as a hard link to itself, or as a copy where
 // no link can be made, and stays at its path until its next save replaces it
-// in one rename; a file already kept (the newest copy is that file) is not kept
-// again. A folder, FIFO, socket or device in place of the store is moved aside.
+// in one rename; a file already kept (the newest copy is that file, or holds
+// its bytes) is not kept again. A folder, FIFO, socket or device in place of the store is moved aside.
 // One debug line names the kept copy. The kept copy's machine path; empty when
 // nothing was there or nothing could be kept (the store is then as it was, and
 // must not be written over).
