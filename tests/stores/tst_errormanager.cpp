@@ -461,8 +461,9 @@ void TestErrorManager::detailsFileForms()
     errors.setErrorCode(4);
     QCOMPARE(root->read("/home/root/error_details").size(), 16 * (records + 1));
     QCOMPARE(root->read("/home/root/error_details").left(16 * records), file.left(16 * records));
-    // Refused at the export, then again at the append: each time kept aside.
-    QCOMPARE(keptCopies(*root, "/home/root/error_details").size(), keptAside ? 2 : 0);
+    // Refused at the export, then again at the append: the same bytes are kept
+    // aside once.
+    QCOMPARE(keptCopies(*root, "/home/root/error_details"), kept);
     errors.loadListError();
     QCOMPARE(int(errors.detailCount()), records + 1);
 }
