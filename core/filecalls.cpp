@@ -44,6 +44,11 @@ int FileCalls::unlink(const char *path)
     return ::unlink(path);
 }
 
+int FileCalls::link(const char *from, const char *to)
+{
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
 int FileCalls::syncFolder(const char *path)
 {
     const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);

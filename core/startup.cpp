@@ -29,12 +29,15 @@ bool exists(const char *machinePath)
     return access(targetPath(machinePath).c_str(), F_OK) == 0;
 }
 
-// Makes a machine folder (and its parents) with mode 0775; an existing one is fine.
+// Makes a machine folder (and its parents) with mode 0775; an existing one is
+// fine. Only a folder itself takes the mode, never what a link there reaches.
 void makeFolder(const QString &machinePath)
 {
     const QString path = targetPath(machinePath);
     QDir().mkpath(path);
-    chmod(QFile::encodeName(path).constData(), 0775);
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        chmod(QFile::encodeName(path).constData(), 0775);
 }
 
 // The first line of a machine file with every "\n" and "\r" removed; false when
@@ -195,7 +198,10 @@ void runOneShotScript()
     if (!isRegularStoreFile(QStringLiteral("/home/root/oneShot.sh")))
         return;
     const QString script = targetPath(QStringLiteral("/home/root/oneShot.sh"));
-    chmod(QFile::encodeName(script).constData(), 0777);
+    // The file itself is made executable, never one a link there reaches.
+    struct stat st;
+    if (::lstat(QFile::encodeName(script).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        chmod(QFile::encodeName(script).constData(), 0777);
     QProcess process;
     process.start(script, QStringList(), QIODevice::ReadWrite);
     process.waitForFinished(30000);

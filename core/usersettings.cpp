@@ -98,6 +98,10 @@ void UserSettings::load()
     QFile f;
     if (!openStoreFile(f, machinePath)) {
         qDebug() << "Could not open " << settingsPath;
+        // There, but it cannot be read or is larger than any it holds: kept
+        // aside before a save writes over it.
+        if (isRegularStoreFile(machinePath))
+            keepDamagedStore(machinePath);
         fileFound = costructorEnable;
         return;
     }
@@ -352,6 +356,10 @@ bool UserSettings::read_rete_setting()
                 qDebug() << "rete_setting senza frequenza valida (" << line.left(8) << "): 50 Hz";
                 keepDamagedStore(path);
             }
+        } else if (isRegularStoreFile(path)) {
+            // There, but it cannot be read or is larger than any it holds.
+            qDebug() << "rete_setting non leggibile: 50 Hz";
+            keepDamagedStore(path);
         }
     }
     std::lock_guard<std::recursive_mutex> lock(mutex);

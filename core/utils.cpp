@@ -494,7 +494,14 @@ bool check_warning_remainder(date now, warning w, date interval)
     stored.day = static_cast<uint8_t>(value(2));
     stored.month = static_cast<uint8_t>(value(3));
     stored.year = static_cast<uint16_t>(value(4) * 256 + value(5));
-    return calendarValue(now) >= calendarValue(stored) + intervalValue(interval);
+    const unsigned long long nowValue = calendarValue(now);
+    const unsigned long long storedValue = calendarValue(stored);
+    // A date later than now (a clock set back after "remind later", or bytes
+    // that read as a date far ahead) is due: it would otherwise silence the
+    // warning until the clock reached it.
+    if (storedValue > nowValue)
+        return true;
+    return nowValue >= storedValue + intervalValue(interval);
 }
 
 // ---------------------------------------------------------------- small configuration files
@@ -670,6 +677,45 @@ unsigned int getLastUpdateDB()
 
 // ---------------------------------------------------------------- store files
 
+qint64 storeReadBound(const QString &machinePath)
+{
+    // Stores of a fixed form or of a few short fields: the life counters (156
+    // bytes), the error counters (a flag byte and 6 bytes a code, 128 codes at
+    // most), a recipe or preset record (61 bytes), a glass file (its code and six
+    // numbers), the mains setting, the reminder (6 characters a warning), the
+    // serial number and the controller's version (a line each), the operator's
+    // preferences (a language name of up to 64 characters, a network name and
+    // key, a few numbers) and the small tables and texts beside them.
+    const qint64 fixedForm = 64 * 1024;
+    // Stores that grow with use: a recipe index journals every change and
+    // deletion of its recipes, the glass index every glass, the error details
+    // take 16 bytes a counted error (262144 of them), an ingredient file holds
+    // up to 255 ingredients with their quantities.
+    const qint64 growing = 4 * 1024 * 1024;
+    // Any other file read through these helpers (a firmware image, a log).
+    const qint64 other = 16 * 1024 * 1024;
+
+    static const QStringList fixedNames = {
+        QStringLiteral("working"),        QStringLiteral("error"),          QStringLiteral("error.csv"),
+        QStringLiteral("rete_setting"),   QStringLiteral("reminder"),       QStringLiteral("info"),
+        QStringLiteral("version"),        QStringLiteral("user_settings"),  QStringLiteral("customcleaning.csv"),
+        QStringLiteral("rpmspeed.csv"),   QStringLiteral("color_settings"), QStringLiteral("extra_settings"),
+        QStringLiteral("fileVersione.txt"), QStringLiteral("Voltage110.txt")};
+    static const QStringList growingNames = {QStringLiteral("recipes.list"), QStringLiteral("recipes_default.list"),
+                                             QStringLiteral("glass.list"), QStringLiteral("error_details")};
+    const QString clean = QDir::cleanPath(machinePath);
+    const QString name = clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1);
+    if (growingNames.contains(name))
+        return growing;
+    if (clean.startsWith(QStringLiteral("/mnt/mmc-memory/recipes/")) && name.endsWith(QStringLiteral(".seq")))
+        return growing;
+    if (fixedNames.contains(name) ||
+        (clean.startsWith(QStringLiteral("/home/root/recipes/")) && name.endsWith(QStringLiteral(".seq"))) ||
+        (clean.startsWith(QStringLiteral("/home/root/glasses/")) && name.endsWith(QStringLiteral(".cont"))))
+        return fixedForm;
+    return other;
+}
+
 bool isRegularStoreFile(const QString &machinePath)
 {
     struct stat st;
@@ -683,13 +729,18 @@ bool openStoreFile(QFile &file, const QString &machinePath, bool text)
     // Opened without waiting (a FIFO's open would wait for a writer), then
     // taken only when it is a regular file, whose reads never wait.
     const QByteArray name = QFile::encodeName(targetPath(machinePath));
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = fileCalls().open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0)
         return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = ENOENT;
+        return false;
+    }
+    if (st.st_size > storeReadBound(machinePath)) {
+        ::close(fd);
+        errno = EFBIG;
         return false;
     }
     const int flags = ::fcntl(fd, F_GETFL);
@@ -709,8 +760,27 @@ bool readStoreFile(const QString &machinePath, QByteArray *data)
     QFile f;
     if (!openStoreFile(f, machinePath))
         return false;
-    *data = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    // Read in pieces up to the bound: a file that grew past it since it was
+    // opened is not taken in whole either.
+    const qint64 bound = storeReadBound(machinePath);
+    QByteArray bytes;
+    char piece[65536];
+    for (;;) {
+        const qint64 n = f.read(piece, sizeof piece);
+        if (n < 0) {
+            errno = EIO;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > bound) {
+            errno = EFBIG;
+            return false;
+        }
+        bytes.append(piece, int(n));
+    }
+    *data = bytes;
+    return true;
 }
 
 namespace
@@ -755,66 +825,37 @@ bool entryAt(const QByteArray &path)
     struct stat st;
     return ::lstat(path.constData(), &st) == 0;
 }
-} // namespace
 
-QString keepDamagedStore(const QString &machinePath)
+// Whether the files at two paths hold the same bytes, read in pieces.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
 {
-    const QString path = targetPath(machinePath);
-    const QByteArray pathName = QFile::encodeName(path);
-    // Whatever the path reaches is kept: a file that could not be read, or a
-    // folder, FIFO, socket or device standing where the store belongs.
-    struct stat st;
-    if (::stat(pathName.constData(), &st) != 0)
-        return QString();
-    const QFileInfo storeInfo(path);
-    const QDir folder = storeInfo.absoluteDir();
-    const std::vector<KeptCopy> before = keptCopiesOf(folder, storeInfo.fileName());
-    qulonglong number = before.empty() ? 1 : before.back().number + 1;
-    const QString base = machinePath + QStringLiteral(".damaged-") + localTimeText(storeNow(), "%Y%m%d-%H%M%S");
-    auto nameOf = [&base](qulonglong n) { return n > 1 ? base + QLatin1Char('-') + QString::number(n) : base; };
-    while (entryAt(QFile::encodeName(targetPath(nameOf(number)))))
-        ++number;
-    const QString kept = nameOf(number);
-    const QString keptPath = targetPath(kept);
-    if (::rename(pathName.constData(), QFile::encodeName(keptPath).constData()) != 0) {
-        qDebug().noquote() << "Store danneggiato" << machinePath << "non spostato:" << strerror(errno);
-        return QString();
+    QFile fa(QFile::decodeName(a));
+    QFile fb(QFile::decodeName(b));
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    for (;;) {
+        const QByteArray pa = fa.read(65536);
+        const QByteArray pb = fb.read(65536);
+        if (pa != pb || fa.error() != QFileDevice::NoError || fb.error() != QFileDevice::NoError)
+            return false;
+        if (pa.isEmpty())
+            return true;
     }
-    // The oldest copies beyond the last three go, in the order they were made;
-    // the one just made always stays. A kept folder goes only when empty.
-    std::vector<KeptCopy> copies = keptCopiesOf(folder, storeInfo.fileName());
-    const QString keptName = QFileInfo(keptPath).fileName();
-    copies.erase(std::remove_if(copies.begin(), copies.end(),
-                                [&keptName](const KeptCopy &c) { return c.name == keptName; }),
-                 copies.end());
-    for (size_t i = 0; i + (keptCopies - 1) < copies.size(); ++i) {
-        const QString old = folder.filePath(copies[i].name);
-        if (copies[i].folder ? !folder.rmdir(copies[i].name) : !QFile::remove(old))
-            qDebug().noquote() << "Copia di store non rimossa:" << old;
-    }
-    FileCalls().syncFolder(QFile::encodeName(folder.absolutePath()).constData());
-    qDebug().noquote() << "Store danneggiato" << machinePath << "conservato come" << kept;
-    return kept;
 }
 
-bool setAsideNonRegularStore(const QString &machinePath)
+// Whether the kept copy `b` already holds the file `a`: the same file under
+// two names, or a file of the same bytes (a copy of it).
+bool alreadyKept(const QByteArray &a, const struct stat &sa, const QByteArray &b, const struct stat &sb)
 {
-    const QByteArray pathName = QFile::encodeName(targetPath(machinePath));
-    struct stat st;
-    if (::stat(pathName.constData(), &st) != 0 || S_ISREG(st.st_mode))
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
         return true;
-    qDebug().noquote() << "Store" << machinePath << "non e' un file regolare: spostato";
-    return !keepDamagedStore(machinePath).isEmpty();
+    return sa.st_size == sb.st_size && sameBytes(a, b);
 }
 
-namespace
-{
 // Writes all of `data`; false on an error, or when the disk takes no more
 // (a write that makes no progress counts as a full disk).
-bool writeAll(FileCalls &io, int fd, const QByteArray &data)
+bool writeAll(FileCalls &io, int fd, const char *p, size_t left)
 {
-    const char *p = data.constData();
-    size_t left = size_t(data.size());
     while (left > 0) {
         const ssize_t n = io.write(fd, p, left);
         if (n < 0) {
@@ -832,22 +873,167 @@ bool writeAll(FileCalls &io, int fd, const QByteArray &data)
     return true;
 }
 
-// Puts `data` at `path` through the temporary file `work`: written, fsync'ed,
+// A new file at `to` with the bytes of the regular file at `from`, read and
+// written in pieces, durable, with the times of the original.
+// False (errno kept, nothing left at `to`) when either cannot be done.
+bool copyStoreFile(FileCalls &io, const QByteArray &from, const QByteArray &to)
+{
+    const int in = io.open(from.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (in < 0)
+        return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        errno = EINVAL;
+        return false;
+    }
+    const int out = io.open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        errno = e;
+        return false;
+    }
+    bool ok = true;
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!writeAll(io, out, piece, size_t(n))) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && io.fsync(out) != 0)
+        ok = false;
+    if (ok) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    int e = errno;
+    if (io.close(out) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    ::close(in);
+    if (!ok)
+        io.unlink(to.constData());
+    errno = e;
+    return ok;
+}
+} // namespace
+
+QString keepDamagedStore(const QString &machinePath)
+{
+    FileCalls &io = fileCalls();
+    const QString path = targetPath(machinePath);
+    const QByteArray pathName = QFile::encodeName(path);
+    // Whatever the path reaches is kept: a file that could not be read, or a
+    // folder, FIFO, socket or device standing where the store belongs.
+    struct stat st;
+    if (::stat(pathName.constData(), &st) != 0)
+        return QString();
+    const bool regular = S_ISREG(st.st_mode);
+    const QFileInfo storeInfo(path);
+    const QDir folder = storeInfo.absoluteDir();
+    const QString machineFolder = machinePath.left(machinePath.lastIndexOf(QLatin1Char('/')) + 1);
+    const std::vector<KeptCopy> before = keptCopiesOf(folder, storeInfo.fileName());
+    // A file still there from an earlier start, already kept: nothing new to keep.
+    if (regular && !before.empty() && !before.back().folder) {
+        struct stat last;
+        const QByteArray lastName = QFile::encodeName(folder.filePath(before.back().name));
+        if (::stat(lastName.constData(), &last) == 0 && S_ISREG(last.st_mode) &&
+            alreadyKept(pathName, st, lastName, last)) {
+            const QString kept = machineFolder + before.back().name;
+            qDebug().noquote() << "Store danneggiato" << machinePath << "gia' conservato come" << kept;
+            return kept;
+        }
+    }
+    qulonglong number = before.empty() ? 1 : before.back().number + 1;
+    const QString base = machinePath + QStringLiteral(".damaged-") + localTimeText(storeNow(), "%Y%m%d-%H%M%S");
+    auto nameOf = [&base](qulonglong n) { return n > 1 ? base + QLatin1Char('-') + QString::number(n) : base; };
+    while (entryAt(QFile::encodeName(targetPath(nameOf(number)))))
+        ++number;
+    const QString kept = nameOf(number);
+    const QString keptPath = targetPath(kept);
+    const QByteArray keptName8 = QFile::encodeName(keptPath);
+    if (regular) {
+        // A file is kept as a second name of itself (or, where the file system
+        // has none, as a copy): the store stays at its path until its next save
+        // replaces it in one rename, so a cut never finds the path empty.
+        if (io.link(pathName.constData(), keptName8.constData()) != 0 &&
+            !copyStoreFile(io, pathName, keptName8)) {
+            qDebug().noquote() << "Store danneggiato" << machinePath << "non conservato:" << strerror(errno);
+            return QString();
+        }
+    } else if (io.rename(pathName.constData(), keptName8.constData()) != 0) {
+        qDebug().noquote() << "Store danneggiato" << machinePath << "non spostato:" << strerror(errno);
+        return QString();
+    }
+    // The oldest copies beyond the last three go, in the order they were made;
+    // the one just made always stays. A kept folder goes only when empty.
+    std::vector<KeptCopy> copies = keptCopiesOf(folder, storeInfo.fileName());
+    const QString keptName = QFileInfo(keptPath).fileName();
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [&keptName](const KeptCopy &c) { return c.name == keptName; }),
+                 copies.end());
+    for (size_t i = 0; i + (keptCopies - 1) < copies.size(); ++i) {
+        const QString old = folder.filePath(copies[i].name);
+        if (copies[i].folder ? !folder.rmdir(copies[i].name) : !QFile::remove(old))
+            qDebug().noquote() << "Copia di store non rimossa:" << old;
+    }
+    io.syncFolder(QFile::encodeName(folder.absolutePath()).constData());
+    qDebug().noquote() << "Store danneggiato" << machinePath << "conservato come" << kept;
+    return kept;
+}
+
+bool setAsideNonRegularStore(const QString &machinePath)
+{
+    const QByteArray pathName = QFile::encodeName(targetPath(machinePath));
+    struct stat st;
+    if (::stat(pathName.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return true;
+    qDebug().noquote() << "Store" << machinePath << "non e' un file regolare: spostato";
+    return !keepDamagedStore(machinePath).isEmpty();
+}
+
+namespace
+{
+// Clears the temporary path for a new file: a folder there is kept aside as a
+// damaged store is (except on the stick, where it stays and the write fails);
+// anything else (a file left by a cut, a link, a FIFO, a socket) is removed,
+// never followed. False when something stays.
+bool clearWorkPath(FileCalls &io, const QString &workMachinePath, const QByteArray &work, bool onStick)
+{
+    struct stat st;
+    if (::lstat(work.constData(), &st) != 0)
+        return true;
+    if (S_ISDIR(st.st_mode)) {
+        if (onStick)
+            return false;
+        return !keepDamagedStore(workMachinePath).isEmpty();
+    }
+    return io.unlink(work.constData()) == 0 || errno == ENOENT;
+}
+
+// Puts `data` at `path` through the temporary file `work`, made anew (never
+// through a link, nor into anything that stands there): written, fsync'ed,
 // closed and renamed over `path`. On failure the temporary file is removed,
 // `path` is untouched and `step` names the call that failed (errno kept).
 bool replaceThrough(FileCalls &io, const QByteArray &work, const QByteArray &path, const QByteArray &data,
                     const char **step)
 {
-    // Not waiting: a FIFO left at the temporary path fails the open at once.
-    const int fd = io.open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = io.open(work.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         *step = "open";
-        const int e = errno;
-        io.unlink(work.constData()); // one left by an earlier cut
-        errno = e;
         return false;
     }
-    bool ok = writeAll(io, fd, data);
+    bool ok = writeAll(io, fd, data.constData(), size_t(data.size()));
     if (!ok)
         *step = "write";
     else if (io.fsync(fd) != 0) {
@@ -886,14 +1072,15 @@ bool writeFileReplacing(const QString &machinePath, const QByteArray &data, cons
     // A folder, FIFO or socket standing at a store's path goes aside, so the
     // store is written as a regular file. The stick is the operator's: what
     // stands there is not moved (a folder there fails the write).
-    if (!(cleanPath + QLatin1Char('/')).startsWith(QStringLiteral("/mnt/usb-memory/"))
-        && !setAsideNonRegularStore(machinePath)) {
+    const bool onStick = (cleanPath + QLatin1Char('/')).startsWith(QStringLiteral("/mnt/usb-memory/"));
+    if (!onStick && !setAsideNonRegularStore(machinePath)) {
         qDebug().noquote() << "Could not write" << machinePath << "- the path is not a file and stays";
         return false;
     }
     FileCalls &io = fileCalls();
+    const QString workMachine = workMachinePath.isEmpty() ? machinePath + QStringLiteral(".tmp") : workMachinePath;
     const QString path = targetPath(machinePath);
-    const QString work = workMachinePath.isEmpty() ? path + QStringLiteral(".tmp") : targetPath(workMachinePath);
+    const QString work = targetPath(workMachine);
     const QString folder = QFileInfo(path).absolutePath();
     const QByteArray pathName = QFile::encodeName(path);
     const QByteArray workName = QFile::encodeName(work);
@@ -902,9 +1089,23 @@ bool writeFileReplacing(const QString &machinePath, const QByteArray &data, cons
     // The old content is kept to be put back should the folder fail to make
     // the rename durable: the caller then hears of a failure and finds the old file.
     // Only a regular file is old content; anything else at the path counts as none.
+    // A store there that cannot be read, or is larger than any it holds, is
+    // never written over unread: a copy of it is kept aside first, and
+    // without one nothing is written.
     const bool hadOld = isRegularStoreFile(machinePath);
     QByteArray oldData;
     const bool oldRead = !hadOld || readStoreFile(machinePath, &oldData);
+    if (!oldRead && !onStick) {
+        qDebug().noquote() << "Store" << machinePath << "non leggibile: conservato prima di riscriverlo";
+        if (keepDamagedStore(machinePath).isEmpty()) {
+            qDebug().noquote() << "Could not write" << machinePath << "- the file there cannot be read nor kept";
+            return false;
+        }
+    }
+    if (!clearWorkPath(io, workMachine, workName, onStick)) {
+        qDebug().noquote() << "Could not write" << path << "- the temporary path" << work << "stays taken";
+        return false;
+    }
 
     const char *step = "";
     if (!replaceThrough(io, workName, pathName, data, &step)) {

@@ -85,6 +85,8 @@ struct date {
 enum warning { WRNG_FILTRO = 0 };
 // False when the reminder file could not be written (it keeps its old records).
 bool write_warning_reminder(date now, warning w);
+// True (remind now) when there is no reminder for w, when now is at or past
+// its date plus the interval, or when its date lies later than now.
 bool check_warning_remainder(date now, warning w, date interval);
 
 // ---- small configuration files ----
@@ -110,25 +112,34 @@ unsigned int getLastUpdateDB();
 
 // ---- store files ----
 // Only regular files are stores: a directory, FIFO, device or socket at a store
-// path counts as a missing file, and no store read can block on it.
+// path counts as a missing file, and no store read can block on it. A store is
+// read up to its bound (storeReadBound): a larger file is damaged and is never
+// read whole.
+// The largest size a file at the machine path may have to be read as a store,
+// well above the largest its form holds.
+qint64 storeReadBound(const QString &machinePath);
 // Whether the machine path names a regular file.
 bool isRegularStoreFile(const QString &machinePath);
 // Opens the regular file at the machine path for reading into `file` (text
 // mode when asked); false, with `file` closed and errno set, when it is missing,
-// not a regular file or cannot be opened. The open itself never blocks.
+// not a regular file, larger than its bound (EFBIG) or cannot be opened. The
+// open itself never blocks.
 bool openStoreFile(QFile &file, const QString &machinePath, bool text = false);
-// Reads the whole regular file at the machine path; false when it is missing,
-// not a regular file or cannot be read.
+// Reads the whole regular file at the machine path; false (data untouched)
+// when it is missing, not a regular file, larger than its bound or cannot be read.
 bool readStoreFile(const QString &machinePath, QByteArray *data);
-// Moves a store that could not be read aside, beside itself, as
+// Keeps a store that could not be read aside, beside itself, as
 // "<name>.damaged-<yyyyMMdd-HHmmss>", the second and later copies with
 // "-<n>" after it, n counting the store's copies in the order they were made;
 // at most three kept copies per store remain, the oldest made are removed
 // (whatever the clock said when they were made; a kept folder only when it is
-// empty). Whatever stands at the path is moved: a regular file, or a folder,
-// FIFO, socket or device in place of the store. One debug line names the kept
-// copy. The kept copy's machine path; empty when nothing was there or the
-// rename failed.
+// empty). A regular file is kept as a hard link to itself, or as a copy where
+// no link can be made, and stays at its path until its next save replaces it
+// in one rename; a file already kept (the newest copy is that file, or holds
+// its bytes) is not kept again. A folder, FIFO, socket or device in place of the store is moved aside.
+// One debug line names the kept copy. The kept copy's machine path; empty when
+// nothing was there or nothing could be kept (the store is then as it was, and
+// must not be written over).
 QString keepDamagedStore(const QString &machinePath);
 // A store's path that holds something other than a regular file (a folder,
 // FIFO, socket or device) has it moved aside as keepDamagedStore does, so the
@@ -143,9 +154,14 @@ bool setAsideNonRegularStore(const QString &machinePath);
 // old content and no temporary file is left; should only the folder's fsync
 // fail, the old content is put back. A cut at any moment leaves the old or the
 // new file whole. The temporary file is the machine path workMachinePath when
-// given, else the path with ".tmp" appended. A folder, FIFO or socket at the
+// given, else the path with ".tmp" appended; whatever stands there is removed
+// first (a folder is kept aside as keepDamagedStore does) and the file is made
+// anew, never through a link. A folder, FIFO or socket at the
 // path is first moved aside (setAsideNonRegularStore), except on the stick,
-// which is the operator's (a folder there fails the write). No folder is made: a write into a
+// which is the operator's (a folder there fails the write). A regular file at
+// the path that cannot be read, or is larger than its bound, is kept aside
+// (keepDamagedStore) before it is replaced; when it cannot be kept, nothing is
+// written. No folder is made: a write into a
 // missing folder fails (the folders are made where the program sets them up),
 // and so does a write under "/mnt/usb-memory" or "/mnt/mmc-memory" while the
 // stick or the card is not mounted.

@@ -371,13 +371,10 @@ void ErrorManager::loadData()
 
     QByteArray data;
     const bool countersRead = readWholeFile(QString(countersFile), &data);
-    if (!countersRead) {
+    if (!countersRead) // a file there that cannot be read was kept aside
         qDebug() << "Could not open " << countersFile;
-        // A file there that cannot be read is not written over by the next count.
-        keepDamagedStore(QString(countersFile));
-    }
 
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::unique_lock<std::recursive_mutex> lock(mutex);
     if (limitsRead) {
         for (size_t code = 1; code < listError.size() && int(code) <= fields.size(); ++code) {
             const uint16_t value = uint16_t(fields[int(code) - 1].trimmed().toInt());
@@ -403,12 +400,6 @@ void ErrorManager::loadData()
             keepDamagedStore(QString(countersFile));
         return;
     }
-    if (cut) {
-        // Its whole codes count; the file itself is kept as it was found.
-        qDebug() << "Errori: file" << countersFile << "tagliato (" << data.size() << "byte): letti"
-                 << consecutive.size() << "codici completi, gli altri a 0";
-        keepDamagedStore(QString(countersFile));
-    }
     fatalError = fatal;
     for (size_t c = 0; c < consecutive.size(); ++c) {
         actualConsecutiveError[c] = consecutive[c];
@@ -420,6 +411,17 @@ void ErrorManager::loadData()
         qDebug().noquote() << QString("Errore %1 : consecutivi %2 totali %3")
                                   .arg(c).arg(actualConsecutiveError[c]).arg(totalError[c]);
     qDebug().noquote() << "caricati dati da files errore";
+    if (!cut)
+        return;
+    // Its whole codes count: the file as it was found is kept aside, and the
+    // counts are written back at once as the whole file, so the next start
+    // reads them even when nothing is counted before it.
+    qDebug() << "Errori: file" << countersFile << "tagliato (" << data.size() << "byte): letti"
+             << consecutive.size() << "codici completi, gli altri a 0";
+    const QByteArray whole = countersBytes();
+    lock.unlock();
+    if (keepDamagedStore(QString(countersFile)).isEmpty() || !writeCounters(whole))
+        qDebug() << "Errori: file" << countersFile << "non riscritto";
 }
 
 bool ErrorManager::saveData()
@@ -428,20 +430,28 @@ bool ErrorManager::saveData()
     // the last save writes the latest counters. The table stays free while the
     // file is written and synced.
     std::lock_guard<std::mutex> writer(writeMutex);
+    return writeCounters(countersBytes());
+}
+
+QByteArray ErrorManager::countersBytes()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     QByteArray data;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mutex);
-        QDataStream out(&data, QIODevice::WriteOnly);
-        prepareStoreStream(out);
-        out << fatalError;
-        for (size_t c = 0; c < listError.size(); ++c)
-            out << qint16(actualConsecutiveError[c]) << qint32(totalError[c]);
-        qDebug().noquote() << "--- Aggiornamento Errori ---";
-        qDebug().noquote() << "FATALE ? : " << (fatalError ? "true" : "false");
-        for (size_t c = 0; c < listError.size(); ++c)
-            qDebug().noquote() << QString("Errore %1 : consecutivi %2 totali %3")
-                                      .arg(c).arg(actualConsecutiveError[c]).arg(totalError[c]);
-    }
+    QDataStream out(&data, QIODevice::WriteOnly);
+    prepareStoreStream(out);
+    out << fatalError;
+    for (size_t c = 0; c < listError.size(); ++c)
+        out << qint16(actualConsecutiveError[c]) << qint32(totalError[c]);
+    qDebug().noquote() << "--- Aggiornamento Errori ---";
+    qDebug().noquote() << "FATALE ? : " << (fatalError ? "true" : "false");
+    for (size_t c = 0; c < listError.size(); ++c)
+        qDebug().noquote() << QString("Errore %1 : consecutivi %2 totali %3")
+                                  .arg(c).arg(actualConsecutiveError[c]).arg(totalError[c]);
+    return data;
+}
+
+bool ErrorManager::writeCounters(const QByteArray &data)
+{
     if (!writeFileReplacing(QString(countersFile), data)) {
         qDebug() << "Could not open " << countersFile;
         return false;
@@ -464,11 +474,11 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
     }
     std::lock_guard<std::mutex> writer(writeMutex);
     QByteArray data;
-    if (!readWholeFile(QString(detailsFile), &data))
-        keepDamagedStore(QString(detailsFile)); // a file there that cannot be read
+    readWholeFile(QString(detailsFile), &data); // a file there that cannot be read is kept aside
     if (!detailsReadable(data)) {
         qDebug() << "Errori: file" << detailsFile << "danneggiato, ne inizio uno nuovo";
-        keepDamagedStore(QString(detailsFile));
+        if (keepDamagedStore(QString(detailsFile)).isEmpty())
+            return false;
         data.clear();
     }
     // A cut-off record at the end would shift every record after it.

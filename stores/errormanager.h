@@ -68,7 +68,9 @@ public:
     void loadData();
     // Each false when its file could not be written (the file keeps its old
     // content). A counters file cut inside a code gives the codes it holds
-    // whole, the rest 0, and is kept aside; detail records hold codes 1 to 127.
+    // whole, the rest 0: a copy of it is kept aside and the counts are written
+    // back at once as a whole file, so the next start reads them again; detail
+    // records hold codes 1 to 127.
     bool saveData();
     bool saveSigleError(unsigned long long time, unsigned char code);
     void loadListError();
@@ -92,6 +94,10 @@ private:
     // The detail record and the counters of one counted error, written outside
     // the table's lock.
     void saveCount(uint64_t time, uint8_t code);
+    // The counters file of the table as it is now (under the lock), and its
+    // writer (with writeMutex held, the table's lock not held).
+    QByteArray countersBytes();
+    bool writeCounters(const QByteArray &data);
 
     std::recursive_mutex mutex;
     // One file write at a time. Taken before `mutex`, never inside it.

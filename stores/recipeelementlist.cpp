@@ -567,7 +567,14 @@ bool RecipeElementList::Load()
     for (const auto &h : halves) {
         QByteArray stored;
         bool counterBehind = false;
-        if (readStoreFile(h.file, &stored) && !halfFromBytes(stored, h.factoryHalf, h.half, &counterBehind)) {
+        const bool read = readStoreFile(h.file, &stored);
+        if (!read && isRegularStoreFile(h.file)) {
+            // There, but it cannot be read or is larger than any index: kept
+            // aside, so that the next save does not write over it unread.
+            qDebug() << "RecipeElementList: file non leggibile, indice invariato:" << h.file;
+            keepDamagedStore(h.file);
+            ok = false;
+        } else if (read && !halfFromBytes(stored, h.factoryHalf, h.half, &counterBehind)) {
             // Kept aside, so that the next save does not write over it unread.
             qDebug() << "RecipeElementList: file danneggiato, indice invariato:" << h.file;
             keepDamagedStore(h.file);

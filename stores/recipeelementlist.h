@@ -65,13 +65,14 @@ public:
     // Forgets the changes of the user half its file does not hold.
     void dropUnsaved();
     // Reads both halves; a half whose file is missing keeps its state, a half
-    // whose file cannot be read keeps its state too, its file is moved aside
-    // (keepDamagedStore) and the result is false. Either way each counter is
-    // raised to the highest id its half holds and to the highest id of the
-    // record files in the type directory, so no new recipe lands on a file.
-    // A file whose counter stood below the ids it lists is read whole, moved
-    // aside as well (the result is false) and written again with the raised
-    // counter.
+    // whose file cannot be read (damaged, unreadable or larger than any index)
+    // keeps its state too, a copy of its file is kept aside (keepDamagedStore)
+    // and the result is false. Either way each counter is raised to the highest
+    // id its half holds and to the highest id of the record files in the type
+    // directory, so no new recipe lands on a file. A file whose counter stood
+    // below the ids it lists is read whole, kept aside as well (the result is
+    // false) and replaced by the index written again with the raised counter,
+    // in one rename: its path never stands empty.
     bool Load();
 
     QString getWorkingType() const { return workingType; }

@@ -4,8 +4,11 @@
 #include "utils.h"
 
 #include <QDataStream>
+#include <QDebug>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace
@@ -17,7 +20,16 @@ std::function<time_t()> clockFunction;
 bool readWholeFile(const QString &machinePath, QByteArray *data)
 {
     setAsideNonRegularStore(machinePath);
-    return readStoreFile(machinePath, data);
+    if (readStoreFile(machinePath, data))
+        return true;
+    // There, but it cannot be read or is larger than any it holds: a copy is
+    // kept before anything writes over it.
+    const int e = errno;
+    if (isRegularStoreFile(machinePath)) {
+        qDebug().noquote() << "Store" << machinePath << "non leggibile:" << strerror(e);
+        keepDamagedStore(machinePath);
+    }
+    return false;
 }
 
 void putFileBack(const QString &machinePath, bool existed, const QByteArray &old)

@@ -12,8 +12,10 @@
 class QDataStream;
 
 // Reads the whole file at the machine path; false when it is missing, not a
-// regular file or cannot be read (readStoreFile of utils.h). A folder, FIFO or
-// socket at the path is first moved aside (setAsideNonRegularStore).
+// regular file, larger than its bound or cannot be read (readStoreFile of
+// utils.h). A folder, FIFO or socket at the path is first moved aside
+// (setAsideNonRegularStore); a regular file there that cannot be read or is
+// too large is kept aside (keepDamagedStore), so no save writes over it unread.
 bool readWholeFile(const QString &machinePath, QByteArray *data);
 
 // Puts a file back as it was before a change its index could not keep: the

@@ -405,9 +405,9 @@ void WorkingTimer::load()
             clearCounters();
         }
     } else if (isRegularStoreFile(path)) {
-        // There but unreadable: not written over either.
+        // There but unreadable, or larger than the form: kept aside by the
+        // reader, so not written over either.
         qDebug() << "WorkingTimer -> file" << path << "non leggibile: contatori a 0, revisione dovuta";
-        keepDamagedStore(path);
         clearCounters();
     } else {
         qDebug() << "WorkingTimer -> file" << path << "non leggibile, contatori invariati";

@@ -55,8 +55,9 @@ public:
 
     // The file and the counter list. load() reads the file, writing one with
     // the full maintenance intervals when there is none. A short file gives its
-    // whole leading fields, the rest 0; a damaged one is moved aside (keepDamagedStore)
-    // and leaves every counter 0: in both cases the countdowns are due.
+    // whole leading fields, the rest 0; a damaged one (unreadable, or larger than
+    // the form, which is then never read) is kept aside (keepDamagedStore) and
+    // leaves every counter 0: in both cases the countdowns are due.
     void load();
     // Writes the counters; false when the file could not be written (it keeps
     // the counters it had).

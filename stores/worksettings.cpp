@@ -709,9 +709,11 @@ bool WorkSettings::SaveExtention(QString user)
     const bool hadFile = present && readWholeFile(file, &old);
     if (present && (!hadFile || !readIngredientLists(old, nullptr, nullptr))) {
         // The list the change was made on is not what the file holds: the file
-        // goes aside whole and the change is refused.
+        // goes aside whole (a copy kept, then the file removed, so the next
+        // change starts a new list) and the change is refused.
         qDebug() << "WorkSettings: file ingredienti illeggibile, modifica rifiutata:" << file;
-        keepDamagedStore(file);
+        if (!keepDamagedStore(file).isEmpty())
+            QFile::remove(targetPath(file));
         showSaveError(QObject::tr("Recipe Dettails Saving Error."));
         return false;
     }

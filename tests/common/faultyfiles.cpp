@@ -1,10 +1,12 @@
 #include "faultyfiles.h"
 
+#include <QFile>
 #include <algorithm>
+#include <fcntl.h>
 #include <cerrno>
 
-FaultyFiles::FaultyFiles(Fault f, int skipCalls, int failing)
-    : fault(f), skip(skipCalls), times(failing), previous(setFileCalls(this))
+FaultyFiles::FaultyFiles(Fault f, int skipCalls, int failing, const QString &onlyPath)
+    : fault(f), skip(skipCalls), times(failing), only(onlyPath), previous(setFileCalls(this))
 {
 }
 
@@ -35,6 +37,12 @@ const char *FaultyFiles::name(Fault f)
         return "folder fsync";
     case FullDisk:
         return "full disk";
+    case ReadOpen:
+        return "read open";
+    case Link:
+        return "hard link";
+    case NoKeep:
+        return "hard link and copy";
     }
     return "?";
 }
@@ -54,11 +62,30 @@ bool FaultyFiles::strikes()
 
 int FaultyFiles::open(const char *path, int flags, mode_t mode)
 {
-    if (fault == Open && strikes()) {
+    const bool forWriting = (flags & O_ACCMODE) != O_RDONLY;
+    const bool chosen = only.isEmpty() || QFile::decodeName(path).endsWith(only);
+    if (fault == NoKeep && forWriting && QFile::decodeName(path).contains(".damaged-")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    if (fault == Open && forWriting && chosen && strikes()) {
         errno = EACCES;
         return -1;
     }
+    if (fault == ReadOpen && !forWriting && chosen && strikes()) {
+        errno = EIO;
+        return -1;
+    }
     return FileCalls::open(path, flags, mode);
+}
+
+int FaultyFiles::link(const char *from, const char *to)
+{
+    if ((fault == Link || fault == NoKeep) && strikes()) {
+        errno = EXDEV;
+        return -1;
+    }
+    return FileCalls::link(from, to);
 }
 
 ssize_t FaultyFiles::write(int fd, const void *data, size_t size)

@@ -4,7 +4,9 @@
 // Makes the store writer's system calls fail as a failing disk would, for the
 // life of the object: every call of the chosen kind fails (after `skip` of them
 // have gone through; with `times` 0 or more, only that many fail and the later
-// ones go through again), the others run for real.
+// ones go through again), the others run for real. Open strikes the opens for
+// writing (the temporary file), ReadOpen the opens for reading, both only of the
+// files whose path ends with `onlyPath` when it is given.
 
 #include "filecalls.h"
 
@@ -23,9 +25,13 @@ public:
         Rename,     // the rename over the old file fails (EIO)
         FolderSync, // the folder's fsync after the rename fails (EIO)
         FullDisk,   // room for half of the data, then ENOSPC
+        // Not among all(): the calls that read and keep a store.
+        ReadOpen, // an open for reading fails (EIO)
+        Link,     // no hard link can be made (EXDEV): a kept copy is a copy
+        NoKeep,   // no hard link (EXDEV), and no copy can be made either (ENOSPC)
     };
 
-    explicit FaultyFiles(Fault fault, int skip = 0, int times = -1);
+    explicit FaultyFiles(Fault fault, int skip = 0, int times = -1, const QString &onlyPath = QString());
     ~FaultyFiles() override;
 
     static QList<Fault> all();
@@ -39,6 +45,7 @@ public:
     int fsync(int fd) override;
     int rename(const char *from, const char *to) override;
     int syncFolder(const char *path) override;
+    int link(const char *from, const char *to) override;
 
 private:
     bool strikes();
@@ -46,6 +53,7 @@ private:
     Fault fault;
     int skip;
     int times;
+    QString only;
     std::atomic<int> failed{0};
     long room = -1;
     bool shortened = false;

@@ -34,6 +34,10 @@ bool TestRoot::write(const QString &machinePath, const QByteArray &data) const
 {
     const QString p = path(machinePath);
     QDir().mkpath(QFileInfo(p).absolutePath());
+    // A new file, as the program writes one: a copy kept aside as a second
+    // name of the old one keeps the old bytes.
+    if (QFileInfo(p).isFile() || QFileInfo(p).isSymLink())
+        QFile::remove(p);
     QFile f(p);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;

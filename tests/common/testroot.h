@@ -16,7 +16,8 @@ public:
     QString root() const { return dir.path(); }
     // The machine path placed under this root.
     QString path(const QString &machinePath) const;
-    // Writes a file at a machine path, creating its directories.
+    // Writes a new file at a machine path (one there is replaced, not written
+    // into), creating its directories.
     bool write(const QString &machinePath, const QByteArray &data) const;
     QByteArray read(const QString &machinePath) const;
     bool exists(const QString &machinePath) const;

@@ -492,15 +492,18 @@ void TestUserSettings::mainsFileForms()
         QCOMPARE(keptCopies(root, mains), QList<QByteArray>());
         return;
     }
-    // Not understood: kept aside whole (an empty file has nothing to keep), and
-    // nothing is written until the operator chooses a frequency.
-    QCOMPARE(keptCopies(root, mains), bytes.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{bytes});
-    QCOMPARE(root.exists(mains), bytes.isEmpty());
+    // Not understood: a copy kept aside whole (an empty file has nothing to
+    // keep), the file left in place, and nothing is written until the operator
+    // chooses a frequency.
+    const QList<QByteArray> kept = bytes.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{bytes};
+    QCOMPARE(keptCopies(root, mains), kept);
+    QCOMPARE(root.read(mains), bytes);
     QVERIFY(!s.set_rete_setting(s.getMainsHz(), s.getMainsVoltage()));
-    QCOMPARE(root.exists(mains), bytes.isEmpty());
-    UserSettings again; // the next start reads the same
+    QCOMPARE(root.read(mains), bytes);
+    UserSettings again; // the next start reads the same, and keeps nothing new
     QVERIFY(!again.read_rete_setting());
     QCOMPARE(again.getMainsHz(), QString("50"));
+    QCOMPARE(keptCopies(root, mains), kept);
     s.setMainsHz("60");
     QVERIFY(s.set_rete_setting(s.getMainsHz(), s.getMainsVoltage()));
     QCOMPARE(root.read(mains), QByteArray("60\n0\n"));

@@ -7,7 +7,9 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <cerrno>
 #include <ctime>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -82,6 +84,8 @@ private slots:
     void reminderValuesReadBack_data();
     void reminderValuesReadBack();
     void reminderOlderFile();
+    void reminderLaterThanNowIsDue_data();
+    void reminderLaterThanNowIsDue();
     void reminderRewriteKeepsAnUnreadableFile_data();
     void reminderRewriteKeepsAnUnreadableFile();
     // configuration files
@@ -107,6 +111,10 @@ private slots:
     void keptCopiesRotateInTheOrderMade();
     void writerMakesNoFolder_data();
     void writerMakesNoFolder();
+    void storesReadUpToTheirBound_data();
+    void storesReadUpToTheirBound();
+    void keptCopyForms_data();
+    void keptCopyForms();
 
 private:
     int savedTable[20];
@@ -256,11 +264,12 @@ void TestUtilsFiles::serialNumberSave()
     QVERIFY(!serviceEnable);
 
     // A file that cannot be written: nothing changes, and the caller is told.
-    QVERIFY(root.mkdir("/home/root/info.tmp"));
-    QVERIFY(!saveSerialNumber("M10"));
+    {
+        FaultyFiles refusing(FaultyFiles::Open);
+        QVERIFY(!saveSerialNumber("M10"));
+    }
     QCOMPARE(getSerialNumber(), std::string("M9"));
     QCOMPARE(root.read("/home/root/info"), QByteArray("M9"));
-    QVERIFY(QDir(root.path("/home/root/info.tmp")).removeRecursively());
 
     // A folder in place of the file goes aside: the next save writes the file.
     QVERIFY(QFile::remove(root.path("/home/root/info")));
@@ -378,6 +387,39 @@ void TestUtilsFiles::reminderOlderFile()
     wide[4] = QChar(ushort(0x263A));
     root.write("/home/root/reminder", wide.toUtf8());
     QVERIFY(!check_warning_remainder(at(15, 5, 124, 14, 20), WRNG_FILTRO, oneMinute));
+}
+
+void TestUtilsFiles::reminderLaterThanNowIsDue_data()
+{
+    const auto record = [](const date &d) {
+        QString r;
+        for (int v : {int(d.minute), int(d.hour), int(d.day), int(d.month), 0, d.year & 0xFF})
+            r.append(QChar(ushort(v)));
+        return r.toUtf8();
+    };
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("due");
+    QTest::newRow("put off now") << record(at(15, 5, 124, 14, 20)) << false;
+    QTest::newRow("a minute ahead (clock set back)") << record(at(15, 5, 124, 14, 21)) << true;
+    QTest::newRow("a year ahead") << record(at(15, 5, 125, 14, 20)) << true;
+    // 'P' where the high year byte stands, a byte that is no UTF-8 after it:
+    // a year some 20000 ahead.
+    QTest::newRow("bytes that are no UTF-8, far ahead") << QByteArray("\x14\x0e\x0f\x05P\xff", 6) << true;
+}
+
+// A reminder date later than now falls due, so a clock set back or a damaged
+// file never silences the warning; "remind later" then stores now.
+void TestUtilsFiles::reminderLaterThanNowIsDue()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, due);
+    TestRoot root;
+    QVERIFY(root.write("/home/root/reminder", file));
+    const date now = at(15, 5, 124, 14, 20);
+    QCOMPARE(check_warning_remainder(now, WRNG_FILTRO, oneMinute), due);
+    QVERIFY(write_warning_reminder(now, WRNG_FILTRO));
+    QVERIFY(!check_warning_remainder(now, WRNG_FILTRO, oneMinute));
+    QVERIFY(check_warning_remainder(at(15, 5, 124, 14, 21), WRNG_FILTRO, oneMinute));
 }
 
 void TestUtilsFiles::reminderRewriteKeepsAnUnreadableFile_data()
@@ -676,17 +718,22 @@ void TestUtilsFiles::onlyRegularFilesAreStores()
             QVERIFY(QFileInfo(folder + "/" + kept.first() + "/inside").isDir());
         QCOMPARE(root.read(store), QByteArray("new"));
     }
-    // keepDamagedStore takes whatever is at the path; nothing there, nothing kept.
-    QVERIFY(!keepDamagedStore(store).isEmpty());
-    QCOMPARE(keepDamagedStore(store), QString());
+    // keepDamagedStore takes whatever is at the path: a regular file stays
+    // there, kept once; anything else is moved. Nothing there, nothing kept.
+    const bool fileStays = typeAt(path) == S_IFREG;
+    const QString first = keepDamagedStore(store);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(keepDamagedStore(store), fileStays ? first : QString());
     usbMount = false;
 
-    // The writer does not wait on a FIFO left at its temporary path.
+    // The writer neither waits on nor writes into a FIFO left at its
+    // temporary path: it goes, and the file is made anew.
     if (kind == "fifo" && !stick) {
         QVERIFY(writeFileReplacing(store, "new"));
         QCOMPARE(mkfifo(QFile::encodeName(root.path(store + ".tmp")).constData(), 0644), 0);
-        QVERIFY(!writeFileReplacing(store, "newer"));
-        QCOMPARE(root.read(store), QByteArray("new"));
+        QVERIFY(writeFileReplacing(store, "newer"));
+        QCOMPARE(root.read(store), QByteArray("newer"));
+        QCOMPARE(typeAt(root.path(store + ".tmp")), mode_t(0));
     }
 }
 
@@ -700,8 +747,13 @@ void TestUtilsFiles::damagedStoreKeptAside()
 
     const QString kept = keepDamagedStore("/home/root/glasses/glass.list");
     QCOMPARE(kept, "/home/root/glasses/glass.list.damaged-" + stamp);
-    QVERIFY(!root.exists("/home/root/glasses/glass.list"));
+    // The store stays at its path until a save replaces it; kept once.
+    QCOMPARE(root.read("/home/root/glasses/glass.list"), QByteArray("damaged"));
     QCOMPARE(root.read(kept), QByteArray("damaged"));
+    QCOMPARE(keepDamagedStore("/home/root/glasses/glass.list"), kept);
+    QVERIFY(writeFileReplacing("/home/root/glasses/glass.list", "new"));
+    QCOMPARE(root.read(kept), QByteArray("damaged"));
+    QVERIFY(QFile::remove(root.path("/home/root/glasses/glass.list")));
     // Nothing there: nothing kept.
     QCOMPARE(keepDamagedStore("/home/root/glasses/glass.list"), QString());
     QCOMPARE(keepDamagedStore("/home/root/none/glass.list"), QString());
@@ -741,7 +793,7 @@ void TestUtilsFiles::damagedStoreKeepsThreeCopies()
     root.write(store, "back");
     const QString back = keepDamagedStore(store);
     QCOMPARE(root.read(back), QByteArray("back"));
-    QCOMPARE(root.files("/home/root/recipes/milling").size(), size_t(4));
+    QCOMPARE(root.files("/home/root/recipes/milling").size(), size_t(5)); // with the store itself
     QVERIFY(!root.exists(kept.at(2)));
     resetStoreClock();
 }
@@ -781,12 +833,13 @@ void TestUtilsFiles::keptCopiesRotateInTheOrderMade()
         QCOMPARE(root.read(kept.at(i)), "copy " + QByteArray::number(i));
 
     // A folder kept aside counts among the copies and goes, when empty, in its turn.
+    QVERIFY(QFile::remove(root.path(store)));
     QVERIFY(root.mkdir(store));
     const QString folderCopy = keepDamagedStore(store);
     QVERIFY(QFileInfo(root.path(folderCopy)).isDir());
     QVERIFY(!root.exists(kept.at(kept.size() - 3)));
     for (int i = 0; i < 2; ++i) {
-        root.write(store, "after the folder");
+        root.write(store, "after the folder " + QByteArray::number(i));
         QVERIFY(!keepDamagedStore(store).isEmpty());
     }
     QVERIFY(root.exists(folderCopy));
@@ -833,6 +886,121 @@ void TestUtilsFiles::writerMakesNoFolder()
         QCOMPARE(root.files("/"), before);
         QVERIFY(!QFileInfo::exists(root.path(QFileInfo(file).path())) || QFileInfo(file).path() == folder);
     }
+}
+
+void TestUtilsFiles::storesReadUpToTheirBound_data()
+{
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<qint64>("bound");
+    QTest::newRow("life counters") << "/home/root/working" << qint64(64 * 1024);
+    QTest::newRow("error counters") << "/home/root/error" << qint64(64 * 1024);
+    QTest::newRow("mains setting") << "/home/root/rete_setting" << qint64(64 * 1024);
+    QTest::newRow("preferences") << "/home/root/user_settings" << qint64(64 * 1024);
+    QTest::newRow("recipe record") << "/home/root/recipes/milling/10000.seq" << qint64(64 * 1024);
+    QTest::newRow("glass file") << "/home/root/glasses/AB.123456.cont" << qint64(64 * 1024);
+    QTest::newRow("recipe index") << "/home/root/recipes/milling/recipes.list" << qint64(4 * 1024 * 1024);
+    QTest::newRow("glass index") << "/home/root/glasses/glass.list" << qint64(4 * 1024 * 1024);
+    QTest::newRow("error details") << "/home/root/error_details" << qint64(4 * 1024 * 1024);
+    QTest::newRow("ingredient file") << "/mnt/mmc-memory/recipes/milling/10000.seq" << qint64(4 * 1024 * 1024);
+    QTest::newRow("any other file") << "/home/root/languages/info_lang.txt" << qint64(16 * 1024 * 1024);
+}
+
+// A store is read up to its bound; a larger one is refused before any of it
+// is read (EFBIG), by every reader, and what the caller had stays.
+void TestUtilsFiles::storesReadUpToTheirBound()
+{
+    QFETCH(QString, store);
+    QFETCH(qint64, bound);
+    TestRoot root;
+    QCOMPARE(storeReadBound(store), bound);
+    QVERIFY(root.write(store, "first bytes"));
+    QVERIFY(QFile::resize(root.path(store), bound));
+    QByteArray data;
+    QVERIFY(readStoreFile(store, &data));
+    QCOMPARE(data.size(), int(bound));
+    QVERIFY(data.startsWith("first bytes"));
+
+    QVERIFY(QFile::resize(root.path(store), bound + 1));
+    data = "left";
+    errno = 0;
+    QVERIFY(!readStoreFile(store, &data));
+    QCOMPARE(errno, EFBIG);
+    QCOMPARE(data, QByteArray("left"));
+    QFile f;
+    QVERIFY(!openStoreFile(f, store));
+    QVERIFY(!f.isOpen());
+    // 2.1 GB whose first bytes are good: refused all the same.
+    QVERIFY(QFile::resize(root.path(store), 2100LL * 1000 * 1000));
+    QVERIFY(!readStoreFile(store, &data));
+    QCOMPARE(data, QByteArray("left"));
+}
+
+void TestUtilsFiles::keptCopyForms_data()
+{
+    QTest::addColumn<int>("fault"); // -1: none
+    QTest::addColumn<bool>("oversized");
+    for (bool oversized : {false, true}) {
+        const char *what = oversized ? "oversized store" : "damaged store";
+        QTest::addRow("%s, hard link", what) << -1 << oversized;
+        QTest::addRow("%s, no hard link: a copy", what) << int(FaultyFiles::Link) << oversized;
+        QTest::addRow("%s, neither link nor copy", what) << int(FaultyFiles::NoKeep) << oversized;
+    }
+}
+
+// A store is kept aside as a second name of itself, or as a copy where the
+// file system makes no link; either way the store stays at its path until the
+// new file replaces it in one rename, and it is kept once. When neither can be
+// made nothing is kept, and a store that cannot be read is not written over.
+void TestUtilsFiles::keptCopyForms()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, oversized);
+    TestRoot root;
+    const QString store = "/home/root/working";
+    const QString path = root.path(store);
+    QByteArray old = "damaged counters";
+    if (oversized)
+        old = QByteArray("good counters") + QByteArray(64 * 1024, 'x');
+    QVERIFY(root.write(store, old));
+    struct stat original;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &original), 0);
+    const auto keptNames = [&root]() {
+        return QDir(root.path("/home/root")).entryList({"working.damaged-*"}, QDir::AllEntries | QDir::System);
+    };
+
+    std::unique_ptr<FaultyFiles> faults;
+    if (fault >= 0)
+        faults.reset(new FaultyFiles(FaultyFiles::Fault(fault)));
+    const bool keeps = fault != int(FaultyFiles::NoKeep);
+    if (oversized) {
+        // Its save keeps it first, unread.
+        QCOMPARE(writeFileReplacing(store, "new"), keeps);
+    } else {
+        const QString kept = keepDamagedStore(store);
+        QCOMPARE(kept.isEmpty(), !keeps);
+        QCOMPARE(root.read(store), old); // still at its path
+        QCOMPARE(keepDamagedStore(store), kept); // kept once
+        if (keeps)
+            QVERIFY(writeFileReplacing(store, "new"));
+    }
+    faults.reset();
+    QCOMPARE(root.exists(store + ".tmp"), false);
+    if (!keeps) {
+        QCOMPARE(keptNames(), QStringList());
+        QCOMPARE(root.read(store), old);
+        return;
+    }
+    QCOMPARE(root.read(store), QByteArray("new"));
+    const QStringList kept = keptNames();
+    QCOMPARE(kept.size(), 1);
+    const QString copyPath = root.path("/home/root/" + kept.first());
+    QCOMPARE(root.read("/home/root/" + kept.first()), old);
+    struct stat copy;
+    QCOMPARE(::lstat(QFile::encodeName(copyPath).constData(), &copy), 0);
+    QVERIFY(S_ISREG(copy.st_mode));
+    QCOMPARE(copy.st_ino == original.st_ino, fault < 0);
+    QCOMPARE(copy.st_mtim.tv_sec, original.st_mtim.tv_sec);
+    QCOMPARE(copy.st_mtim.tv_nsec, original.st_mtim.tv_nsec);
 }
 
 QTEST_GUILESS_MAIN(TestUtilsFiles)

@@ -318,7 +318,7 @@ void TestMainRoad::mainsFileAtStartUp()
     // The version report has been taken once its file is there.
     QVERIFY2(waitFor([&] { return root->exists("/home/root/version"); }, 20000), "no version report taken");
     if (after.isNull()) {
-        QVERIFY(!root->exists(mains));
+        QCOMPARE(root->read(mains), file); // in place, a copy kept aside
         QCOMPARE(keptCopies(*root, mains), QList<QByteArray>{file});
     } else {
         QCOMPARE(root->read(mains), after);

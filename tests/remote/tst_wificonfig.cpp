@@ -3,6 +3,7 @@
 // interface back with the stored network (scripts on PATH play the adapter).
 
 #include "fakewireless.h"
+#include "faultyfiles.h"
 #include "testroot.h"
 #include "usersettings.h"
 #include "vars.h"
@@ -128,14 +129,15 @@ void TestWifiConfig::blockWrittenForEachKind()
 
 void TestWifiConfig::unwritableFileIsReported()
 {
-    // A folder where the writer's temporary file should go: nothing is written.
-    QVERIFY(root->mkdir(confPath + ".tmp/held"));
-    QVERIFY(!settingsStore->createWifiConfig("lab net", "secret12", 2));
+    // The writer's temporary file cannot be made: nothing is written.
+    {
+        FaultyFiles refusing(FaultyFiles::Open, 0, -1, confPath + ".tmp");
+        QVERIFY(!settingsStore->createWifiConfig("lab net", "secret12", 2));
+    }
     QVERIFY(!root->exists(confPath));
-    QVERIFY(QFileInfo(root->path(confPath + ".tmp")).isDir());
+    QVERIFY(!root->exists(confPath + ".tmp"));
 
     // A folder where the file should be goes aside, and the file is written.
-    QVERIFY(QDir(root->path(confPath + ".tmp")).removeRecursively());
     QVERIFY(root->mkdir(confPath + "/held"));
     QVERIFY(settingsStore->createWifiConfig("lab net", "secret12", 2));
     QVERIFY(QFileInfo(root->path(confPath)).isFile());

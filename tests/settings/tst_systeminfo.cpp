@@ -201,7 +201,8 @@ void TestSystemInfo::unusableEntriesKeepTheNumber()
 void TestSystemInfo::failedWriteIsReported()
 {
     costructorEnable = true;
-    QVERIFY(root->mkdir("/home/root/info.tmp")); // the new file cannot be written beside the old
+    // The new file cannot be written beside the old.
+    FaultyFiles refusing(FaultyFiles::Open, 0, -1, "/home/root/info.tmp");
     SystemInfo screen(nullptr);
     for (int i = 0; i < 3; ++i)
         enterOnKeyboard(screen, "never", true);

@@ -1,6 +1,7 @@
 #include "errormanager.h"
 #include "errorstate.h"
 #include "fakesync.h"
+#include "faultyfiles.h"
 #include "heldfiles.h"
 #include "runningsummary.h"
 #include "storedfiles.h"
@@ -61,6 +62,7 @@ private slots:
     void limitsFile();
     void countersFileForms_data();
     void countersFileForms();
+    void cutCountersFileStaysWhenItsRewriteFails();
     void detailsFileForms_data();
     void detailsFileForms();
     void resetConsecutiveErrorFollowsAccessMode_data();
@@ -327,32 +329,40 @@ void TestErrorManager::countersFileForms_data()
     QTest::addColumn<int>("total1");
     QTest::addColumn<int>("total13");
     QTest::addColumn<bool>("keptAside");
+    QTest::addColumn<QByteArray>("stored"); // the file after the start: written back, or as found
     const QByteArray full = countersBytes(true, {{1, {3, 40}}, {13, {1, 2}}});
-    QTest::newRow("full") << full << true << 40 << 2 << false;
-    QTest::newRow("older table of 10 codes") << full.left(1 + 6 * 10) << true << 40 << 0 << false;
-    QTest::newRow("consecutive count at its total") << countersBytes(false, {{1, {65500, 65500}}}) << false << 65500
-                                                   << 0 << false;
-    QTest::newRow("empty") << QByteArray("") << false << 0 << 0 << false;
+    QTest::newRow("full") << full << true << 40 << 2 << false << full;
+    QTest::newRow("older table of 10 codes") << full.left(1 + 6 * 10) << true << 40 << 0 << false
+                                             << full.left(1 + 6 * 10);
+    const QByteArray atCap = countersBytes(false, {{1, {65500, 65500}}});
+    QTest::newRow("consecutive count at its total") << atCap << false << 65500 << 0 << false << atCap;
+    QTest::newRow("empty") << QByteArray("") << false << 0 << 0 << false << QByteArray("");
     // Cut inside a code: the codes it holds whole count, the rest 0; the file
-    // is kept aside as it was found.
-    QTest::newRow("cut inside a code") << full.left(1 + 6 * 10 + 3) << true << 40 << 0 << true;
-    QTest::newRow("cut inside the last code") << full.left(84) << true << 40 << 0 << true;
-    QTest::newRow("cut inside code 0") << full.left(3) << true << 0 << 0 << true;
-    QTest::newRow("cut inside code 1") << full.left(1 + 6 + 5) << true << 0 << 0 << true;
-    // Damaged: ignored (every count 0, no blocking flag) and kept aside.
-    QTest::newRow("cut, a whole code above its cap") << countersBytes(true, {{1, {1, 65501}}}).left(20) << false << 0
-                                                     << 0 << true;
-    QTest::newRow("cut beyond the table's last code") << full + hex("0000 00") << false << 0 << 0 << true;
-    QTest::newRow("longer than the table") << full + hex("0000 00000000") << false << 0 << 0 << true;
+    // is kept aside as it was found and the counts are written back whole.
+    const QByteArray code1 = countersBytes(true, {{1, {3, 40}}});
+    QTest::newRow("cut inside a code") << full.left(1 + 6 * 10 + 3) << true << 40 << 0 << true << code1;
+    QTest::newRow("cut inside the last code") << full.left(84) << true << 40 << 0 << true << code1;
+    QTest::newRow("cut inside code 0") << full.left(3) << true << 0 << 0 << true << countersBytes(true, {});
+    QTest::newRow("cut inside code 1") << full.left(1 + 6 + 5) << true << 0 << 0 << true << countersBytes(true, {});
+    // Damaged: ignored (every count 0, no blocking flag) and kept aside; the
+    // file stays until the next count replaces it.
+    const QByteArray overCap = countersBytes(true, {{1, {1, 65501}}}).left(20);
+    QTest::newRow("cut, a whole code above its cap") << overCap << false << 0 << 0 << true << overCap;
+    QTest::newRow("cut beyond the table's last code") << full + hex("0000 00") << false << 0 << 0 << true
+                                                      << full + hex("0000 00");
+    QTest::newRow("longer than the table") << full + hex("0000 00000000") << false << 0 << 0 << true
+                                           << full + hex("0000 00000000");
     QByteArray random = pseudoRandom(85, 26);
     random[0] = char(0x5A);
-    QTest::newRow("random of the right size") << random << false << 0 << 0 << true;
-    QTest::newRow("all 0xFF") << QByteArray(85, '\xFF') << false << 0 << 0 << true;
-    QTest::newRow("ten times the size") << full.repeated(10) << false << 0 << 0 << true;
-    QTest::newRow("flag byte 2") << QByteArray(1, 2) + full.mid(1) << false << 0 << 0 << true;
-    QTest::newRow("consecutive count above its total") << countersBytes(false, {{1, {5, 4}}}) << false << 0 << 0
-                                                       << true;
-    QTest::newRow("total above the cap") << countersBytes(false, {{13, {1, 65501}}}) << false << 0 << 0 << true;
+    QTest::newRow("random of the right size") << random << false << 0 << 0 << true << random;
+    QTest::newRow("all 0xFF") << QByteArray(85, '\xFF') << false << 0 << 0 << true << QByteArray(85, '\xFF');
+    QTest::newRow("ten times the size") << full.repeated(10) << false << 0 << 0 << true << full.repeated(10);
+    const QByteArray flag2 = QByteArray(1, 2) + full.mid(1);
+    QTest::newRow("flag byte 2") << flag2 << false << 0 << 0 << true << flag2;
+    const QByteArray above = countersBytes(false, {{1, {5, 4}}});
+    QTest::newRow("consecutive count above its total") << above << false << 0 << 0 << true << above;
+    const QByteArray totalAbove = countersBytes(false, {{13, {1, 65501}}});
+    QTest::newRow("total above the cap") << totalAbove << false << 0 << 0 << true << totalAbove;
 }
 
 void TestErrorManager::countersFileForms()
@@ -362,19 +372,55 @@ void TestErrorManager::countersFileForms()
     QFETCH(int, total1);
     QFETCH(int, total13);
     QFETCH(bool, keptAside);
+    QFETCH(QByteArray, stored);
     QVERIFY(root->write("/home/root/error", file));
+    const QList<QByteArray> kept = keptAside ? QList<QByteArray>{file} : QList<QByteArray>{};
+    // Two starts with nothing counted between them read the same counts; the
+    // first kept the file aside once, byte for byte.
+    for (int start = 0; start < 2; ++start) {
+        ErrorManager errors;
+        errors.buildErrorTable();
+        QCOMPARE(errors.isFatalError(), fatal);
+        QCOMPARE(int(errors.getErrorOccunrnce()[1]), total1);
+        QCOMPARE(int(errors.getErrorOccunrnce()[13]), total13);
+        QCOMPARE(keptCopies(*root, "/home/root/error"), kept);
+        QCOMPARE(root->read("/home/root/error"), stored);
+    }
+    // The next counted error writes the counters anew; the kept copy stays.
     ErrorManager errors;
     errors.buildErrorTable();
-    QCOMPARE(errors.isFatalError(), fatal);
-    QCOMPARE(int(errors.getErrorOccunrnce()[1]), total1);
-    QCOMPARE(int(errors.getErrorOccunrnce()[13]), total13);
-    const QList<QByteArray> kept = keptAside ? QList<QByteArray>{file} : QList<QByteArray>{};
-    QCOMPARE(keptCopies(*root, "/home/root/error"), kept);
-    // The next counted error writes the counters anew; the kept copy stays.
     errors.setErrorCode(4);
     QCOMPARE(root->read("/home/root/error").size(), 85);
+    QCOMPARE(int(errors.getErrorOccunrnce()[1]), total1);
     QCOMPARE(int(errors.getErrorOccunrnce()[4]), 1);
     QCOMPARE(keptCopies(*root, "/home/root/error"), kept);
+}
+
+// The cut counters file is kept aside as a second name and then replaced in
+// one rename: should the rewrite fail (a cut in between), the file is still at
+// its path as it was found, and the next start reads the same counts.
+void TestErrorManager::cutCountersFileStaysWhenItsRewriteFails()
+{
+    const QByteArray cut = countersBytes(true, {{1, {3, 40}}, {13, {1, 2}}}).left(1 + 6 * 10 + 3);
+    QVERIFY(root->write("/home/root/error", cut));
+    {
+        FaultyFiles failing(FaultyFiles::Rename);
+        ErrorManager errors;
+        errors.buildErrorTable();
+        QVERIFY(failing.failures() > 0);
+        QCOMPARE(int(errors.getErrorOccunrnce()[1]), 40);
+    }
+    QCOMPARE(root->read("/home/root/error"), cut);
+    QCOMPARE(keptCopies(*root, "/home/root/error"), QList<QByteArray>{cut});
+    QVERIFY(!root->exists("/home/root/error.tmp"));
+
+    ErrorManager errors;
+    errors.buildErrorTable();
+    QVERIFY(errors.isFatalError());
+    QCOMPARE(int(errors.getErrorOccunrnce()[1]), 40);
+    QCOMPARE(int(errors.getActualError()[1]), 3);
+    QCOMPARE(root->read("/home/root/error"), countersBytes(true, {{1, {3, 40}}}));
+    QCOMPARE(keptCopies(*root, "/home/root/error"), QList<QByteArray>{cut}); // kept once
 }
 
 void TestErrorManager::detailsFileForms_data()
@@ -415,8 +461,9 @@ void TestErrorManager::detailsFileForms()
     errors.setErrorCode(4);
     QCOMPARE(root->read("/home/root/error_details").size(), 16 * (records + 1));
     QCOMPARE(root->read("/home/root/error_details").left(16 * records), file.left(16 * records));
-    // Refused at the export, then again at the append: each time kept aside.
-    QCOMPARE(keptCopies(*root, "/home/root/error_details").size(), keptAside ? 2 : 0);
+    // Refused at the export, then again at the append: the same bytes are kept
+    // aside once.
+    QCOMPARE(keptCopies(*root, "/home/root/error_details"), kept);
     errors.loadListError();
     QCOMPARE(int(errors.detailCount()), records + 1);
 }

@@ -373,18 +373,23 @@ void TestGlassStore::damagedGlassFiles()
     QCOMPARE(glass.getRecipeCode(), quint32(0));
     const bool bytes = kind == "file";
     QCOMPARE(keptCopies(*root, path), bytes ? QList<QByteArray>{file} : QList<QByteArray>());
-    // A folder or FIFO goes aside as well: the store counts as missing.
-    QVERIFY(!root->exists(path));
+    // The file stays until a save replaces it; a folder or FIFO goes aside:
+    // the store counts as missing.
+    if (bytes)
+        QCOMPARE(root->read(path), file);
+    else
+        QVERIFY(!root->exists(path));
     QCOMPARE(keptEntries(*root, path), 1);
 
     // A save of the code without a load first keeps a damaged file aside too
     // before it writes the new one.
-    putDamaged(*root, kind, path, file);
+    const QByteArray other = file + "!";
+    putDamaged(*root, kind, path, other);
     QVERIFY(glass.setGlassCode(QString("AB.123456")));
     QVERIFY(glass.setGlassType(QString("1")));
     QVERIFY(glass.setRecipeCode(10000));
     QVERIFY(glass.Save(QString("op")));
-    QCOMPARE(keptCopies(*root, path), bytes ? (QList<QByteArray>{file, file}) : QList<QByteArray>());
+    QCOMPARE(keptCopies(*root, path), bytes ? (QList<QByteArray>{file, other}) : QList<QByteArray>());
     QCOMPARE(keptEntries(*root, path), 2);
     QVERIFY(QFileInfo(root->path(path)).isFile());
     QVERIFY(glass.Load());

@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 
@@ -65,6 +66,7 @@ private slots:
     void lostIndexNeverReusesARecordFile();
     void counterBehindItsIdsKeepsTheEntries_data();
     void counterBehindItsIdsKeepsTheEntries();
+    void counterBehindStaysWhenItsRewriteFails();
     void newIdsPassOverLeftoverFiles();
     void concurrentSavesGetDistinctIds();
 
@@ -390,6 +392,11 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex_data()
     QTest::newRow("huge count") << "file" << QByteArray::fromHex("0000270f" "7fffffff") << true;
     QTest::newRow("directory") << "directory" << QByteArray() << false;
     QTest::newRow("FIFO") << "fifo" << QByteArray() << false;
+    // There, but the flash cannot read it; far larger than any index.
+    QTest::newRow("unreadable") << "unreadable" << valid << true;
+    QByteArray oversized = valid;
+    oversized.append(QByteArray(4 * 1024 * 1024 + 1 - valid.size(), '\0'));
+    QTest::newRow("oversized") << "file" << oversized << true;
 }
 
 void TestRecipeElementList::damagedFilesLeaveTheIndex()
@@ -398,7 +405,7 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex()
     QFETCH(QByteArray, content);
     QFETCH(bool, keptAside);
     const QString list = QString(typeDir) + "recipes.list";
-    if (kind == "file")
+    if (kind == "file" || kind == "unreadable")
         root->write(list, content);
     else if (kind == "directory")
         root->mkdir(list);
@@ -416,11 +423,19 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex()
     QCOMPARE(l.getId("kept"), QString("10001"));
     // No read waits on the FIFO; a form that cannot be read leaves the half as
     // it was and goes aside, under its own name with the date.
-    QCOMPARE(l.Load(), !keptAside);
+    {
+        std::unique_ptr<FaultyFiles> unreadable;
+        if (kind == "unreadable")
+            unreadable.reset(new FaultyFiles(FaultyFiles::ReadOpen, 0, -1, list));
+        QCOMPARE(l.Load(), !keptAside);
+    }
     QCOMPARE(l.getRecipeName(10001u), QString("kept"));
     const QList<QByteArray> kept = keptAside ? QList<QByteArray>{content} : QList<QByteArray>();
     QCOMPARE(keptCopies(*root, list), kept);
-    QCOMPARE(root->exists(list), !keptAside);
+    // A copy is kept: the file itself stays until the next save replaces it.
+    QVERIFY(root->exists(list));
+    if (keptAside)
+        QCOMPARE(root->read(list), content);
 
     // A new recipe never lands on a record file: the ids go on after them.
     QCOMPARE(l.generateId(QString("next"), false, QString("u")), QString("10006"));
@@ -543,6 +558,35 @@ void TestRecipeElementList::counterBehindItsIdsKeepsTheEntries()
     QCOMPARE(back.getRecipesNameList().size(), ids.size() + 1);
     QCOMPARE(back.getId("new"), QString::number(nextId));
     QCOMPARE(keptCopies(*root, path).size(), counterBehind ? 1 : 0);
+}
+
+// The file whose counter lags is kept aside as a second name and then
+// replaced in one rename: should the rewrite fail (a cut in between), the index
+// is still at its path as it was, and the next start hands out no id again.
+void TestRecipeElementList::counterBehindStaysWhenItsRewriteFails()
+{
+    const QString path = typeDir + QString("recipes.list");
+    const QByteArray lagging = halfWith(10001, {10000, 10001, 10005});
+    root->write(path, lagging);
+    {
+        RecipeElementList l("milling");
+        FaultyFiles cut(FaultyFiles::Rename);
+        QVERIFY(!l.Load());
+        QVERIFY(cut.failures() > 0);
+    }
+    QCOMPARE(root->read(path), lagging);
+    QCOMPARE(keptCopies(*root, path), QList<QByteArray>{lagging});
+    QCOMPARE(QDir(root->path(typeDir)).entryList({"*.tmp"}, QDir::AllEntries | QDir::System), QStringList());
+
+    RecipeElementList again("milling");
+    QVERIFY(!again.Load());
+    QCOMPARE(keptCopies(*root, path), QList<QByteArray>{lagging}); // kept once
+    QCOMPARE(again.getRecipeName(10005u), QString("r10005"));
+    QCOMPARE(again.generateId(QString("new"), false, QString("u")), QString("10006"));
+    RecipeElementList::Half written;
+    bool behind = true;
+    QVERIFY(RecipeElementList::halfFromBytes(root->read(path), false, &written, &behind));
+    QVERIFY(!behind);
 }
 
 void TestRecipeElementList::newIdsPassOverLeftoverFiles()

@@ -24,7 +24,9 @@
 #include <QtTest>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -245,6 +247,57 @@ QList<Store> stores(const TestRoot &root)
     };
 }
 
+// The file of each store that holds one file of its own, by the store's name.
+std::map<QString, QString> storePaths()
+{
+    return {
+        {"any file", "/home/root/plain"},
+        {"user_settings", "/home/root/user_settings"},
+        {"rete_setting", "/home/root/rete_setting"},
+        {"wifi.conf", "/home/root/wifi.conf"},
+        {"reminder", "/home/root/reminder"},
+        {"info", "/home/root/info"},
+        {"error", "/home/root/error"},
+        {"error_details", "/home/root/error_details"},
+        {"working", "/home/root/working"},
+        {"glass file", QString("/home/root/glasses/") + GLASS + ".cont"},
+        {"glass.list", "/home/root/glasses/glass.list"},
+        {"recipe file", "/home/root/recipes/milling/10000.seq"},
+        {"ingredient file", "/mnt/mmc-memory/recipes/milling/10000.seq"},
+        {"recipes.list", "/home/root/recipes/milling/recipes.list"},
+        {"preset file", "/home/root/recipes/milling_soft_default.seq"},
+    };
+}
+
+// The temporary file a store's save writes before its rename.
+QString workPathOf(const QString &path)
+{
+    return path == "/home/root/reminder" ? QString("/home/root/reminder_rd") : path + ".tmp";
+}
+
+// The entries kept aside beside a file ("<name>.damaged-*"), by name.
+QFileInfoList keptBeside(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.absoluteDir().entryInfoList({file.fileName() + ".damaged-*"},
+                                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                           QDir::Name);
+}
+
+// Type and permission bits of whatever stands at a path (the link itself for a link); 0 for nothing.
+mode_t modeAt(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : mode_t(0);
+}
+
+// The first bytes of a file.
+QByteArray head(const QString &path, int size)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(size) : QByteArray();
+}
+
 // Every file under the root with its content.
 QMap<QString, QByteArray> filesUnder(const QString &dir)
 {
@@ -287,6 +340,10 @@ private slots:
     void failedIndexTakesBackTheNewGlass();
     void notAFileInPlaceGoesAside_data();
     void notAFileInPlaceGoesAside();
+    void takenTemporaryPathIsCleared_data();
+    void takenTemporaryPathIsCleared();
+    void unreadableStoreIsKeptBeforeItsSave_data();
+    void unreadableStoreIsKeptBeforeItsSave();
 
 private:
     TestRoot *root = nullptr;
@@ -415,22 +472,7 @@ void TestStoreFaults::notAFileInPlaceGoesAside_data()
     QTest::addColumn<int>("store");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("fifo");
-    const std::map<QString, QString> paths = {
-        {"user_settings", "/home/root/user_settings"},
-        {"rete_setting", "/home/root/rete_setting"},
-        {"wifi.conf", "/home/root/wifi.conf"},
-        {"reminder", "/home/root/reminder"},
-        {"info", "/home/root/info"},
-        {"error", "/home/root/error"},
-        {"error_details", "/home/root/error_details"},
-        {"working", "/home/root/working"},
-        {"glass file", QString("/home/root/glasses/") + GLASS + ".cont"},
-        {"glass.list", "/home/root/glasses/glass.list"},
-        {"recipe file", "/home/root/recipes/milling/10000.seq"},
-        {"ingredient file", "/mnt/mmc-memory/recipes/milling/10000.seq"},
-        {"recipes.list", "/home/root/recipes/milling/recipes.list"},
-        {"preset file", "/home/root/recipes/milling_soft_default.seq"},
-    };
+    const std::map<QString, QString> paths = storePaths();
     TestRoot names;
     const QList<Store> all = stores(names);
     for (int i = 0; i < all.size(); ++i) {
@@ -479,6 +521,159 @@ void TestStoreFaults::notAFileInPlaceGoesAside()
                  .entryList({file.fileName() + ".damaged-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                  .size(),
              1);
+}
+
+void TestStoreFaults::takenTemporaryPathIsCleared_data()
+{
+    QTest::addColumn<int>("store");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("taken"); // what stands at the temporary path
+    const std::map<QString, QString> paths = storePaths();
+    TestRoot names;
+    const QList<Store> all = stores(names);
+    for (int i = 0; i < all.size(); ++i) {
+        const auto path = paths.find(all[i].name);
+        if (path == paths.end())
+            continue;
+        for (const char *taken : {"nothing", "file left by a cut", "link to a file outside", "link to a folder outside",
+                                  "dangling link", "folder", "FIFO"})
+            QTest::addRow("%s, %s", all[i].name, taken) << i << path->second << QString(taken);
+    }
+}
+
+// Whatever stands at a store's temporary path goes before the save, which
+// makes its temporary file anew: nothing outside the root is written, renamed
+// or changed in mode, the store is a regular file with the new content, and a
+// folder there is kept aside whole.
+void TestStoreFaults::takenTemporaryPathIsCleared()
+{
+    QFETCH(int, store);
+    QFETCH(QString, path);
+    QFETCH(QString, taken);
+    const Store s = stores(*root)[store];
+    QVERIFY(s.save(1));
+    const QString first = s.load();
+    takeMessages();
+
+    QTemporaryDir outside;
+    const QString outsideFile = outside.filePath("precious");
+    {
+        QFile f(outsideFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not the panel's");
+    }
+    QVERIFY(QFile::setPermissions(outsideFile, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const mode_t outsideMode = modeAt(outsideFile);
+    const mode_t outsideFolderMode = modeAt(outside.path());
+    const QString work = root->path(workPathOf(path));
+    const QByteArray workName = QFile::encodeName(work);
+    if (taken == "file left by a cut")
+        QVERIFY(root->write(workPathOf(path), "half a sa"));
+    else if (taken == "link to a file outside")
+        QCOMPARE(::symlink(QFile::encodeName(outsideFile).constData(), workName.constData()), 0);
+    else if (taken == "link to a folder outside")
+        QCOMPARE(::symlink(QFile::encodeName(outside.path()).constData(), workName.constData()), 0);
+    else if (taken == "dangling link")
+        QCOMPARE(::symlink(QFile::encodeName(outside.filePath("none")).constData(), workName.constData()), 0);
+    else if (taken == "folder")
+        QVERIFY(root->mkdir(workPathOf(path) + "/inside"));
+    else if (taken == "FIFO")
+        QCOMPARE(mkfifo(workName.constData(), 0644), 0);
+
+    QVERIFY2(s.save(2), "the save was refused");
+    if (s.message)
+        QVERIFY(!takeMessages().contains(s.message));
+    QVERIFY(s.load() != first);
+    QVERIFY(S_ISREG(modeAt(root->path(path))));
+    QCOMPARE(modeAt(work), mode_t(0));
+    // Outside the root all is as it was, byte for byte and mode for mode.
+    QFile f(outsideFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("not the panel's"));
+    QCOMPARE(modeAt(outsideFile), outsideMode);
+    QCOMPARE(modeAt(outside.path()), outsideFolderMode);
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"precious"});
+    // Nothing of the store is kept; a folder at the temporary path is, whole.
+    QCOMPARE(keptBeside(root->path(path)).size(), 0);
+    const QFileInfoList keptWork = keptBeside(work);
+    QCOMPARE(keptWork.size(), taken == "folder" ? 1 : 0);
+    if (taken == "folder")
+        QVERIFY(QFileInfo(keptWork.first().filePath() + "/inside").isDir());
+}
+
+void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave_data()
+{
+    QTest::addColumn<int>("store");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("fault");
+    const std::map<QString, QString> paths = storePaths();
+    TestRoot names;
+    const QList<Store> all = stores(names);
+    for (int i = 0; i < all.size(); ++i) {
+        const auto path = paths.find(all[i].name);
+        if (path == paths.end())
+            continue;
+        for (const char *fault : {"intact", "unreadable", "oversized"})
+            QTest::addRow("%s, %s", all[i].name, fault) << i << path->second << QString(fault);
+    }
+}
+
+// A store that is there but cannot be read (the flash answers EIO), or is far
+// larger than any it holds, is never read whole nor written over unread: a
+// copy is kept aside before anything replaces it, and the store's path never
+// stands empty. An intact store is read and saved with nothing kept aside.
+void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
+{
+    QFETCH(int, store);
+    QFETCH(QString, path);
+    QFETCH(QString, fault);
+    const Store s = stores(*root)[store];
+    QVERIFY(s.save(1));
+    const QString first = s.load();
+    const QString file = root->path(path);
+    const QByteArray bytes = root->read(path);
+    QVERIFY(!bytes.isEmpty());
+    // 300 MB, its first bytes the store as saved (a sparse file: no disk taken).
+    const qint64 oversized = 300LL * 1024 * 1024;
+    if (fault == "oversized")
+        QVERIFY(QFile::resize(file, oversized));
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    takeMessages();
+
+    {
+        std::unique_ptr<FaultyFiles> failing;
+        if (fault == "unreadable")
+            failing.reset(new FaultyFiles(FaultyFiles::ReadOpen, 0, -1, path));
+        s.load();
+        if (fault == "intact") {
+            QCOMPARE(root->read(path), bytes);
+            QCOMPARE(keptBeside(file).size(), 0);
+        }
+        // Whatever the save says, the store as it was is still there or kept.
+        s.save(2);
+    }
+    const QFileInfoList kept = keptBeside(file);
+    if (fault == "intact") {
+        QCOMPARE(kept.size(), 0);
+    } else {
+        // The first copy is the store as it was (a disk that still cannot read
+        // the file just saved has that kept as well).
+        QVERIFY(!kept.isEmpty());
+        struct stat copy;
+        QCOMPARE(::stat(QFile::encodeName(kept.first().filePath()).constData(), &copy), 0);
+        QCOMPARE(copy.st_ino, before.st_ino); // the very file, under a second name
+        QCOMPARE(qint64(copy.st_size), fault == "oversized" ? oversized : qint64(bytes.size()));
+        QCOMPARE(head(kept.first().filePath(), bytes.size()), bytes);
+    }
+    // With the disk well again the store takes a new content and reads it back;
+    // the copy kept stays.
+    takeMessages();
+    QVERIFY(s.save(3));
+    QVERIFY(s.load() != first);
+    QVERIFY(QFileInfo(file).size() < 64 * 1024);
+    QCOMPARE(keptBeside(file).size(), kept.size());
 }
 
 QTEST_MAIN(TestStoreFaults)

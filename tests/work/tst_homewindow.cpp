@@ -4,6 +4,7 @@
 #include "customcleaningrunning.h"
 #include "defaultsettings.h"
 #include "errormessage.h"
+#include "faultyfiles.h"
 #include "glasselement.h"
 #include "heximage.h"
 #include "filterchange.h"
@@ -110,6 +111,7 @@ private slots:
     void screenSaverFreeOnceNothingHoldsIt_data();
     void screenSaverFreeOnceNothingHoldsIt();
     void filterReminderAndFilterScreen();
+    void filterReminderPutOff_data();
     void filterReminderPutOff();
     void startPageOpensOnce();
     void longTextsScroll();
@@ -725,25 +727,55 @@ void TestHomeWindow::filterReminderAndFilterScreen()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+void TestHomeWindow::filterReminderPutOff_data()
+{
+    const time_t t = time(nullptr);
+    struct tm tm;
+    localtime_r(&t, &tm);
+    QString ahead; // a year ahead: a clock set back after "remind later"
+    for (int v : {tm.tm_min, tm.tm_hour, tm.tm_mday, tm.tm_mon, 0, (tm.tm_year + 1) & 0xFF})
+        ahead.append(QChar(ushort(v)));
+    QTest::addColumn<QByteArray>("file"); // the reminder before the question; empty: none
+    QTest::newRow("no reminder yet") << QByteArray();
+    QTest::newRow("a reminder a year ahead") << ahead.toUtf8();
+    QTest::newRow("bytes that are no UTF-8, far ahead") << QByteArray("\x14\x0e\x0f\x05P\xff", 6);
+}
+
+// The filter question comes when no reminder holds it back, and also when the
+// reminder's date lies later than now; "Ricorda" stores now.
 void TestHomeWindow::filterReminderPutOff()
 {
+    QFETCH(QByteArray, file);
+    if (!file.isEmpty())
+        QVERIFY(root.write("/home/root/reminder", file));
     machineLife->addTimePump(360001, 15);
     makeHome();
     machineReady = false;
     tick(); // waits for the machine
-    QVERIFY(!root.exists("/home/root/reminder"));
+    QCOMPARE(root.exists("/home/root/reminder"), !file.isEmpty());
     machineReady = true;
     root.mkdir("/dev/rtc"); // a clock that cannot be read: the system time stands in
+    const auto today = [] {
+        const time_t t = time(nullptr);
+        struct tm tm;
+        localtime_r(&t, &tm);
+        return date{uint8_t(tm.tm_mday), uint8_t(tm.tm_mon), uint16_t(tm.tm_year), uint8_t(tm.tm_hour),
+                    uint8_t(tm.tm_min)};
+    };
+    const auto record = [](const date &d) {
+        QString r;
+        for (int v : {int(d.minute), int(d.hour), int(d.day), int(d.month), 0, d.year & 0xFF})
+            r.append(QChar(ushort(v)));
+        return r.toUtf8();
+    };
+    const date before = today();
     pressInModalSoon("pushButton_3"); // Ricorda
     tick();
+    const date after = today();
     QDir(root.path("/dev/rtc")).removeRecursively();
-    QVERIFY(root.exists("/home/root/reminder"));
-    const time_t t = time(nullptr);
-    struct tm tm;
-    localtime_r(&t, &tm);
-    const date today{uint8_t(tm.tm_mday), uint8_t(tm.tm_mon), uint16_t(tm.tm_year), uint8_t(tm.tm_hour),
-                     uint8_t(tm.tm_min)};
-    QVERIFY(!check_warning_remainder(today, WRNG_FILTRO, date{0, 0, 0, 0, 1}));
+    const QByteArray stored = root.read("/home/root/reminder");
+    QVERIFY2(stored == record(before) || stored == record(after), "the question did not come, or now was not stored");
+    QVERIFY(!check_warning_remainder(after, WRNG_FILTRO, date{0, 0, 0, 0, 1}));
     QVERIFY(machineLife->getFilter() > 360000);
     QVERIFY(!visibleWindow<FilterChange>());
 }
@@ -845,7 +877,8 @@ void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()
 {
     QFile::remove(root.path("/home/root/user_settings"));
     settings->load();
-    root.mkdir("/home/root/user_settings.tmp"); // the file cannot be written
+    // The file cannot be written.
+    auto refusing = std::make_unique<FaultyFiles>(FaultyFiles::Open, 0, -1, "/home/root/user_settings.tmp");
     makeHome();
     int choosers = 0;
     auto leaveChooser = [&] {
@@ -860,10 +893,11 @@ void TestHomeWindow::firstStartChooserRunsOnceWhenSettingsCannotBeSaved()
         tick();
         QTest::qWait(150);
     }
-    QDir(root.path("/home/root/user_settings.tmp")).removeRecursively();
     QCOMPARE(choosers, 1);
     QCOMPARE(windowsShowing("The user settings could not be saved."), 1);
     QVERIFY(visibleWindow<mainline>());
+    QVERIFY(refusing->failures() > 0);
+    refusing.reset();
     settings->save();
 }
 

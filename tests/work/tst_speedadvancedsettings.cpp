@@ -1,4 +1,5 @@
 #include "defaultsettings.h"
+#include "faultyfiles.h"
 #include "glasselement.h"
 #include "screenprobe.h"
 #include "speedadvancedsettings.h"
@@ -246,8 +247,8 @@ void TestSpeedAdvancedSettings::failedMemorizeChangesNothing()
     settings->startPage = 1;
     settings->save();
     const QByteArray before = root.read("/home/root/user_settings");
-    // A folder where the writer's temporary file should go: the save fails.
-    QVERIFY(QDir().mkpath(root.path("/home/root/recipes/milling_medium_default.seq.tmp")));
+    // The writer's temporary file cannot be made: the save fails.
+    FaultyFiles refusing(FaultyFiles::Open, 0, -1, "/home/root/recipes/milling_medium_default.seq.tmp");
     speedadvancedsettings *s = open(dodavadida_medium);
     press(s, "save");
     QCOMPARE(windowsShowing("Recipe Saving Error."), 1);

@@ -398,9 +398,10 @@ void CustomCleaningAdvancedSettings::copyToUsb()
         qDebug() << "CustomCleaning: cartella su usb non creata" << USB_COPY_DIR;
         return;
     }
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                   QFileDevice::ReadOther | QFileDevice::ExeOther);
+    if (!QFileInfo(QDir::cleanPath(dir)).isSymLink()) // never the mode of what a link reaches
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                       QFileDevice::ReadOther | QFileDevice::ExeOther);
     const QString record = actual->recordFilePath();
     QByteArray bytes;
     const bool read = readStoreFile(record, &bytes);
