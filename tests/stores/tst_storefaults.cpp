@@ -325,6 +325,25 @@ QStringList takeMessages()
     }
     return texts;
 }
+// One row for each store with a machine path and each variant: the store's
+// index, its path and the variant.
+void addStoreCaseRows(const QStringList &variants)
+{
+    QTest::addColumn<int>("store");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("variant");
+    const std::map<QString, QString> paths = storePaths();
+    TestRoot names;
+    const QList<Store> all = stores(names);
+    for (int i = 0; i < all.size(); ++i) {
+        const auto path = paths.find(all[i].name);
+        if (path == paths.end())
+            continue;
+        for (const QString &v : variants)
+            QTest::addRow("%s, %s", all[i].name, qPrintable(v)) << i << path->second << v;
+    }
+}
+
 } // namespace
 
 class TestStoreFaults : public QObject
@@ -525,20 +544,9 @@ void TestStoreFaults::notAFileInPlaceGoesAside()
 
 void TestStoreFaults::takenTemporaryPathIsCleared_data()
 {
-    QTest::addColumn<int>("store");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("taken"); // what stands at the temporary path
-    const std::map<QString, QString> paths = storePaths();
-    TestRoot names;
-    const QList<Store> all = stores(names);
-    for (int i = 0; i < all.size(); ++i) {
-        const auto path = paths.find(all[i].name);
-        if (path == paths.end())
-            continue;
-        for (const char *taken : {"nothing", "file left by a cut", "link to a file outside", "link to a folder outside",
-                                  "dangling link", "folder", "FIFO"})
-            QTest::addRow("%s, %s", all[i].name, taken) << i << path->second << QString(taken);
-    }
+    // The variant: what stands at the temporary path.
+    addStoreCaseRows({"nothing", "file left by a cut", "link to a file outside", "link to a folder outside",
+                      "dangling link", "folder", "FIFO"});
 }
 
 // Whatever stands at a store's temporary path goes before the save, which
@@ -549,7 +557,8 @@ void TestStoreFaults::takenTemporaryPathIsCleared()
 {
     QFETCH(int, store);
     QFETCH(QString, path);
-    QFETCH(QString, taken);
+    QFETCH(QString, variant);
+    const QString taken = variant;
     const Store s = stores(*root)[store];
     QVERIFY(s.save(1));
     const QString first = s.load();
@@ -604,19 +613,7 @@ void TestStoreFaults::takenTemporaryPathIsCleared()
 
 void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave_data()
 {
-    QTest::addColumn<int>("store");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("fault");
-    const std::map<QString, QString> paths = storePaths();
-    TestRoot names;
-    const QList<Store> all = stores(names);
-    for (int i = 0; i < all.size(); ++i) {
-        const auto path = paths.find(all[i].name);
-        if (path == paths.end())
-            continue;
-        for (const char *fault : {"intact", "unreadable", "oversized"})
-            QTest::addRow("%s, %s", all[i].name, fault) << i << path->second << QString(fault);
-    }
+    addStoreCaseRows({"intact", "unreadable", "oversized"});
 }
 
 // A store that is there but cannot be read (the flash answers EIO), or is far
@@ -627,7 +624,8 @@ void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
 {
     QFETCH(int, store);
     QFETCH(QString, path);
-    QFETCH(QString, fault);
+    QFETCH(QString, variant);
+    const QString fault = variant;
     const Store s = stores(*root)[store];
     QVERIFY(s.save(1));
     const QString first = s.load();
