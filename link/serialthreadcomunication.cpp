@@ -321,6 +321,9 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
             std::vector<unsigned char> already;
             already.swap(pending);
             reply = readReply(port, matcher, frame, triedNumber, &pending, already);
+            // A damaged reply of that try: it has failed already, the retry goes.
+            if (ProtocolConversion::RequestResponse(reply).empty())
+                reply.clear();
         }
         inHand = !reply.empty() || matcher.answeredMeanwhile(frame, &reply, std::chrono::steady_clock::now());
     }
