@@ -12,6 +12,7 @@
 #include "vars.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -171,15 +172,27 @@ std::string ByteToOctectString(std::vector<unsigned char> bytes, int n)
 
 // ---------------------------------------------------------------- message dialogs
 
-void DisplayError(QString message, QString image, bool modal, bool showOkButton, bool imageLayout)
+ErrorMessage *DisplayError(QString message, QString image, bool modal, bool showOkButton, bool imageLayout)
 {
     ErrorMessage *dialog = new ErrorMessage(nullptr, image, showOkButton, imageLayout);
     dialog->setDisplayMessage(message);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (modal)
+    if (modal) {
         dialog->exec();
-    else
-        dialog->show();
+        return nullptr;
+    }
+    dialog->show();
+    return dialog;
+}
+
+QString translateInFirst(std::initializer_list<const char *> contexts, const char *source)
+{
+    for (const char *context : contexts) {
+        const QString text = QCoreApplication::translate(context, source);
+        if (!text.isEmpty() && text != QLatin1String(source))
+            return text;
+    }
+    return QString::fromLatin1(source);
 }
 
 int DisplayDialogMsg(QString text, unsigned int autoCloseMs, bool singleButton, QString button0Text,

@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+class ErrorMessage;
 class QFile;
 class QLabel;
 class QPushButton;
@@ -37,8 +39,13 @@ std::string ByteToOctectString(std::vector<unsigned char> bytes, int n);
 
 // ---- message dialogs ----
 // Error or information message; modal runs it and returns when it is closed.
-void DisplayError(QString message, QString image = QString(), bool modal = true, bool showOkButton = true,
-                  bool imageLayout = false);
+// Returns the message shown without waiting (it deletes itself when closed),
+// nullptr for a modal one.
+ErrorMessage *DisplayError(QString message, QString image = QString(), bool modal = true, bool showOkButton = true,
+                           bool imageLayout = false);
+// `source` translated in the first of `contexts` whose language file holds it;
+// `source` itself when none does.
+QString translateInFirst(std::initializer_list<const char *> contexts, const char *source);
 // Question; returns SubWindowReturnStatus (1 confirm, 0 cancel). An automatic
 // close leaves the answer as it was before the call.
 int DisplayDialogMsg(QString text, unsigned int autoCloseMs, bool singleButton, QString button0Text,

@@ -99,11 +99,7 @@ bool detailsReadable(const QByteArray &data)
 // general context, so a piece without a translation there is looked up there.
 QString errorText(const char *source)
 {
-    const QString home = QCoreApplication::translate("MainWindow", source);
-    if (!home.isEmpty() && home != QLatin1String(source))
-        return home;
-    const QString general = QCoreApplication::translate("QObject", source);
-    return general.isEmpty() ? QString::fromLatin1(source) : general;
+    return translateInFirst({"MainWindow", "QObject"}, source);
 }
 
 QString rowText(const ErrorRow &row)

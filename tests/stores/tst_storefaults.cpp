@@ -325,6 +325,7 @@ QStringList takeMessages()
     }
     return texts;
 }
+
 // One row for each store with a machine path and each variant: the store's
 // index, its path and the variant.
 void addStoreCaseRows(const QStringList &variants)
@@ -488,19 +489,7 @@ void TestStoreFaults::failedIndexTakesBackTheNewGlass()
 
 void TestStoreFaults::notAFileInPlaceGoesAside_data()
 {
-    QTest::addColumn<int>("store");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("fifo");
-    const std::map<QString, QString> paths = storePaths();
-    TestRoot names;
-    const QList<Store> all = stores(names);
-    for (int i = 0; i < all.size(); ++i) {
-        const auto path = paths.find(all[i].name);
-        if (path == paths.end())
-            continue;
-        QTest::addRow("%s, folder", all[i].name) << i << path->second << false;
-        QTest::addRow("%s, FIFO", all[i].name) << i << path->second << true;
-    }
+    addStoreCaseRows({"folder", "FIFO"});
 }
 
 // A folder or FIFO where a store belongs goes aside whole at the next save, and
@@ -509,7 +498,8 @@ void TestStoreFaults::notAFileInPlaceGoesAside()
 {
     QFETCH(int, store);
     QFETCH(QString, path);
-    QFETCH(bool, fifo);
+    QFETCH(QString, variant);
+    const bool fifo = variant == "FIFO";
     const Store s = stores(*root)[store];
     QVERIFY(s.save(1));
     QVERIFY(QFile::remove(root->path(path)));

@@ -1,6 +1,7 @@
 #include "linklost.h"
 
 #include "errormessage.h"
+#include "utils.h"
 #include "vars.h"
 
 #include <QCoreApplication>
@@ -30,12 +31,8 @@ void showLinkLostMessage(const char *context)
         return;
     displayError = true;
     comunicationErrorDisplayed = true;
-    // As DisplayError shows a message without waiting, keeping hold of it.
-    auto *message = new ErrorMessage(nullptr, QString(), true, false);
-    message->setDisplayMessage(QCoreApplication::translate(context, "Comunicarion error.\nPerform machine restart."));
-    message->setAttribute(Qt::WA_DeleteOnClose);
-    message->show();
-    shownMessage = message;
+    shownMessage = DisplayError(QCoreApplication::translate(context, "Comunicarion error.\nPerform machine restart."),
+                                "", false, true, false);
 }
 
 void closeLinkLostMessage()

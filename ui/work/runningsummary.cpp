@@ -6,6 +6,7 @@
 #include "linklost.h"
 #include "running.h"
 #include "translator.h"
+#include "utils.h"
 #include "vars.h"
 #include "workingtimer.h"
 #include "worksettings.h"
@@ -28,10 +29,7 @@ const char *const LINK_LOST_TEXT =
 // the link-lost message.
 QString linkLossText()
 {
-    const QString own = QCoreApplication::translate("RunningSummary", LINK_LOST_TEXT);
-    if (own != QLatin1String(LINK_LOST_TEXT))
-        return own;
-    return QCoreApplication::translate("MainWindow", LINK_LOST_TEXT);
+    return translateInFirst({"RunningSummary", "MainWindow"}, LINK_LOST_TEXT);
 }
 
 } // namespace
