@@ -656,6 +656,8 @@ void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
     }
     const QFileInfoList kept = keptBeside(file);
     if (index && fault == "oversized") {
+        // the operator is told the save failed
+        QVERIFY(takeMessages().contains(QString(s.message)));
         QCOMPARE(kept.size(), 0);
         QCOMPARE(QFileInfo(file).size(), oversized);
         QCOMPARE(head(file, bytes.size()), bytes);
