@@ -700,11 +700,16 @@ qint64 storeReadBound(const QString &machinePath)
     // preferences (a language name of up to 64 characters, a network name and
     // key, a few numbers) and the small tables and texts beside them.
     const qint64 fixedForm = 64 * 1024;
-    // Stores that grow with use: a recipe index journals every change and
-    // deletion of its recipes, the glass index every glass, the error details
-    // take 16 bytes a counted error (262144 of them), an ingredient file holds
-    // up to 255 ingredients with their quantities.
+    // Stores that grow with use: the error details take 16 bytes a counted
+    // error (262144 of them), an ingredient file holds up to 255 ingredients
+    // with their quantities.
     const qint64 growing = 4 * 1024 * 1024;
+    // The indexes journal every recipe and every glass for the life of the
+    // machine and forget no deleted one: a milling index of 1,500 recipes and
+    // 3,800 deleted ones under names and authors of 255 bytes is 4.4 MB, five
+    // years of glasses some 4 MB. Fifteen times that and more is no index a
+    // machine writes.
+    const qint64 index = 64 * 1024 * 1024;
     // Any other file read through these helpers (a firmware image, a log).
     const qint64 other = 16 * 1024 * 1024;
 
@@ -714,11 +719,13 @@ qint64 storeReadBound(const QString &machinePath)
         QStringLiteral("version"),        QStringLiteral("user_settings"),  QStringLiteral("customcleaning.csv"),
         QStringLiteral("rpmspeed.csv"),   QStringLiteral("color_settings"), QStringLiteral("extra_settings"),
         QStringLiteral("fileVersione.txt"), QStringLiteral("Voltage110.txt")};
-    static const QStringList growingNames = {QStringLiteral("recipes.list"), QStringLiteral("recipes_default.list"),
-                                             QStringLiteral("glass.list"), QStringLiteral("error_details")};
+    static const QStringList indexNames = {QStringLiteral("recipes.list"), QStringLiteral("recipes_default.list"),
+                                           QStringLiteral("glass.list")};
     const QString clean = QDir::cleanPath(machinePath);
     const QString name = clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1);
-    if (growingNames.contains(name))
+    if (indexNames.contains(name))
+        return index;
+    if (name == QLatin1String("error_details"))
         return growing;
     if (clean.startsWith(QStringLiteral("/mnt/mmc-memory/recipes/")) && name.endsWith(QStringLiteral(".seq")))
         return growing;

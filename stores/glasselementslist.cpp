@@ -7,6 +7,8 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QObject>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 
 namespace
@@ -135,6 +137,15 @@ QList<QString> GlassElementsList::getGlassCodeList()
 bool GlassElementsList::Save()
 {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    if (closed) {
+        // Its file was never read: the journals go back to what they were
+        // (nothing was read into them) and the file stays as it is.
+        qDebug() << "GlassElementsList -> file" << indexFile << "non letto, non riscritto";
+        *this = GlassElementsList();
+        closed = true;
+        showSaveError(QObject::tr("Recipe Saving Error."));
+        return false;
+    }
     QByteArray data;
     {
         QDataStream out(&data, QIODevice::WriteOnly);
@@ -158,8 +169,24 @@ void GlassElementsList::Load()
 {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
     QByteArray data;
-    if (!readWholeFile(QString(indexFile), &data))
+    closed = false;
+    setAsideNonRegularStore(QString(indexFile));
+    if (!readStoreFile(QString(indexFile), &data)) {
+        const int e = errno;
+        if (!isRegularStoreFile(QString(indexFile)))
+            return;
+        if (e == EFBIG) {
+            // Larger than any index: left as it is, and never written over.
+            qDebug() << "GlassElementsList -> file" << indexFile << "oltre il limite, indice chiuso ai salvataggi";
+            closed = true;
+            return;
+        }
+        // There, but it cannot be read: kept aside, so that the next save
+        // does not write over it unread.
+        qDebug().noquote() << "GlassElementsList -> file" << indexFile << "non leggibile:" << strerror(e);
+        keepDamagedStore(QString(indexFile));
         return;
+    }
     QDataStream in(data);
     prepareStoreStream(in);
     QMultiMap<quint32, QString> saves, deletes;

@@ -33,8 +33,14 @@ public:
     quint32 getLastUpdate();
     QList<QString> getGlassCodeList();
     // When the file cannot be written the index is read back from it, so it
-    // holds what its file holds.
+    // holds what its file holds. Refused (false, the save error shown) while
+    // the file is one that Load found larger than any index: it stays as it is.
     bool Save();
+    // Reads the index file. A file that cannot be read or is damaged (cut
+    // included) leaves the journals as they were and is kept aside
+    // (keepDamagedStore) before any save writes over it; one larger than any
+    // index (storeReadBound) is left untouched and closes the index to saves
+    // until a load can read it.
     void Load();
 
     // The one lock of the glass store: the index, the glass files and every
@@ -50,6 +56,8 @@ private:
     QHash<QString, QString> userUpdateList;
     QMultiMap<quint32, QString> deleteList;
     QMap<QString, quint32> deleteListReverse;
+    // The file was found larger than any index: it is not written over.
+    bool closed = false;
 };
 
 #endif // GLASSELEMENTSLIST_H

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <ctime>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ bool RecipeElementList::idHasFiles(quint32 code) const
 
 bool RecipeElementList::insertInto(Half &half, bool factoryHalf, const QString &name, const QString &userText)
 {
+    if (isClosed(half)) {
+        qDebug() << "RecipeElementList" << workingType << ": indice non letto, ricetta" << name << "rifiutata";
+        return false;
+    }
     const quint32 limit = factoryHalf ? LAST_FACTORY_CODE : 0xFFFFFFFFu;
     // An id whose record or ingredient file is there already (a leftover of a
     // lost index, or on a card that was written elsewhere) is passed over: a
@@ -101,7 +106,7 @@ bool RecipeElementList::insertNewElementDefault(QString name, QString userText)
 
 bool RecipeElementList::updateIn(Half &half, const QString &name, const QString &userText, quint32 code)
 {
-    if (!half.recipeNameListReverse.contains(code))
+    if (isClosed(half) || !half.recipeNameListReverse.contains(code))
         return false;
     // A name stays with one recipe: another recipe's name is not taken over.
     auto holder = recipeNameListTotal.constFind(name);
@@ -133,7 +138,7 @@ bool RecipeElementList::updateElement(QString name, QString userText, quint32 re
 bool RecipeElementList::acceptsUpdate(QString name, quint32 recipeCode) const
 {
     std::lock_guard<std::recursive_mutex> g(mutex);
-    if (!isUserCode(recipeCode) || !user.recipeNameListReverse.contains(recipeCode))
+    if (userClosed || !isUserCode(recipeCode) || !user.recipeNameListReverse.contains(recipeCode))
         return false;
     auto holder = recipeNameListTotal.constFind(name);
     return holder == recipeNameListTotal.constEnd() || holder.value() == recipeCode;
@@ -147,7 +152,7 @@ bool RecipeElementList::updateElementDefault(QString name, QString userText, qui
 
 bool RecipeElementList::removeFrom(Half &half, quint32 code, const QString &userText)
 {
-    if (!half.recipeNameListReverse.contains(code))
+    if (isClosed(half) || !half.recipeNameListReverse.contains(code))
         return false;
     const quint32 t = now();
     if (half.updateListReverse.contains(code))
@@ -388,10 +393,13 @@ private:
 };
 } // namespace
 
-bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf, Half *half, bool *counterBehind)
+bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf, Half *half, bool *counterBehind,
+                                      bool *entriesDropped)
 {
     if (counterBehind)
         *counterBehind = false;
+    if (entriesDropped)
+        *entriesDropped = false;
     if (!FormScan(bytes).half())
         return false;
     QDataStream in(bytes);
@@ -406,9 +414,15 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
     // A user counter never stands below the last factory id.
     if (!factoryHalf && read.lastCode < LAST_FACTORY_CODE)
         read.lastCode = LAST_FACTORY_CODE;
-    const int dropped = dropForeignEntries(read, factoryHalf);
-    if (dropped > 0)
+    int leftovers = 0;
+    const int dropped = dropForeignEntries(read, factoryHalf, &leftovers);
+    if (leftovers > 0)
+        qDebug() << "RecipeElementList: scartate" << leftovers << "voci vuote lasciate da ricerche";
+    if (dropped > 0) {
         qDebug() << "RecipeElementList: scartate" << dropped << "voci di id mai assegnati";
+        if (entriesDropped)
+            *entriesDropped = true;
+    }
     // Every id the half lists was handed out by its counter: a counter below
     // them is damaged (a lost write, a flipped bit), not the entries. The
     // counter goes up to them and every entry stays.
@@ -441,11 +455,27 @@ quint32 RecipeElementList::highestListedId(const Half &half)
     return highest;
 }
 
-int RecipeElementList::dropForeignEntries(Half &half, bool factoryHalf)
+int RecipeElementList::dropForeignEntries(Half &half, bool factoryHalf, int *leftovers)
 {
-    // An id the half never handed out: one of the other half, or 0 (what a
-    // lookup of an unknown name gives). A name entry with an empty name is a
-    // lookup's too (a lookup of an unknown id). The rest of the half is kept.
+    // A lookup of an unknown id leaves the id with an empty name, one of an
+    // unknown name the name with id 0: they name no recipe and go.
+    *leftovers = 0;
+    for (auto it = half.recipeNameListReverse.begin(); it != half.recipeNameListReverse.end();)
+        if (it.value().isEmpty()) {
+            it = half.recipeNameListReverse.erase(it);
+            ++*leftovers;
+        } else {
+            ++it;
+        }
+    for (auto it = half.recipeNameList.begin(); it != half.recipeNameList.end();)
+        if (it.value() == 0) {
+            it = half.recipeNameList.erase(it);
+            ++*leftovers;
+        } else {
+            ++it;
+        }
+    // Any other entry of an id the half never hands out (one of the other
+    // half, 0) is damage: it goes, and the rest of the half is kept.
     auto foreign = [factoryHalf](quint32 code) {
         return factoryHalf ? (code < 1 || code > LAST_FACTORY_CODE) : code <= LAST_FACTORY_CODE;
     };
@@ -473,13 +503,6 @@ int RecipeElementList::dropForeignEntries(Half &half, bool factoryHalf)
     dropKeys(half.userUpdateList);
     dropValues(half.recipeNameList);
     dropKeys(half.recipeNameListReverse);
-    for (auto it = half.recipeNameListReverse.begin(); it != half.recipeNameListReverse.end();)
-        if (it.value().isEmpty()) {
-            it = half.recipeNameListReverse.erase(it);
-            ++dropped;
-        } else {
-            ++it;
-        }
     dropValues(half.deleteList);
     dropKeys(half.deleteListReverse);
     return dropped;
@@ -514,6 +537,13 @@ void RecipeElementList::raiseCounter(Half &half, bool factoryHalf)
 
 bool RecipeElementList::saveHalf(Half &half, bool factoryHalf, const QString &file)
 {
+    if (isClosed(half)) {
+        // Its file was not read: written over, the ids it holds could be
+        // handed out again.
+        qDebug() << "RecipeElementList: indice non letto, non riscritto:" << file;
+        showSaveError(QObject::tr("Recipe Saving Error."));
+        return false;
+    }
     if (writeFileReplacing(file, halfToBytes(half)))
         return true;
     qDebug() << "RecipeElementList: scrittura fallita" << file;
@@ -526,6 +556,8 @@ bool RecipeElementList::saveHalf(Half &half, bool factoryHalf, const QString &fi
 
 void RecipeElementList::readBack(Half &half, bool factoryHalf, const QString &file)
 {
+    if (isClosed(half))
+        return;
     QByteArray stored;
     if (!readWholeFile(file, &stored)) {
         half = Half();
@@ -563,28 +595,44 @@ bool RecipeElementList::Load()
         QString file;
         Half *half;
         bool factoryHalf;
-    } halves[] = {{userFilePath(), &user, false}, {defaultFilePath(), &factory, true}};
+        bool *closed;
+    } halves[] = {{userFilePath(), &user, false, &userClosed}, {defaultFilePath(), &factory, true, &factoryClosed}};
     for (const auto &h : halves) {
         QByteArray stored;
         bool counterBehind = false;
+        bool entriesDropped = false;
+        *h.closed = false;
         const bool read = readStoreFile(h.file, &stored);
-        if (!read && isRegularStoreFile(h.file)) {
-            // There, but it cannot be read or is larger than any index: kept
-            // aside, so that the next save does not write over it unread.
+        const int readError = errno;
+        if (!read && readError == EFBIG && isRegularStoreFile(h.file)) {
+            // Larger than any index this program writes: it is left as it is,
+            // and the half takes nothing until a load can read it, so no id it
+            // may hold is handed out again.
+            qDebug() << "RecipeElementList: file oltre il limite, indice chiuso alle modifiche:" << h.file;
+            *h.closed = true;
+            ok = false;
+        } else if (!read && isRegularStoreFile(h.file)) {
+            // There, but it cannot be read: kept aside, so that the next save
+            // does not write over it unread.
             qDebug() << "RecipeElementList: file non leggibile, indice invariato:" << h.file;
             keepDamagedStore(h.file);
             ok = false;
-        } else if (read && !halfFromBytes(stored, h.factoryHalf, h.half, &counterBehind)) {
+        } else if (read && !halfFromBytes(stored, h.factoryHalf, h.half, &counterBehind, &entriesDropped)) {
             // Kept aside, so that the next save does not write over it unread.
             qDebug() << "RecipeElementList: file danneggiato, indice invariato:" << h.file;
+            keepDamagedStore(h.file);
+            ok = false;
+        } else if (entriesDropped && !counterBehind) {
+            // The index lacks entries its file holds: the file as it was is
+            // kept before a save writes over it.
             keepDamagedStore(h.file);
             ok = false;
         }
         // Whatever the file held, no id of a record in the folder is handed out again.
         raiseCounter(*h.half, h.factoryHalf);
         if (counterBehind) {
-            // Its entries are all in the index: the file as it was goes aside,
-            // and the index is written again whole with the counter that holds.
+            // The file as it was goes aside, and the index is written again
+            // whole with the counter that holds.
             ok = false;
             if (!keepDamagedStore(h.file).isEmpty() && !writeFileReplacing(h.file, halfToBytes(*h.half)))
                 qDebug() << "RecipeElementList: indice non riscritto:" << h.file;

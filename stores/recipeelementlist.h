@@ -65,9 +65,14 @@ public:
     // Forgets the changes of the user half its file does not hold.
     void dropUnsaved();
     // Reads both halves; a half whose file is missing keeps its state, a half
-    // whose file cannot be read (damaged, unreadable or larger than any index)
-    // keeps its state too, a copy of its file is kept aside (keepDamagedStore)
-    // and the result is false. Either way each counter is raised to the highest
+    // whose file cannot be read (damaged, cut or unreadable) keeps its state
+    // too, a copy of its file is kept aside (keepDamagedStore) and the result
+    // is false. A file larger than any index (storeReadBound) is not read and
+    // stays untouched: its half hands out no id and refuses every change and
+    // save until a load finds it readable, so none of the ids it may hold is
+    // handed out again (the result is false). A file read whole from which
+    // entries had to be dropped (ids the half never hands out) is kept aside
+    // too before any save writes over it (the result is false). Either way each counter is raised to the highest
     // id its half holds and to the highest id of the record files in the type
     // directory, so no new recipe lands on a file. A file whose counter stood
     // below the ids it lists is read whole, kept aside as well (the result is
@@ -100,9 +105,12 @@ public:
     // lookups of unknown keys leave them) and keeps the rest, its counter
     // raised to the highest id the half lists. counterBehind (when given) tells
     // whether the stored counter was below those ids: the file is damaged,
-    // though all its entries were read.
+    // though all its entries were read. entriesDropped (when given) tells
+    // whether entries other than those lookups leave were dropped: the file
+    // is damaged, and some of its entries are not in the half.
     static QByteArray halfToBytes(const Half &half);
-    static bool halfFromBytes(const QByteArray &bytes, bool factory, Half *half, bool *counterBehind = nullptr);
+    static bool halfFromBytes(const QByteArray &bytes, bool factory, Half *half, bool *counterBehind = nullptr,
+                              bool *entriesDropped = nullptr);
 
 private:
     static bool isUserCode(quint32 code) { return code > LAST_FACTORY_CODE; }
@@ -113,7 +121,13 @@ private:
     bool removeFrom(Half &half, quint32 code, const QString &userText);
     bool saveHalf(Half &half, bool factoryHalf, const QString &file);
     void readBack(Half &half, bool factoryHalf, const QString &file);
-    static int dropForeignEntries(Half &half, bool factoryHalf);
+    // Drops the entries of ids the half never handed out. What lookups of
+    // unknown keys leave (an id with an empty name, a name with id 0) is
+    // counted in `leftovers`; the result counts every other entry dropped.
+    static int dropForeignEntries(Half &half, bool factoryHalf, int *leftovers);
+    // Whether the half's file was found larger than any index: the half
+    // takes no change and writes nothing.
+    bool isClosed(const Half &half) const { return &half == &user ? userClosed : factoryClosed; }
     static quint32 highestListedId(const Half &half);
     // Whether a record file or an ingredient file of the id (user or factory
     // form) is in the type's folder or on the card.
@@ -124,6 +138,8 @@ private:
 
     Half user;
     Half factory;
+    bool userClosed = false;
+    bool factoryClosed = false;
     QMap<QString, quint32> recipeNameListTotal;
     QString workingType;
     mutable std::recursive_mutex mutex;

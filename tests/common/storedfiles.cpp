@@ -33,3 +33,29 @@ QList<QByteArray> keptCopies(const TestRoot &root, const QString &machinePath)
     }
     return copies;
 }
+
+RecipeElementList::Half journalledHalf(int live, int deleted, int textLength, quint32 first)
+{
+    RecipeElementList::Half h;
+    const int total = live + deleted;
+    int deletedSoFar = 0;
+    for (int i = 0; i < total; ++i) {
+        const quint32 id = RecipeElementList::FIRST_USER_CODE + quint32(i);
+        const QString author = QString("op %1 ").arg(i).leftJustified(textLength, QLatin1Char('a'), true);
+        h.userUpdateList[id] = author;
+        // deleted ones spread evenly, the last one among them
+        if (qint64(i + 1) * deleted / total > deletedSoFar) {
+            ++deletedSoFar;
+            h.deleteList.insert(first + quint32(total + i), id);
+            h.deleteListReverse[id] = first + quint32(total + i);
+            continue;
+        }
+        const QString name = QString("recipe %1 ").arg(i).leftJustified(textLength, QLatin1Char('n'), true);
+        h.updateList.insert(first + quint32(i), id);
+        h.updateListReverse[id] = first + quint32(i);
+        h.recipeNameList[name] = id;
+        h.recipeNameListReverse[id] = name;
+    }
+    h.lastCode = RecipeElementList::FIRST_USER_CODE + quint32(total) - 1;
+    return h;
+}

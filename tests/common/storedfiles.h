@@ -1,6 +1,8 @@
 #ifndef STOREDFILES_H
 #define STOREDFILES_H
 
+#include "recipeelementlist.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,5 +17,12 @@ std::map<QString, QByteArray> storedFiles(const TestRoot &root, const QString &m
 // The bytes of every copy kept aside of the store at a machine path
 // ("<name>.damaged-<stamp>" beside it), in name order.
 QList<QByteArray> keptCopies(const TestRoot &root, const QString &machinePath);
+
+// A user half of a recipe index as years of use leave it: `live` recipes and
+// `deleted` ones, ids from 10000 in creation order with the deleted ones spread
+// among them (the highest id is a deleted one), names and authors padded to
+// `textLength` characters, created from the second `first` on, one a second,
+// then deleted one a second. Its counter is its highest id.
+RecipeElementList::Half journalledHalf(int live, int deleted, int textLength, quint32 first);
 
 #endif // STOREDFILES_H

@@ -898,8 +898,10 @@ void TestUtilsFiles::storesReadUpToTheirBound_data()
     QTest::newRow("preferences") << "/home/root/user_settings" << qint64(64 * 1024);
     QTest::newRow("recipe record") << "/home/root/recipes/milling/10000.seq" << qint64(64 * 1024);
     QTest::newRow("glass file") << "/home/root/glasses/AB.123456.cont" << qint64(64 * 1024);
-    QTest::newRow("recipe index") << "/home/root/recipes/milling/recipes.list" << qint64(4 * 1024 * 1024);
-    QTest::newRow("glass index") << "/home/root/glasses/glass.list" << qint64(4 * 1024 * 1024);
+    QTest::newRow("recipe index") << "/home/root/recipes/milling/recipes.list" << qint64(64 * 1024 * 1024);
+    QTest::newRow("factory recipe index") << "/home/root/recipes/cutting/recipes_default.list"
+                                          << qint64(64 * 1024 * 1024);
+    QTest::newRow("glass index") << "/home/root/glasses/glass.list" << qint64(64 * 1024 * 1024);
     QTest::newRow("error details") << "/home/root/error_details" << qint64(4 * 1024 * 1024);
     QTest::newRow("ingredient file") << "/mnt/mmc-memory/recipes/milling/10000.seq" << qint64(4 * 1024 * 1024);
     QTest::newRow("any other file") << "/home/root/languages/info_lang.txt" << qint64(16 * 1024 * 1024);

@@ -11,6 +11,7 @@
 #include "remoterig.h"
 #include "remotestart.h"
 #include "storedfiles.h"
+#include "utils.h"
 #include "vars.h"
 #include "worksettings.h"
 
@@ -129,6 +130,11 @@ private slots:
     void unreadableIngredientFileIsKeptAside();
     void newRecipePassesOverLeftoverIngredients();
     void indexWithALaggingCounterKeepsItsRecipes();
+    void indexesOfEverySizeTakeANewRecipe_data();
+    void indexesOfEverySizeTakeANewRecipe();
+    void indexBeyondItsBoundRefusesNewRecipes();
+    void droppedIndexEntryIsKeptBeforeTheNextSave_data();
+    void droppedIndexEntryIsKeptBeforeTheNextSave();
     void changeQueriesByType();
     void textsAreUtf8BothWays();
 
@@ -599,6 +605,140 @@ void TestRemoteStores::indexWithALaggingCounterKeepsItsRecipes()
     QVERIFY(back.Load());
     QCOMPARE(back.getRecipesNameList().size(), 4);
     QCOMPARE(back.getRecipeUser(10005u), QString("ana"));
+}
+
+void TestRemoteStores::indexesOfEverySizeTakeANewRecipe_data()
+{
+    QTest::addColumn<int>("live");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("textLength");
+    QTest::newRow("a few recipes") << 3 << 2 << 8;
+    // names and authors of 255 bytes, every deleted id kept: 4.4 MB
+    QTest::newRow("1,500 recipes and 3,800 deleted, long names") << 1500 << 3800 << 255;
+}
+
+// A milling index as years of use leave it: read whole at start, every recipe
+// answered with its name, and a new recipe gets an id after every id the
+// index ever handed out, deleted ones included; nothing is kept aside.
+void TestRemoteStores::indexesOfEverySizeTakeANewRecipe()
+{
+    QFETCH(int, live);
+    QFETCH(int, deleted);
+    QFETCH(int, textLength);
+    const QString list = "/home/root/recipes/milling/recipes.list";
+    const RecipeElementList::Half half = journalledHalf(live, deleted, textLength, quint32(T0));
+    const QByteArray stored = RecipeElementList::halfToBytes(half);
+    QVERIFY(rig->root().write(list, stored));
+    const quint32 someLive = half.recipeNameListReverse.lastKey();
+    QVERIFY(rig->root().write(QString("/home/root/recipes/milling/%1.seq").arg(someLive),
+                              WorkSettings().toFileBytes()));
+    {
+        std::lock_guard<std::recursive_mutex> hold(recipesMillingList->lock());
+        QVERIFY(recipesMillingList->Load());
+    }
+    RemoteMessage record = RemoteMessage::of(ask(RemoteMessage(0x87).u32(someLive).u8(1)));
+    QCOMPARE(record.data.left(2), hex("87 7F"));
+    record.readU8();
+    QCOMPARE(record.readU32(), someLive);
+    record.readU8();
+    QCOMPARE(record.readStr(), half.recipeNameListReverse.value(someLive).toUtf8());
+
+    rig->setClock(T0 + 100000);
+    const quint32 next = half.lastCode + 1;
+    QCOMPARE(done(createRecipe("Next", 1, 0), 0x08).own, next);
+    QVERIFY(rig->root().exists(QString("/home/root/recipes/milling/%1.seq").arg(next)));
+    QVERIFY(keptCopies(rig->root(), list).isEmpty());
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.getRecipesNameList().size(), live + 1);
+    QCOMPARE(back.getAllDeleteRecipe(0).size(), size_t(deleted));
+    QCOMPARE(back.getRecipeName(someLive), half.recipeNameListReverse.value(someLive));
+    QCOMPARE(back.getRecipeUser(half.lastCode), half.userUpdateList.value(half.lastCode));
+}
+
+// An index file larger than any index is never replaced: a new recipe of its
+// type is refused with nothing written, the other types go on, and once the
+// file can be read again the ids go on after its own.
+void TestRemoteStores::indexBeyondItsBoundRefusesNewRecipes()
+{
+    const QString list = "/home/root/recipes/milling/recipes.list";
+    const QByteArray head = RecipeElementList::halfToBytes(journalledHalf(2, 1, 8, quint32(T0)));
+    QVERIFY(rig->root().write(list, head));
+    // the reader stops at the size: the rest can stay a hole
+    const qint64 size = storeReadBound(list) + 1;
+    QVERIFY(QFile::resize(rig->root().path(list), size));
+    {
+        std::lock_guard<std::recursive_mutex> hold(recipesMillingList->lock());
+        QVERIFY(!recipesMillingList->Load());
+    }
+    const std::map<QString, QByteArray> before = storedFiles(rig->root(), "/home/root/recipes/milling");
+    QCOMPARE(before.size(), size_t(1));
+    rig->setClock(T0 + 100);
+    QCOMPARE(ask(createRecipe("Pesto", 1, 0)), hex("08 70 FE"));
+    QCOMPARE(ask(createRecipe("Pesto", 1, 10000)), hex("08 70 FE"));
+    QCOMPARE(QFileInfo(rig->root().path(list)).size(), size);
+    QVERIFY(storedFiles(rig->root(), "/home/root/recipes/milling") == before);
+    QVERIFY(keptCopies(rig->root(), list).isEmpty());
+    QCOMPARE(done(createRecipe("Pesto", 2, 0), 0x08).own, 10000u);
+
+    QVERIFY(QFile::resize(rig->root().path(list), head.size()));
+    {
+        std::lock_guard<std::recursive_mutex> hold(recipesMillingList->lock());
+        QVERIFY(recipesMillingList->Load());
+    }
+    QCOMPARE(done(createRecipe("Pesto", 1, 0), 0x08).own, 10003u);
+}
+
+void TestRemoteStores::droppedIndexEntryIsKeptBeforeTheNextSave_data()
+{
+    QTest::addColumn<QString>("flipped");
+    QTest::newRow("name map") << "name";
+    QTest::newRow("id map") << "id";
+    // a cut in the last map: the index is not read at all
+    QTest::newRow("cut") << "cut";
+    QTest::newRow("none") << "";
+}
+
+// "alpha" and "beta" made by a client; then, with the program stopped, one
+// bit of beta's id (10001 -> 1809) flips in one of the name maps. The next
+// start drops the entry it cannot take: the file as it was is kept aside
+// before the next creation writes the index again. So is a cut file, which
+// is not read at all (the index keeps what it held).
+void TestRemoteStores::droppedIndexEntryIsKeptBeforeTheNextSave()
+{
+    QFETCH(QString, flipped);
+    const QString list = "/home/root/recipes/milling/recipes.list";
+    rig->setClock(T0 + 1);
+    QCOMPARE(done(createRecipe("alpha", 1, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 2);
+    QCOMPARE(done(createRecipe("beta", 1, 0), 0x08).own, 10001u);
+    RecipeElementList::Half half;
+    QVERIFY(RecipeElementList::halfFromBytes(rig->root().read(list), false, &half));
+    if (flipped == "name") {
+        half.recipeNameList["beta"] = 1809;
+    } else if (flipped == "id") {
+        half.recipeNameListReverse.remove(10001);
+        half.recipeNameListReverse[1809] = "beta";
+    }
+    QByteArray stored = RecipeElementList::halfToBytes(half);
+    if (flipped == "cut")
+        stored.chop(3);
+    QVERIFY(rig->root().write(list, stored));
+    {
+        std::lock_guard<std::recursive_mutex> hold(recipesMillingList->lock());
+        QCOMPARE(recipesMillingList->Load(), flipped.isEmpty());
+    }
+    const QList<QByteArray> kept = flipped.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{stored};
+    QCOMPARE(keptCopies(rig->root(), list), kept);
+    rig->setClock(T0 + 3);
+    QCOMPARE(done(createRecipe("gamma", 1, 0), 0x08).own, 10002u);
+    QCOMPARE(keptCopies(rig->root(), list), kept);
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.getId("gamma"), QString("10002"));
+    QCOMPARE(back.getRecipeName(10000u), QString("alpha"));
+    if (flipped.isEmpty())
+        QCOMPARE(back.getRecipeName(10001u), QString("beta"));
 }
 
 void TestRemoteStores::changeQueriesByType()

@@ -1,4 +1,5 @@
 #include "fakesync.h"
+#include "faultyfiles.h"
 #include "glasselement.h"
 #include "glasselementslist.h"
 #include "recipeelementlist.h"
@@ -58,6 +59,27 @@ void putDamaged(const TestRoot &root, const QString &kind, const QString &path, 
         QVERIFY(root.write(path, bytes));
 }
 
+// The five journals of a glass index file.
+struct Journals {
+    QMultiMap<quint32, QString> saves, deletes;
+    QMap<QString, quint32> savesByCode, deletesByCode;
+    QHash<QString, QString> users;
+    bool operator==(const Journals &o) const
+    {
+        return saves == o.saves && deletes == o.deletes && savesByCode == o.savesByCode &&
+               deletesByCode == o.deletesByCode && users == o.users;
+    }
+};
+
+Journals journalsOf(const QByteArray &file)
+{
+    Journals j;
+    QDataStream in(file);
+    prepareStoreStream(in);
+    in >> j.saves >> j.savesByCode >> j.users >> j.deletes >> j.deletesByCode;
+    return j;
+}
+
 // Whatever was kept aside of a store: files, folders and FIFOs alike.
 int keptEntries(const TestRoot &root, const QString &path)
 {
@@ -102,6 +124,9 @@ private slots:
     void damagedIndexLeavesTheJournal();
     void guiAndRemoteThreadsShareTheStore();
     void lastUpdateOverAllIndexes();
+    void indexesOfEverySizeAMachineWrites_data();
+    void indexesOfEverySizeAMachineWrites();
+    void indexBeyondItsBoundIsNeverReplaced();
 
 private:
     TestRoot *root = nullptr;
@@ -523,6 +548,8 @@ void TestGlassStore::damagedIndexLeavesTheJournal_data()
     QTest::newRow("ten times the size") << "file" << good.repeated(10);
     QTest::newRow("directory") << "directory" << QByteArray();
     QTest::newRow("FIFO") << "fifo" << QByteArray();
+    // there, but the flash cannot read it
+    QTest::newRow("unreadable") << "unreadable" << good;
 }
 
 void TestGlassStore::damagedIndexLeavesTheJournal()
@@ -531,11 +558,16 @@ void TestGlassStore::damagedIndexLeavesTheJournal()
     QFETCH(QByteArray, file);
     const QString path = "/home/root/glasses/glass.list";
     index->insertNewElement("AA.000001", "");
-    putDamaged(*root, kind, path, file);
+    putDamaged(*root, kind == "unreadable" ? QString("file") : kind, path, file);
     // Refused without waiting: the journal stays as it was, the bytes go aside.
-    index->Load();
+    {
+        std::unique_ptr<FaultyFiles> unreadable;
+        if (kind == "unreadable")
+            unreadable.reset(new FaultyFiles(FaultyFiles::ReadOpen, 0, -1, path));
+        index->Load();
+    }
     QCOMPARE(list(index->getAllUpdateGlass(0)), QStringList{"AA.000001"});
-    const bool bytes = kind == "file";
+    const bool bytes = kind == "file" || kind == "unreadable";
     QCOMPARE(keptCopies(*root, path), bytes ? QList<QByteArray>{file} : QList<QByteArray>());
 
     QCOMPARE(keptEntries(*root, path), 1);
@@ -599,6 +631,110 @@ void TestGlassStore::lastUpdateOverAllIndexes()
     QCOMPARE(getLastUpdateDB(), unsigned(now));
 
     recipesMillingList = recipesCuttingList = recipesWhippingList = nullptr;
+}
+
+void TestGlassStore::indexesOfEverySizeAMachineWrites_data()
+{
+    QTest::addColumn<int>("usedUp");
+    QTest::addColumn<int>("inUse");
+    QTest::newRow("a few glasses") << 3 << 2;
+    // some six years at 30 glasses a day: 6 MB
+    QTest::newRow("76,920 used-up glasses") << 76920 << 20;
+}
+
+// The glass index is read whole whatever size its writer gives it, saved as
+// it was read with nothing kept aside, and takes the next glass.
+void TestGlassStore::indexesOfEverySizeAMachineWrites()
+{
+    QFETCH(int, usedUp);
+    QFETCH(int, inUse);
+    const QString path = "/home/root/glasses/glass.list";
+    auto code = [](int i) { return QString("AB.%1").arg(i, 6, 10, QLatin1Char('0')); };
+    {
+        GlassElementsList written;
+        for (int i = 0; i < usedUp; ++i) {
+            now = T0 + 2 * i;
+            written.insertNewElement(code(i), "op");
+            now += 1;
+            written.removeElement(code(i), "op");
+        }
+        for (int i = usedUp; i < usedUp + inUse; ++i) {
+            now += 1;
+            written.insertNewElement(code(i), "op");
+        }
+        QVERIFY(written.Save());
+    }
+    const QByteArray content = root->read(path);
+    if (usedUp > 70000)
+        QVERIFY(content.size() > 6 * 1000 * 1000);
+
+    index->Load();
+    QCOMPARE(index->getAllDeleteGlass(0).size(), size_t(usedUp));
+    QCOMPARE(index->getGlassCodeList().size(), inUse);
+    QCOMPARE(index->getGlassUpdate(code(0)), quint32(T0 + 1));
+    // as it was read (the hash of authors has an order of its own)
+    QVERIFY(index->Save());
+    const QByteArray saved = root->read(path);
+    QCOMPARE(saved.size(), content.size());
+    QVERIFY(journalsOf(saved) == journalsOf(content));
+    QVERIFY(keptCopies(*root, path).isEmpty());
+
+    now += 10;
+    GlassElement glass;
+    QVERIFY(glass.setGlassCode(QString("ZZ.999999")));
+    QVERIFY(glass.Save(QString("op")));
+    GlassElementsList back;
+    back.Load();
+    QCOMPARE(back.getGlassUpdate("ZZ.999999"), quint32(now));
+    QCOMPARE(back.getAllDeleteGlass(0).size(), size_t(usedUp));
+    QCOMPARE(back.getGlassCodeList().size(), inUse + 1);
+    QVERIFY(keptCopies(*root, path).isEmpty());
+}
+
+// A glass index larger than any the store writes is not read and never
+// written over: saves and deletions of glasses are refused and leave their
+// files as they were, until a load can read the index again.
+void TestGlassStore::indexBeyondItsBoundIsNeverReplaced()
+{
+    const QString path = "/home/root/glasses/glass.list";
+    GlassElement kept;
+    QVERIFY(kept.setGlassCode(QString("AB.000001")));
+    QVERIFY(kept.Save(QString("op")));
+    const QByteArray head = root->read(path);
+    const QByteArray keptFile = root->read("/home/root/glasses/AB.000001.cont");
+    // the reader stops at the size: the rest can stay a hole
+    const qint64 size = storeReadBound(path) + 1;
+    QVERIFY(QFile::resize(root->path(path), size));
+    auto unchanged = [&] {
+        QFile f(root->path(path));
+        return f.size() == size && f.open(QIODevice::ReadOnly) && f.read(head.size()) == head &&
+               keptEntries(*root, path) == 0;
+    };
+
+    glassList = nullptr;
+    delete index;
+    index = new GlassElementsList;
+    glassList = index;
+    index->Load();
+    QVERIFY(unchanged());
+    QVERIFY(!index->contains("AB.000001"));
+    now += 1;
+    GlassElement glass;
+    QVERIFY(glass.setGlassCode(QString("CD.000002")));
+    QVERIFY(!glass.Save(QString("op")));
+    QVERIFY(!root->exists("/home/root/glasses/CD.000002.cont"));
+    QVERIFY(!index->contains("CD.000002"));
+    QVERIFY(!kept.Delete(QString("op")));
+    QCOMPARE(root->read("/home/root/glasses/AB.000001.cont"), keptFile);
+    QVERIFY(!index->Save());
+    QVERIFY(unchanged());
+
+    QVERIFY(QFile::resize(root->path(path), head.size()));
+    index->Load();
+    QVERIFY(index->contains("AB.000001"));
+    QVERIFY(glass.Save(QString("op")));
+    QVERIFY(index->contains("CD.000002"));
+    QVERIFY(index->contains("AB.000001"));
 }
 
 QTEST_MAIN(TestGlassStore)

@@ -3,6 +3,7 @@
 #include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
+#include "utils.h"
 #include "vars.h"
 
 #include <QRandomGenerator>
@@ -69,6 +70,12 @@ private slots:
     void counterBehindStaysWhenItsRewriteFails();
     void newIdsPassOverLeftoverFiles();
     void concurrentSavesGetDistinctIds();
+    void indexesOfEverySizeAMachineWrites_data();
+    void indexesOfEverySizeAMachineWrites();
+    void indexBeyondItsBoundIsNeverReplaced_data();
+    void indexBeyondItsBoundIsNeverReplaced();
+    void droppedEntriesKeepTheFileAside_data();
+    void droppedEntriesKeepTheFileAside();
 
 private:
     TestRoot *root = nullptr;
@@ -326,12 +333,6 @@ void TestRecipeElementList::lookupEntriesAreDroppedAndTheRestKept_data()
     h.recipeNameListReverse[10001] = QString();
     QTest::newRow("user: unknown name and a deleted id looked up") << "recipes.list" << RecipeElementList::halfToBytes(h)
                                                               << QStringList{"r10000", "r10002"} << "10003";
-    h = user;
-    h.recipeNameList["factory"] = 5;
-    h.updateList.insert(5000, 5);
-    h.userUpdateList[5] = "u";
-    QTest::newRow("user: ids of the other half") << "recipes.list" << RecipeElementList::halfToBytes(h)
-                                                 << QStringList{"r10000", "r10002"} << "10003";
     h = factory;
     h.recipeNameList["Same"] = 0;
     h.recipeNameListReverse[40] = QString();
@@ -394,9 +395,9 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex_data()
     QTest::newRow("FIFO") << "fifo" << QByteArray() << false;
     // There, but the flash cannot read it; far larger than any index.
     QTest::newRow("unreadable") << "unreadable" << valid << true;
-    QByteArray oversized = valid;
-    oversized.append(QByteArray(4 * 1024 * 1024 + 1 - valid.size(), '\0'));
-    QTest::newRow("oversized") << "file" << oversized << true;
+    QByteArray trailing = valid;
+    trailing.append(QByteArray(4 * 1024 * 1024 + 1 - valid.size(), '\0'));
+    QTest::newRow("4 MiB of zeros after the form") << "file" << trailing << true;
 }
 
 void TestRecipeElementList::damagedFilesLeaveTheIndex()
@@ -637,6 +638,182 @@ void TestRecipeElementList::concurrentSavesGetDistinctIds()
     RecipeElementList back("milling");
     QVERIFY(back.Load());
     QCOMPARE(back.getRecipesNameList().size(), 200);
+}
+
+void TestRecipeElementList::indexesOfEverySizeAMachineWrites_data()
+{
+    QTest::addColumn<int>("live");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("textLength");
+    QTest::newRow("a few recipes") << 3 << 2 << 8;
+    // names and authors of 255 bytes, every deleted id kept: 4.4 MB
+    QTest::newRow("1,500 recipes and 3,800 deleted, long names") << 1500 << 3800 << 255;
+}
+
+// An index is read whole whatever size its own writer gives it, and saved as
+// it was read: nothing is kept aside, and a new recipe goes after every id,
+// the deleted ones included.
+void TestRecipeElementList::indexesOfEverySizeAMachineWrites()
+{
+    QFETCH(int, live);
+    QFETCH(int, deleted);
+    QFETCH(int, textLength);
+    const QString path = typeDir + QString("recipes.list");
+    const RecipeElementList::Half stored = journalledHalf(live, deleted, textLength, 1700000000);
+    const QByteArray content = RecipeElementList::halfToBytes(stored);
+    if (live > 1000)
+        QVERIFY(content.size() > 4 * 1024 * 1024);
+    root->write(path, content);
+    const quint32 highest = stored.lastCode;
+    QVERIFY(stored.deleteListReverse.contains(highest));
+
+    RecipeElementList l("milling");
+    QVERIFY(l.Load());
+    QCOMPARE(l.getRecipesNameList().size(), live);
+    QCOMPARE(l.getAllDeleteRecipe(0).size(), size_t(deleted));
+    for (auto it = stored.recipeNameListReverse.constBegin(); it != stored.recipeNameListReverse.constEnd(); ++it)
+        QCOMPARE(l.getRecipeName(it.key()), it.value());
+    QCOMPARE(l.getRecipeUser(highest), stored.userUpdateList.value(highest));
+    // as it was read (the hash of authors has an order of its own)
+    QVERIFY(l.Save());
+    const QByteArray saved = root->read(path);
+    QCOMPARE(saved.size(), content.size());
+    RecipeElementList::Half read;
+    QVERIFY(RecipeElementList::halfFromBytes(saved, false, &read));
+    QVERIFY(read.lastCode == stored.lastCode && read.updateList == stored.updateList &&
+            read.updateListReverse == stored.updateListReverse && read.userUpdateList == stored.userUpdateList &&
+            read.recipeNameList == stored.recipeNameList && read.recipeNameListReverse == stored.recipeNameListReverse &&
+            read.deleteList == stored.deleteList && read.deleteListReverse == stored.deleteListReverse);
+    QVERIFY(keptCopies(*root, path).isEmpty());
+
+    now += 10000;
+    QCOMPARE(l.generateId(QString("new"), false, QString("u")), QString::number(highest + 1));
+    QVERIFY(l.Save());
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.getRecipesNameList().size(), live + 1);
+    QCOMPARE(back.getId("new"), QString::number(highest + 1));
+    QCOMPARE(back.getAllDeleteRecipe(0).size(), size_t(deleted));
+    QVERIFY(keptCopies(*root, path).isEmpty());
+    QCOMPARE(root->files(typeDir).size(), size_t(1));
+}
+
+void TestRecipeElementList::indexBeyondItsBoundIsNeverReplaced_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("user half") << "recipes.list";
+    QTest::newRow("factory half") << "recipes_default.list";
+}
+
+// A file larger than any index is not read, and since the ids it may hold are
+// not known, its half hands out none and saves nothing over it; the other
+// half goes on. Once the file can be read again, its ids go on after its own.
+void TestRecipeElementList::indexBeyondItsBoundIsNeverReplaced()
+{
+    QFETCH(QString, file);
+    const bool factory = file == "recipes_default.list";
+    const QString path = typeDir + file;
+    const QByteArray head = factory ? halfWith(2, {1, 2}) : halfWith(10001, {10000, 10001});
+    root->write(path, head);
+    // the reader stops at the size: the rest can stay a hole
+    const qint64 size = storeReadBound(path) + 1;
+    QVERIFY(QFile::resize(root->path(path), size));
+    auto unchanged = [&] {
+        QFile f(root->path(path));
+        return f.size() == size && f.open(QIODevice::ReadOnly) && f.read(head.size()) == head &&
+               keptCopies(*root, path).isEmpty();
+    };
+
+    RecipeElementList l("milling");
+    QVERIFY(!l.Load());
+    QVERIFY(unchanged());
+    const quint32 own = factory ? 1 : 10000;
+    QVERIFY(!l.contains(own));
+    QCOMPARE(l.generateId(QString("new"), factory, QString("u")), QString());
+    QVERIFY(!(factory ? l.insertNewElementDefault("new", "u") : l.insertNewElement("new", "u")));
+    QVERIFY(!l.contains(QString("new")));
+    QVERIFY(!(factory ? l.SaveDefault() : l.Save()));
+    QVERIFY(unchanged());
+    // the other half is read and written as ever
+    QCOMPARE(l.generateId(QString("other"), !factory, QString("u")), factory ? QString("10000") : QString("1"));
+    QVERIFY(factory ? l.Save() : l.SaveDefault());
+    QVERIFY(unchanged());
+
+    QVERIFY(QFile::resize(root->path(path), head.size()));
+    RecipeElementList again("milling");
+    QVERIFY(again.Load());
+    QCOMPARE(again.getRecipeName(own), QString("r%1").arg(own));
+    QCOMPARE(again.generateId(QString("new"), factory, QString("u")), factory ? QString("3") : QString("10002"));
+    QVERIFY(factory ? again.SaveDefault() : again.Save());
+}
+
+void TestRecipeElementList::droppedEntriesKeepTheFileAside_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("damaged");
+    RecipeElementList::Half user;
+    QVERIFY(RecipeElementList::halfFromBytes(halfWith(10001, {10000, 10001}), false, &user));
+    RecipeElementList::Half factory;
+    QVERIFY(RecipeElementList::halfFromBytes(halfWith(2, {1, 2}), true, &factory));
+    // 10001 is 0x2711: bit 13 flipped, 0x0711 (1809)
+    RecipeElementList::Half h = user;
+    h.recipeNameList["r10001"] = 1809;
+    QTest::newRow("user: an id of the name map flipped") << "recipes.list" << RecipeElementList::halfToBytes(h)
+                                                         << QStringList{"r10000"} << true;
+    h = user;
+    h.recipeNameListReverse.remove(10001);
+    h.recipeNameListReverse[1809] = "r10001";
+    QTest::newRow("user: an id of the id map flipped")
+        << "recipes.list" << RecipeElementList::halfToBytes(h) << QStringList{"r10000", "r10001"} << true;
+    h = user;
+    h.recipeNameList["factory"] = 5;
+    h.updateList.insert(5000, 5);
+    h.userUpdateList[5] = "u";
+    QTest::newRow("user: entries of the other half")
+        << "recipes.list" << RecipeElementList::halfToBytes(h) << QStringList{"r10000", "r10001"} << true;
+    h = factory;
+    h.recipeNameListReverse.remove(2);
+    h.recipeNameListReverse[16386] = "r2"; // 2 with bit 14 flipped
+    QTest::newRow("factory: an id of the id map flipped")
+        << "recipes_default.list" << RecipeElementList::halfToBytes(h) << QStringList{"r1", "r2"} << true;
+    // the normal road: nothing to drop
+    QTest::newRow("user: intact") << "recipes.list" << halfWith(10001, {10000, 10001})
+                                  << QStringList{"r10000", "r10001"} << false;
+    QTest::newRow("factory: intact") << "recipes_default.list" << halfWith(2, {1, 2}) << QStringList{"r1", "r2"}
+                                     << false;
+}
+
+// Entries that loading has to drop are lost from the index: the file as it
+// was is kept aside, once, before the next save writes over it.
+void TestRecipeElementList::droppedEntriesKeepTheFileAside()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, names);
+    QFETCH(bool, damaged);
+    const bool factory = file == "recipes_default.list";
+    const QString path = typeDir + file;
+    root->write(path, content);
+    const QList<QByteArray> kept = damaged ? QList<QByteArray>{content} : QList<QByteArray>();
+
+    RecipeElementList l("milling");
+    QCOMPARE(l.Load(), !damaged);
+    QCOMPARE(QStringList(l.getRecipesNameList()), names);
+    QCOMPARE(keptCopies(*root, path), kept);
+    QCOMPARE(root->read(path), content);
+    if (!damaged) {
+        QVERIFY(factory ? l.SaveDefault() : l.Save());
+        QCOMPARE(root->read(path).size(), content.size());
+    }
+    QCOMPARE(l.generateId(QString("new"), factory, QString("u")), factory ? QString("3") : QString("10002"));
+    QVERIFY(factory ? l.SaveDefault() : l.Save());
+    QCOMPARE(keptCopies(*root, path), kept);
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.getId("new"), factory ? QString("3") : QString("10002"));
+    QCOMPARE(keptCopies(*root, path), kept);
 }
 
 QTEST_MAIN(TestRecipeElementList)

@@ -609,7 +609,9 @@ void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave_data()
 // A store that is there but cannot be read (the flash answers EIO), or is far
 // larger than any it holds, is never read whole nor written over unread: a
 // copy is kept aside before anything replaces it, and the store's path never
-// stands empty. An intact store is read and saved with nothing kept aside.
+// stands empty. An index far larger than any is not replaced at all: it stays
+// as it is and takes no save until it can be read (the ids it may hold are
+// not known). An intact store is read and saved with nothing kept aside.
 void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
 {
     QFETCH(int, store);
@@ -617,6 +619,12 @@ void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
     QFETCH(QString, variant);
     const QString fault = variant;
     const Store s = stores(*root)[store];
+    const bool index = path.endsWith("/glass.list") || path.endsWith("/recipes.list");
+    // the indexes the program loads at start
+    auto startIndexes = [] {
+        glassList->Load();
+        recipesMillingList->Load();
+    };
     QVERIFY(s.save(1));
     const QString first = s.load();
     const QString file = root->path(path);
@@ -635,15 +643,28 @@ void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
         if (fault == "unreadable")
             failing.reset(new FaultyFiles(FaultyFiles::ReadOpen, 0, -1, path));
         s.load();
+        if (index)
+            startIndexes();
         if (fault == "intact") {
             QCOMPARE(root->read(path), bytes);
             QCOMPARE(keptBeside(file).size(), 0);
         }
         // Whatever the save says, the store as it was is still there or kept.
-        s.save(2);
+        const bool saved = s.save(2);
+        if (index && fault == "oversized")
+            QVERIFY(!saved);
     }
     const QFileInfoList kept = keptBeside(file);
-    if (fault == "intact") {
+    if (index && fault == "oversized") {
+        // the operator is told the save failed
+        QVERIFY(takeMessages().contains(QString(s.message)));
+        QCOMPARE(kept.size(), 0);
+        QCOMPARE(QFileInfo(file).size(), oversized);
+        QCOMPARE(head(file, bytes.size()), bytes);
+        // readable again (its size as saved): it takes saves again
+        QVERIFY(QFile::resize(file, bytes.size()));
+        startIndexes();
+    } else if (fault == "intact") {
         QCOMPARE(kept.size(), 0);
     } else {
         // The first copy is the store as it was (a disk that still cannot read
