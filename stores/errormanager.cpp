@@ -266,9 +266,13 @@ Append appendDetail(const QByteArray &record)
         qDebug() << "Errori: file" << detailsFile << "non aperto:" << strerror(errno);
         return Append::Failed;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         io.close(fd);
         return Append::Whole;
+    }
+    if (st.st_nlink != 1) {
+        io.close(fd);
+        return rewriteDetails(record);
     }
     const qint64 size = qint64(st.st_size);
     const qint64 whole = size - size % detailRecordSize;

@@ -69,6 +69,8 @@ private slots:
     void detailsOfAnySizeAreAppendedAndExported_data();
     void detailsOfAnySizeAreAppendedAndExported();
     void exportWithoutEveryRowFails();
+    void failedAppendLeavesTheFileAsItWas_data();
+    void failedAppendLeavesTheFileAsItWas();
     void resetConsecutiveErrorFollowsAccessMode_data();
     void resetConsecutiveErrorFollowsAccessMode();
     void exportMatchesGoldenText();
@@ -540,6 +542,38 @@ void TestErrorManager::detailsOfAnySizeAreAppendedAndExported()
     QVERIFY(text.endsWith("2023-11-14 22:13:20;ERROR 5\nDescription E5;6;0;0;0;2;0;0\n"));
     QCOMPARE(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files | QDir::Hidden),
              QStringList{"error_details_2023-11-14.csv"});
+}
+
+void TestErrorManager::failedAppendLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<int>("fault");
+    for (FaultyFiles::Fault f : {FaultyFiles::Open, FaultyFiles::Write, FaultyFiles::ShortWrite, FaultyFiles::Fsync,
+                                 FaultyFiles::FullDisk})
+        QTest::newRow(FaultyFiles::name(f)) << int(f);
+}
+
+// An append that fails halfway puts the file back byte for byte, the record
+// cut at its end included; the next one drops that record and goes after the
+// whole ones.
+void TestErrorManager::failedAppendLeavesTheFileAsItWas()
+{
+    QFETCH(int, fault);
+    const QByteArray file = errorDetailRecords(3, T0 - 3) + errorDetailRecords(1, T0).left(9);
+    QVERIFY(root->write("/home/root/error_details", file));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    {
+        FaultyFiles failing{FaultyFiles::Fault(fault)};
+        QVERIFY(!errors.saveSigleError(T0, 4));
+        QVERIFY(failing.failures() > 0);
+    }
+    QCOMPARE(root->read("/home/root/error_details"), file);
+    QVERIFY(errors.saveSigleError(T0, 4));
+    QCOMPARE(root->read("/home/root/error_details"),
+             file.left(48) + hex("00000000 6553F100 04 00 00 00 00 00 00 00"));
+    QVERIFY(keptCopies(*root, "/home/root/error_details").isEmpty());
+    QCOMPARE(QDir(root->path("/home/root")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"error_details"});
 }
 
 // The export says it was saved only with every row on the stick: a stick
