@@ -1041,22 +1041,46 @@ bool clearWorkPath(FileCalls &io, const QString &workMachinePath, const QByteArr
     return io.unlink(work.constData()) == 0 || errno == ENOENT;
 }
 
-// Puts `data` at `path` through the temporary file `work`, made anew (never
-// through a link, nor into anything that stands there): written, fsync'ed,
-// closed and renamed over `path`. On failure the temporary file is removed,
-// `path` is untouched and `step` names the call that failed (errno kept).
-bool replaceThrough(FileCalls &io, const QByteArray &work, const QByteArray &path, const QByteArray &data,
-                    const char **step)
+// The content of a file as one piece.
+std::function<bool(QByteArray *)> onePiece(const QByteArray &data)
+{
+    return [&data, given = false](QByteArray *piece) mutable {
+        *piece = given ? QByteArray() : data;
+        given = true;
+        return true;
+    };
+}
+
+// Puts the pieces `next` gives at `path` through the temporary file `work`,
+// made anew (never through a link, nor into anything that stands there):
+// written, fsync'ed, closed and renamed over `path`. On failure the temporary
+// file is removed, `path` is untouched and `step` names the call that failed
+// (errno kept).
+bool replaceThrough(FileCalls &io, const QByteArray &work, const QByteArray &path,
+                    const std::function<bool(QByteArray *)> &next, const char **step)
 {
     const int fd = io.open(work.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         *step = "open";
         return false;
     }
-    bool ok = writeAll(io, fd, data.constData(), size_t(data.size()));
-    if (!ok)
-        *step = "write";
-    else if (io.fsync(fd) != 0) {
+    bool ok = true;
+    for (QByteArray piece;;) {
+        if (!next(&piece)) {
+            ok = false;
+            *step = "content";
+            errno = EIO;
+            break;
+        }
+        if (piece.isEmpty())
+            break;
+        if (!writeAll(io, fd, piece.constData(), size_t(piece.size()))) {
+            ok = false;
+            *step = "write";
+            break;
+        }
+    }
+    if (ok && io.fsync(fd) != 0) {
         ok = false;
         *step = "fsync";
     }
@@ -1079,6 +1103,12 @@ bool replaceThrough(FileCalls &io, const QByteArray &work, const QByteArray &pat
 } // namespace
 
 bool writeFileReplacing(const QString &machinePath, const QByteArray &data, const QString &workMachinePath)
+{
+    return writeFileReplacingInPieces(machinePath, onePiece(data), workMachinePath);
+}
+
+bool writeFileReplacingInPieces(const QString &machinePath, const std::function<bool(QByteArray *)> &next,
+                                const QString &workMachinePath)
 {
     // Under a mount point lies the board's own flash while the stick or the
     // card is not mounted: nothing is written there.
@@ -1128,7 +1158,7 @@ bool writeFileReplacing(const QString &machinePath, const QByteArray &data, cons
     }
 
     const char *step = "";
-    if (!replaceThrough(io, workName, pathName, data, &step)) {
+    if (!replaceThrough(io, workName, pathName, next, &step)) {
         const int e = errno;
         qDebug().noquote() << "Could not write" << path << "-" << step << "failed:" << strerror(e);
         return false;
@@ -1139,7 +1169,8 @@ bool writeFileReplacing(const QString &machinePath, const QByteArray &data, cons
     qDebug().noquote() << "Could not write" << path << "- folder fsync failed:" << strerror(e);
     bool undone = false;
     if (oldRead)
-        undone = hadOld ? replaceThrough(io, workName, pathName, oldData, &step) : io.unlink(pathName.constData()) == 0;
+        undone = hadOld ? replaceThrough(io, workName, pathName, onePiece(oldData), &step)
+                        : io.unlink(pathName.constData()) == 0;
     io.syncFolder(folderName.constData());
     if (!undone)
         qDebug().noquote() << "Could not put back the old content of" << path;

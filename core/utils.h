@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -175,5 +176,11 @@ bool setAsideNonRegularStore(const QString &machinePath);
 // Its system calls go through fileCalls() (filecalls.h).
 bool writeFileReplacing(const QString &machinePath, const QByteArray &data,
                         const QString &workMachinePath = QString());
+// The same, with the content made while it is written, so a large file is
+// never held whole: `next` puts the next piece in *piece (empty at the end) and
+// returns false when the content cannot be made, which fails the write as a
+// failing disk would.
+bool writeFileReplacingInPieces(const QString &machinePath, const std::function<bool(QByteArray *)> &next,
+                                const QString &workMachinePath = QString());
 
 #endif // UTILS_H

@@ -1,5 +1,6 @@
 #include "errormanager.h"
 
+#include "filecalls.h"
 #include "storeio.h"
 #include "targetroot.h"
 #include "utils.h"
@@ -10,6 +11,12 @@
 #include <QDebug>
 #include <QFile>
 #include <QTextStream>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const char *const countersFile = "/home/root/error";
@@ -80,18 +87,221 @@ bool readCounters(const QByteArray &data, size_t tableCodes, bool *fatal, std::v
     return in.status() == QDataStream::Ok;
 }
 
-// The detail records whole: every one a time that is no negative second and a
-// code the controller can report (1 to 127, its 7 bits; codes the table does
-// not name are exported without text). A cut last record is left out, not
+// One detail record as a writer makes it: a time that is no negative second
+// and a code the controller can report (1 to 127, its 7 bits; codes the table
+// does not name are exported without text).
+bool detailRecordValid(const char *record)
+{
+    const uint8_t code = uint8_t(record[8]);
+    return (record[0] & 0x80) == 0 && code != ERROR_NONE && code <= maxReportedCode;
+}
+
+// The detail records whole, each valid. A cut last record is left out, not
 // refused.
 bool detailsReadable(const QByteArray &data)
 {
-    for (int at = 0; at + detailRecordSize <= data.size(); at += detailRecordSize) {
-        const uint8_t code = uint8_t(data.at(at + 8));
-        if ((data.at(at) & 0x80) != 0 || code == ERROR_NONE || code > maxReportedCode)
+    for (int at = 0; at + detailRecordSize <= data.size(); at += detailRecordSize)
+        if (!detailRecordValid(data.constData() + at))
             return false;
+    return true;
+}
+
+// Records read or written at a time: 64 KiB.
+const qint64 detailsPiece = 4096;
+
+// Reads `size` bytes at `offset`; false (errno set) on an error or when the
+// file ends before them.
+bool readAt(int fd, char *to, qint64 size, qint64 offset)
+{
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, to + got, size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        got += n;
     }
     return true;
+}
+
+// The details file opened to be read in pieces: the whole records it held
+// when it was opened (a record appended meanwhile lies beyond them, and a
+// record cut at the end is left out).
+class DetailsFile
+{
+public:
+    DetailsFile() = default;
+    DetailsFile(const DetailsFile &) = delete;
+    DetailsFile &operator=(const DetailsFile &) = delete;
+    ~DetailsFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // False (errno set) when no regular file is there or it cannot be opened.
+    // The open never waits (nor does a read of the regular file it takes).
+    bool open()
+    {
+        const QByteArray name = QFile::encodeName(targetPath(QString(detailsFile)));
+        fd = fileCalls().open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            fd = -1;
+            errno = ENOENT;
+            return false;
+        }
+        whole = qint64(st.st_size) - qint64(st.st_size) % detailRecordSize;
+        return true;
+    }
+    qint64 size() const { return qint64(st.st_size); }
+    qint64 records() const { return whole / detailRecordSize; }
+    bool sameFile(uint64_t device, uint64_t inode) const
+    {
+        return uint64_t(st.st_dev) == device && uint64_t(st.st_ino) == inode;
+    }
+    // The next up to `count` records; empty at the end. False (errno set) on a
+    // read error.
+    bool read(QByteArray *piece, qint64 count = detailsPiece)
+    {
+        const qint64 size = qMin(whole - at, count * detailRecordSize);
+        piece->resize(int(size));
+        if (!readAt(fd, piece->data(), size, at))
+            return false;
+        at += size;
+        return true;
+    }
+
+    struct stat st = {};
+
+private:
+    int fd = -1;
+    qint64 whole = 0;
+    qint64 at = 0;
+};
+
+// How an append to the details file went.
+enum class Append {
+    Done,
+    Failed,  // nothing written: the file is as it was
+    Damaged, // not a details file, or it cannot be read: to be kept aside
+    Whole,   // no regular file of its own there: to be written whole
+};
+
+// Writes all of `data` at the file's offset through the file calls; false
+// (errno set) on an error or a full disk.
+bool writeAllTo(FileCalls &io, int fd, const char *p, size_t left)
+{
+    while (left > 0) {
+        const ssize_t n = io.write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+// Writes the details file anew, its records and `record` after them, read and
+// written in pieces: for a file that has a second name (a copy kept aside is
+// that very file), which an append would change as well.
+Append rewriteDetails(const QByteArray &record)
+{
+    DetailsFile file;
+    if (!file.open())
+        return Append::Damaged;
+    bool damaged = false;
+    bool done = false;
+    auto next = [&](QByteArray *piece) {
+        if (done) {
+            piece->clear();
+            return true;
+        }
+        if (!file.read(piece)) {
+            damaged = true;
+            return false;
+        }
+        if (piece->isEmpty()) {
+            *piece = record;
+            done = true;
+            return true;
+        }
+        damaged = !detailsReadable(*piece);
+        return !damaged;
+    };
+    if (writeFileReplacingInPieces(QString(detailsFile), next))
+        return Append::Done;
+    return damaged ? Append::Damaged : Append::Failed;
+}
+
+// Appends `record` after the last whole record of the details file, in place.
+// The first and the last whole records tell at once a file that is not one of
+// details (loadListError checks every record); a file that holds them is not
+// read further. Should the write or its fsync fail, the file is put back as it
+// was, a cut record at its end included.
+Append appendDetail(const QByteArray &record)
+{
+    const QByteArray name = QFile::encodeName(targetPath(QString(detailsFile)));
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Append::Whole;
+    if (st.st_nlink != 1)
+        return rewriteDetails(record);
+    FileCalls &io = fileCalls();
+    const int fd = io.open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP)
+            return Append::Whole;
+        qDebug() << "Errori: file" << detailsFile << "non aperto:" << strerror(errno);
+        return Append::Failed;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        io.close(fd);
+        return Append::Whole;
+    }
+    if (st.st_nlink != 1) {
+        io.close(fd);
+        return rewriteDetails(record);
+    }
+    const qint64 size = qint64(st.st_size);
+    const qint64 whole = size - size % detailRecordSize;
+    const qint64 tailSize = size - whole;
+    char first[detailRecordSize];
+    char last[detailRecordSize];
+    char tail[detailRecordSize];
+    if ((whole > 0 && (!readAt(fd, first, detailRecordSize, 0) ||
+                       !readAt(fd, last, detailRecordSize, whole - detailRecordSize) ||
+                       !detailRecordValid(first) || !detailRecordValid(last))) ||
+        !readAt(fd, tail, tailSize, whole)) {
+        io.close(fd);
+        return Append::Damaged;
+    }
+    bool ok = ::lseek(fd, off_t(whole), SEEK_SET) == off_t(whole) &&
+              writeAllTo(io, fd, record.constData(), size_t(record.size())) && io.fsync(fd) == 0;
+    if (!ok) {
+        const int e = errno;
+        qDebug() << "Errori: record non aggiunto a" << detailsFile << ":" << strerror(e);
+        bool back = true;
+        if (tailSize > 0)
+            back = ::pwrite(fd, tail, size_t(tailSize), off_t(whole)) == ssize_t(tailSize);
+        back = ::ftruncate(fd, off_t(size)) == 0 && back;
+        ::fsync(fd);
+        if (!back)
+            qDebug() << "Errori: file" << detailsFile << "non rimesso com'era";
+    }
+    io.close(fd);
+    return ok ? Append::Done : Append::Failed;
 }
 
 // One piece of an error text in the current language. The home window's
@@ -345,7 +555,7 @@ bool ErrorManager::isFatalError()
 size_t ErrorManager::detailCount()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    return errorListTime.size();
+    return size_t(detailRecords);
 }
 
 void ErrorManager::loadData()
@@ -470,15 +680,31 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
     }
     std::lock_guard<std::mutex> writer(writeMutex);
     QByteArray data;
-    readWholeFile(QString(detailsFile), &data); // a file there that cannot be read is kept aside
-    if (!detailsReadable(data)) {
+    switch (appendDetail(record)) {
+    case Append::Done:
+        runSyncCommand();
+        return true;
+    case Append::Failed:
+        return false;
+    case Append::Damaged:
         qDebug() << "Errori: file" << detailsFile << "danneggiato, ne inizio uno nuovo";
         if (keepDamagedStore(QString(detailsFile)).isEmpty())
             return false;
-        data.clear();
+        break;
+    case Append::Whole:
+        // Missing, a link or not a file: written whole, as small as a new
+        // file is (a file there that cannot be read is kept aside).
+        readWholeFile(QString(detailsFile), &data);
+        if (!detailsReadable(data)) {
+            qDebug() << "Errori: file" << detailsFile << "danneggiato, ne inizio uno nuovo";
+            if (keepDamagedStore(QString(detailsFile)).isEmpty())
+                return false;
+            data.clear();
+        }
+        // A cut-off record at the end would shift every record after it.
+        data.truncate(data.size() - data.size() % detailRecordSize);
+        break;
     }
-    // A cut-off record at the end would shift every record after it.
-    data.truncate(data.size() - data.size() % detailRecordSize);
     data += record;
     if (!writeFileReplacing(QString(detailsFile), data))
         return false;
@@ -488,47 +714,52 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
 
 void ErrorManager::loadListError()
 {
-    QByteArray data;
-    if (!readWholeFile(QString(detailsFile), &data))
+    // Anything but a regular file there goes aside: the file counts as missing.
+    setAsideNonRegularStore(QString(detailsFile));
+    DetailsFile file;
+    if (!file.open()) {
+        // There, but it cannot be opened: a copy is kept before anything
+        // writes over it.
+        const int e = errno;
+        if (e != ENOENT && isRegularStoreFile(QString(detailsFile))) {
+            qDebug().noquote() << "Store" << detailsFile << "non leggibile:" << strerror(e);
+            keepDamagedStore(QString(detailsFile));
+        }
         return;
-    if (data.size() % detailRecordSize != 0)
+    }
+    if (file.size() % detailRecordSize != 0)
         qDebug() << "Errori: ultimo record di" << detailsFile << "incompleto, ignorato";
-    const bool readable = detailsReadable(data);
+    // Read in pieces, every record checked; the first damaged one ends it.
+    bool readable = true;
+    for (QByteArray piece;;) {
+        if (!file.read(&piece)) {
+            qDebug().noquote() << "Store" << detailsFile << "non leggibile:" << strerror(errno);
+            readable = false;
+            break;
+        }
+        if (piece.isEmpty())
+            break;
+        if (!detailsReadable(piece)) {
+            qDebug() << "Errori: file" << detailsFile << "danneggiato, ignorato";
+            readable = false;
+            break;
+        }
+    }
     if (!readable) {
-        qDebug() << "Errori: file" << detailsFile << "danneggiato, ignorato";
-        // Kept aside unless a save is under way: that one reads the file anew
-        // and keeps it aside itself, and this screen does not wait for the disk.
+        // Kept aside unless a save is under way (this screen does not wait
+        // for the disk): the next reading keeps it. Only the file read is
+        // kept, not one that replaced it meanwhile.
         std::unique_lock<std::mutex> writer(writeMutex, std::try_to_lock);
-        QByteArray now;
-        if (writer.owns_lock() && readWholeFile(QString(detailsFile), &now) && now == data)
+        struct stat now;
+        if (writer.owns_lock() &&
+            ::stat(QFile::encodeName(targetPath(QString(detailsFile))).constData(), &now) == 0 &&
+            file.sameFile(uint64_t(now.st_dev), uint64_t(now.st_ino)))
             keepDamagedStore(QString(detailsFile));
     }
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    for (auto *list : {&errorListCode, &errorListFunc, &errorListDir, &errorListCutSpeed, &errorListImmSpeed,
-                       &errorListPortion, &errorListPortionWorked, &errorListPression})
-        list->clear();
-    errorListTime.clear();
-    if (!readable)
-        return;
-    QDataStream in(data);
-    prepareStoreStream(in);
-    const int records = data.size() / detailRecordSize;
-    for (int r = 0; r < records; ++r) {
-        qint64 time = 0;
-        quint8 v[8] = {};
-        in >> time;
-        for (quint8 &b : v)
-            in >> b;
-        errorListTime.push_back(uint64_t(time));
-        errorListCode.push_back(v[0]);
-        errorListFunc.push_back(v[1]);
-        errorListDir.push_back(v[2]);
-        errorListCutSpeed.push_back(v[3]);
-        errorListImmSpeed.push_back(v[4]);
-        errorListPortion.push_back(v[5]);
-        errorListPortionWorked.push_back(v[6]);
-        errorListPression.push_back(v[7]);
-    }
+    detailRecords = readable ? uint64_t(file.records()) : 0;
+    detailsDevice = uint64_t(file.st.st_dev);
+    detailsInode = uint64_t(file.st.st_ino);
 }
 
 bool ErrorManager::listErrorToCSV()
@@ -542,28 +773,69 @@ bool ErrorManager::listErrorToCSV()
     text += "SN: " + QString::fromStdString(getSerialNumber()) + "\n";
     text += "TOTAL ERROR\n";
     text += "Error Name;Error Tot.;Error Att.\n";
+    std::vector<QByteArray> names;
+    uint64_t records = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
     {
-        // The text is built under the lock and written to the stick outside it.
+        // The totals under the lock; the rows are written to the stick outside it.
         std::lock_guard<std::recursive_mutex> lock(mutex);
         for (size_t code = 1; code < listError.size(); ++code)
             text += QString("%1;%2;%3\n").arg(listError[code]).arg(totalError[code]).arg(actualConsecutiveError[code]);
-        text += "\nError Dettails\n";
-        text += QString::fromUtf8("Date;Error Name;Funzione;Direzione/Posizione;Velocità Taglio;Velocità Discesa;"
-                                  "Porzioni Richieste;Porzioni Lavorate;Pressione\n");
-        for (size_t r = 0; r < errorListTime.size(); ++r) {
-            const uint8_t code = errorListCode[r];
-            text += localTimeText(time_t(errorListTime[r]), "%Y-%m-%d %H:%M:%S") + ";";
+        for (const QString &name : listError)
+            names.push_back(name.toUtf8());
+        records = detailRecords;
+        device = detailsDevice;
+        inode = detailsInode;
+    }
+    text += "\nError Dettails\n";
+    text += QString::fromUtf8("Date;Error Name;Funzione;Direzione/Posizione;Velocità Taglio;Velocità Discesa;"
+                              "Porzioni Richieste;Porzioni Lavorate;Pressione\n");
+
+    // The records of the detail list, read again in pieces: the file they came
+    // from, which holds them still (it only grows at its end).
+    DetailsFile file;
+    if (records > 0 && (!file.open() || !file.sameFile(device, inode) || uint64_t(file.records()) < records)) {
+        qDebug() << "Errori: file" << detailsFile << "non piu' quello letto, esportazione non scritta";
+        return false;
+    }
+    const QByteArray head = text.toUtf8();
+    bool headWritten = false;
+    uint64_t left = records;
+    auto next = [&](QByteArray *piece) {
+        if (!headWritten) {
+            *piece = head;
+            headWritten = true;
+            return true;
+        }
+        piece->clear();
+        if (left == 0)
+            return true;
+        QByteArray raw;
+        if (!file.read(&raw, qint64(qMin<uint64_t>(left, detailsPiece))) || raw.isEmpty())
+            return false;
+        for (int at = 0; at < raw.size(); at += detailRecordSize) {
+            const char *r = raw.constData() + at;
+            if (!detailRecordValid(r))
+                return false;
+            const qint64 time = qFromBigEndian<qint64>(r);
+            const uint8_t code = uint8_t(r[8]);
+            *piece += localTimeText(time_t(time), "%Y-%m-%d %H:%M:%S").toLatin1();
+            *piece += ';';
             // A code the table does not name (the controller may report any of
             // its 127) is listed without text.
-            if (inTable(code))
-                text += listError[code];
-            for (uint8_t v : {errorListFunc[r], errorListDir[r], errorListCutSpeed[r], errorListImmSpeed[r],
-                              errorListPortion[r], errorListPortionWorked[r], errorListPression[r]})
-                text += ";" + QString::number(v);
-            text += "\n";
+            if (code < names.size())
+                *piece += names[code];
+            for (int v = 9; v < detailRecordSize; ++v) {
+                *piece += ';';
+                *piece += QByteArray::number(uint8_t(r[v]));
+            }
+            *piece += '\n';
         }
-    }
-    return writeFileReplacing(path, text.toUtf8());
+        left -= uint64_t(raw.size() / detailRecordSize);
+        return true;
+    };
+    return writeFileReplacingInPieces(path, next);
 }
 
 void ErrorDescriptionTranslate()

@@ -72,9 +72,17 @@ public:
     // back at once as a whole file, so the next start reads them again; detail
     // records hold codes 1 to 127.
     bool saveData();
+    // Appends one detail record. The records are of one size, so the file is
+    // never read whole for it: the record goes after the last whole one (over
+    // a record cut at the end), and a failed write leaves the file as it was.
     bool saveSigleError(unsigned long long time, unsigned char code);
+    // Reads the detail records in pieces, each checked, into the detail list:
+    // the whole records the file held then (a damaged file gives none and is
+    // kept aside). A missing file leaves the list as it was.
     void loadListError();
-    // Writes the export to the USB stick; true only when the file was written.
+    // Writes the export to the USB stick, the records of the detail list read
+    // again from the file in pieces; true only when the file was written with
+    // every row.
     bool listErrorToCSV();
 
     // The text displayError shows for a code: its row, and "count / limit"
@@ -83,7 +91,7 @@ public:
 
     unsigned char getActualErrorCode() const { return actualErrorCode; }
     bool isFatalError();
-    // The detail list in memory, as loadListError left it.
+    // The records of the detail list, as loadListError left it.
     size_t detailCount();
 
 private:
@@ -116,9 +124,13 @@ private:
     std::vector<uint16_t> maxConsecutiveErrorSignalLimit;
     std::vector<uint16_t> actualConsecutiveError;
     std::vector<uint32_t> totalError;
-    std::vector<uint64_t> errorListTime;
-    std::vector<uint8_t> errorListCode, errorListFunc, errorListDir, errorListCutSpeed, errorListImmSpeed,
-        errorListPortion, errorListPortionWorked, errorListPression;
+    // The detail list: the first detailRecords records of the details file
+    // loadListError read (its device and inode). The file only ever grows at
+    // its end, so these records stay as they were read; the export reads them
+    // again in pieces, and no history of any size is held in memory.
+    uint64_t detailRecords = 0;
+    uint64_t detailsDevice = 0;
+    uint64_t detailsInode = 0;
 
     // Edge detection of repeated reports of one error.
     uint8_t lastReportedCode = 0;

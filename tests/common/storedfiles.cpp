@@ -2,6 +2,8 @@
 
 #include "testroot.h"
 
+#include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -58,4 +60,41 @@ RecipeElementList::Half journalledHalf(int live, int deleted, int textLength, qu
     }
     h.lastCode = RecipeElementList::FIRST_USER_CODE + quint32(total) - 1;
     return h;
+}
+
+QByteArray errorDetailRecords(int count, qint64 firstTime)
+{
+    QByteArray data;
+    data.reserve(count * 16);
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out.setByteOrder(QDataStream::BigEndian);
+    for (int i = 0; i < count; ++i) {
+        const qint8 code = qint8(i % 50 == 49 ? 100 : 1 + i % 13);
+        out << qint64(firstTime + i) << code << qint8(i % 7) << qint8(i >> 3) << qint8(i >> 8) << qint8(i >> 11)
+            << qint8(i >> 16) << qint8(i) << qint8(i % 3);
+    }
+    return data;
+}
+
+QByteArray errorExportRows(const QByteArray &details, const std::vector<QString> &names)
+{
+    QByteArray rows;
+    QDataStream in(details);
+    in.setVersion(QDataStream::Qt_5_6);
+    in.setByteOrder(QDataStream::BigEndian);
+    for (int r = 0; r < details.size() / 16; ++r) {
+        qint64 time = 0;
+        quint8 v[8] = {};
+        in >> time;
+        for (quint8 &b : v)
+            in >> b;
+        rows += QDateTime::fromSecsSinceEpoch(time).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + ';';
+        if (v[0] < names.size())
+            rows += names[v[0]].toUtf8();
+        for (int k = 1; k < 8; ++k)
+            rows += ';' + QByteArray::number(v[k]);
+        rows += '\n';
+    }
+    return rows;
 }

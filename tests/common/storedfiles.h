@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <map>
+#include <vector>
 
 class TestRoot;
 
@@ -24,5 +25,16 @@ QList<QByteArray> keptCopies(const TestRoot &root, const QString &machinePath);
 // `textLength` characters, created from the second `first` on, one a second,
 // then deleted one a second. Its counter is its highest id.
 RecipeElementList::Half journalledHalf(int live, int deleted, int textLength, quint32 first);
+
+// `count` error detail records in their stored form (QDataStream Qt_5_6,
+// big-endian: a qint64 time, then eight qint8), as the program appends them:
+// record i at the second `firstTime` + i, its code 1 + i % 13 but every 50th
+// code 100 (one the table does not name), its context bytes from i.
+QByteArray errorDetailRecords(int count, qint64 firstTime);
+
+// The detail rows the export lists for the whole records of a details file,
+// worked out apart from the program: the local time, the code's text in
+// `names` (none for a code beyond it) and the seven context values.
+QByteArray errorExportRows(const QByteArray &details, const std::vector<QString> &names);
 
 #endif // STOREDFILES_H

@@ -9,6 +9,7 @@
 #include "modalwatch.h"
 #include "protocolconversion.h"
 #include "screenprobe.h"
+#include "storedfiles.h"
 #include "testroot.h"
 #include "vars.h"
 
@@ -56,6 +57,7 @@ private slots:
     void deleteBlockingError_data();
     void deleteBlockingError();
     void exportToTheStick();
+    void longHistoryIsKeptAndExported();
     void exportOutcomes_data();
     void exportOutcomes();
 
@@ -239,6 +241,28 @@ void TestErrorState::exportToTheStick()
     }
     QVERIFY(expected.contains(";ERROR 5\nDescription E5;4;0;0;0;3;0;15\n"));
     QCOMPARE(root->read(exportPath()), expected);
+}
+
+// A history of 5 MiB (a day and a half of one standing fault) takes the next
+// error at its end and is exported whole; nothing of it is kept aside.
+void TestErrorState::longHistoryIsKeptAndExported()
+{
+    const QByteArray before = root->read("/home/root/error_details");
+    const QByteArray stored = errorDetailRecords(327680, QDateTime::currentSecsSinceEpoch() - 400000);
+    QVERIFY(root->write("/home/root/error_details", stored));
+    raise(5);
+    const QByteArray details = root->read("/home/root/error_details");
+    QCOMPARE(details.size(), stored.size() + 16);
+    QVERIFY(details.left(stored.size()) == stored);
+    QVERIFY(keptCopies(*root, "/home/root/error_details").isEmpty());
+
+    ErrorState screen(nullptr);
+    QCOMPARE(clickAndReadMessage(&screen, "saveToCSV"), QString("File Saved on Usb Device."));
+    const QByteArray text = root->read(exportPath());
+    QVERIFY2(text.endsWith("Pressione\n" + errorExportRows(details, errorSystem->getListError())),
+             qPrintable(QString::fromUtf8(text.right(300))));
+    QVERIFY(keptCopies(*root, "/home/root/error_details").isEmpty());
+    QVERIFY(root->write("/home/root/error_details", before + details.right(16)));
 }
 
 void TestErrorState::exportOutcomes_data()

@@ -18,6 +18,7 @@
 #include <QTranslator>
 #include <QtTest>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const time_t T0 = 1700000000; // 2023-11-14 22:13:20 UTC
@@ -65,6 +66,11 @@ private slots:
     void cutCountersFileStaysWhenItsRewriteFails();
     void detailsFileForms_data();
     void detailsFileForms();
+    void detailsOfAnySizeAreAppendedAndExported_data();
+    void detailsOfAnySizeAreAppendedAndExported();
+    void exportWithoutEveryRowFails();
+    void failedAppendLeavesTheFileAsItWas_data();
+    void failedAppendLeavesTheFileAsItWas();
     void resetConsecutiveErrorFollowsAccessMode_data();
     void resetConsecutiveErrorFollowsAccessMode();
     void exportMatchesGoldenText();
@@ -466,6 +472,140 @@ void TestErrorManager::detailsFileForms()
     QCOMPARE(keptCopies(*root, "/home/root/error_details"), kept);
     errors.loadListError();
     QCOMPARE(int(errors.detailCount()), records + 1);
+}
+
+void TestErrorManager::detailsOfAnySizeAreAppendedAndExported_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("cut"); // bytes of a record cut off at the end
+    // The file has a second name: a copy kept aside by an earlier version,
+    // which took it for too large. The copy stays as it is.
+    QTest::addColumn<bool>("keptEarlier");
+    QTest::newRow("three records") << 3 << 0 << false;
+    QTest::newRow("three records and a cut one") << 3 << 9 << false;
+    // A day and a half of one standing fault.
+    QTest::newRow("5 MiB") << 327680 << 0 << false;
+    QTest::newRow("6 MiB and a cut record") << 393216 << 15 << false;
+    QTest::newRow("5 MiB and a cut record kept aside earlier") << 327680 << 7 << true;
+}
+
+// A details file of any size takes a new record after its whole ones, which
+// stay byte for byte, and is exported whole; nothing is kept aside and no
+// temporary file stays.
+void TestErrorManager::detailsOfAnySizeAreAppendedAndExported()
+{
+    QFETCH(int, records);
+    QFETCH(int, cut);
+    QFETCH(bool, keptEarlier);
+    const QByteArray stored = errorDetailRecords(records, T0 - records);
+    const QByteArray file = stored + errorDetailRecords(1, T0).left(cut);
+    QVERIFY(root->write("/home/root/error_details", file));
+    const QString keptName = "error_details.damaged-20231114-221000";
+    if (keptEarlier)
+        QCOMPARE(::link(QFile::encodeName(root->path("/home/root/error_details")).constData(),
+                        QFile::encodeName(root->path("/home/root/" + keptName)).constData()),
+                 0);
+    const QList<QByteArray> kept = keptEarlier ? QList<QByteArray>{file} : QList<QByteArray>{};
+    QStringList files{"error", "error_details"};
+    if (keptEarlier)
+        files << keptName;
+    root->mkdir("/mnt/usb-memory");
+    usbMount = true;
+    const QString exportFile = "/mnt/usb-memory/error_details_2023-11-14.csv";
+    ErrorManager errors;
+    errors.buildErrorTable();
+    const std::vector<QString> names = errors.getListError();
+    const QByteArray header = QString::fromUtf8("Porzioni Richieste;Porzioni Lavorate;Pressione\n").toUtf8();
+
+    errors.loadListError();
+    QCOMPARE(int(errors.detailCount()), records);
+    QVERIFY(errors.listErrorToCSV());
+    QVERIFY(keptCopies(*root, "/home/root/error_details") == kept);
+    QByteArray text = root->read(exportFile);
+    QVERIFY2(text.endsWith(header + errorExportRows(stored, names)), qPrintable(text.right(300)));
+
+    actualFunc = 6;
+    actualPortion = 2;
+    errors.setErrorCode(5);
+    const QByteArray now = root->read("/home/root/error_details");
+    QCOMPARE(now.size(), 16 * (records + 1));
+    QVERIFY(now.left(16 * records) == stored);
+    QCOMPARE(now.mid(16 * records), hex("00000000 6553F100 05 06 00 00 00 02 00 00"));
+    QVERIFY(keptCopies(*root, "/home/root/error_details") == kept);
+    QCOMPARE(QDir(root->path("/home/root")).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
+
+    errors.loadListError();
+    QCOMPARE(int(errors.detailCount()), records + 1);
+    QVERIFY(errors.listErrorToCSV());
+    text = root->read(exportFile);
+    QVERIFY2(text.endsWith(header + errorExportRows(now, names)), qPrintable(text.right(300)));
+    QVERIFY(text.endsWith("2023-11-14 22:13:20;ERROR 5\nDescription E5;6;0;0;0;2;0;0\n"));
+    QCOMPARE(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"error_details_2023-11-14.csv"});
+}
+
+void TestErrorManager::failedAppendLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<int>("fault");
+    for (FaultyFiles::Fault f : {FaultyFiles::Open, FaultyFiles::Write, FaultyFiles::ShortWrite, FaultyFiles::Fsync,
+                                 FaultyFiles::FullDisk})
+        QTest::newRow(FaultyFiles::name(f)) << int(f);
+}
+
+// An append that fails halfway puts the file back byte for byte, the record
+// cut at its end included; the next one drops that record and goes after the
+// whole ones.
+void TestErrorManager::failedAppendLeavesTheFileAsItWas()
+{
+    QFETCH(int, fault);
+    const QByteArray file = errorDetailRecords(3, T0 - 3) + errorDetailRecords(1, T0).left(9);
+    QVERIFY(root->write("/home/root/error_details", file));
+    ErrorManager errors;
+    errors.buildErrorTable();
+    {
+        FaultyFiles failing{FaultyFiles::Fault(fault)};
+        QVERIFY(!errors.saveSigleError(T0, 4));
+        QVERIFY(failing.failures() > 0);
+    }
+    QCOMPARE(root->read("/home/root/error_details"), file);
+    QVERIFY(errors.saveSigleError(T0, 4));
+    QCOMPARE(root->read("/home/root/error_details"),
+             file.left(48) + hex("00000000 6553F100 04 00 00 00 00 00 00 00"));
+    QVERIFY(keptCopies(*root, "/home/root/error_details").isEmpty());
+    QCOMPARE(QDir(root->path("/home/root")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"error_details"});
+}
+
+// The export says it was saved only with every row on the stick: a stick
+// that fails halfway, or a details file that no longer holds the records read,
+// leaves no file there and a failure.
+void TestErrorManager::exportWithoutEveryRowFails()
+{
+    const QByteArray stored = errorDetailRecords(327680, T0 - 327680);
+    QVERIFY(root->write("/home/root/error_details", stored));
+    root->mkdir("/mnt/usb-memory");
+    usbMount = true;
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.loadListError();
+    QCOMPARE(int(errors.detailCount()), 327680);
+    const QDir stick(root->path("/mnt/usb-memory"));
+    {
+        FaultyFiles failing(FaultyFiles::Write, 3); // the fourth piece fails
+        QVERIFY(!errors.listErrorToCSV());
+        QCOMPARE(failing.failures(), 1);
+    }
+    QVERIFY(stick.entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    QVERIFY(root->write("/home/root/error_details", stored.left(16 * 10)));
+    QVERIFY(!errors.listErrorToCSV());
+    QVERIFY(stick.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Read again, what the file holds now is exported.
+    errors.loadListError();
+    QCOMPARE(int(errors.detailCount()), 10);
+    QVERIFY(errors.listErrorToCSV());
+    QVERIFY(root->read("/mnt/usb-memory/error_details_2023-11-14.csv")
+                .endsWith("Pressione\n" + errorExportRows(stored.left(16 * 10), errors.getListError())));
 }
 
 void TestErrorManager::resetConsecutiveErrorFollowsAccessMode_data()

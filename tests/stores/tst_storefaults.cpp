@@ -40,6 +40,12 @@ struct Store {
     std::function<bool(int)> save;
     std::function<QString()> load;
     const char *message; // what the operator is told on failure, if anything
+    // Saves add to the end of the file in place, with no temporary file nor
+    // rename (once the file is there).
+    bool appends = false;
+    // A file the save appends to beside its store (an error counted takes
+    // its detail record), which a fault of the store's rename leaves appended.
+    const char *appendsBeside = nullptr;
 };
 
 QString today()
@@ -117,7 +123,7 @@ QList<Store> stores(const TestRoot &root)
                  counts << QString::number(n);
              return counts.join(',');
          },
-         nullptr},
+         nullptr, false, "/home/root/error_details"},
         {"error_details",
          [](int k) {
              ErrorManager e;
@@ -130,7 +136,7 @@ QList<Store> stores(const TestRoot &root)
              e.loadListError();
              return QString::number(e.detailCount());
          },
-         nullptr},
+         nullptr, true},
         {"working",
          [](int) {
              WorkingTimer w;
@@ -422,7 +428,8 @@ void TestStoreFaults::faultKeepsTheOldStore_data()
     const QList<Store> all = stores(names);
     for (int s = 0; s < all.size(); ++s)
         for (FaultyFiles::Fault f : FaultyFiles::all())
-            QTest::addRow("%s, %s", all[s].name, FaultyFiles::name(f)) << s << int(f);
+            if (!all[s].appends || (f != FaultyFiles::Rename && f != FaultyFiles::FolderSync))
+                QTest::addRow("%s, %s", all[s].name, FaultyFiles::name(f)) << s << int(f);
 }
 
 void TestStoreFaults::faultKeepsTheOldStore()
@@ -433,7 +440,7 @@ void TestStoreFaults::faultKeepsTheOldStore()
 
     QVERIFY(s.save(1));
     const QString old = s.load();
-    const QMap<QString, QByteArray> before = filesUnder(root->root());
+    QMap<QString, QByteArray> before = filesUnder(root->root());
     takeMessages();
 
     bool reported = true;
@@ -444,7 +451,13 @@ void TestStoreFaults::faultKeepsTheOldStore()
     }
     QVERIFY2(!reported, "a failed save reported success");
     QCOMPARE(s.load(), old);
-    QCOMPARE(filesUnder(root->root()), before);
+    QMap<QString, QByteArray> after = filesUnder(root->root());
+    if (s.appendsBeside) {
+        QVERIFY(after.value(s.appendsBeside).startsWith(before.value(s.appendsBeside)));
+        after.remove(s.appendsBeside);
+        before.remove(s.appendsBeside);
+    }
+    QCOMPARE(after, before);
     if (s.message)
         QVERIFY(takeMessages().contains(s.message));
 
@@ -584,7 +597,9 @@ void TestStoreFaults::takenTemporaryPathIsCleared()
         QVERIFY(!takeMessages().contains(s.message));
     QVERIFY(s.load() != first);
     QVERIFY(S_ISREG(modeAt(root->path(path))));
-    QCOMPARE(modeAt(work), mode_t(0));
+    // An append makes no temporary file: what stands there is not its concern.
+    if (!s.appends)
+        QCOMPARE(modeAt(work), mode_t(0));
     // Outside the root all is as it was, byte for byte and mode for mode.
     QFile f(outsideFile);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -596,8 +611,8 @@ void TestStoreFaults::takenTemporaryPathIsCleared()
     // Nothing of the store is kept; a folder at the temporary path is, whole.
     QCOMPARE(keptBeside(root->path(path)).size(), 0);
     const QFileInfoList keptWork = keptBeside(work);
-    QCOMPARE(keptWork.size(), taken == "folder" ? 1 : 0);
-    if (taken == "folder")
+    QCOMPARE(keptWork.size(), taken == "folder" && !s.appends ? 1 : 0);
+    if (taken == "folder" && !s.appends)
         QVERIFY(QFileInfo(keptWork.first().filePath() + "/inside").isDir());
 }
 
