@@ -81,10 +81,10 @@ private:
     void exchangeStep(SerialCom &port);
     void pollTick(SerialCom &port);
     void retryRule();
-    // A mains frame given up is kept until the next answered status poll:
-    // sent once more then when a status poll went unanswered since its first
-    // try (the link was lost, not the frame refused by silence), forgotten
-    // when every poll was answered (the controller does not take it).
+    // A mains frame given up is kept until the next answered status poll, and
+    // queued once more then if a status poll went unanswered since its first
+    // failed try (the link was lost); when every poll was answered the
+    // controller does not take it, and it stays given up.
     void keepGivenUpMains();
     void sendOwedMains();
     // Drops what is pending on the line before a request goes out (one debug
