@@ -261,12 +261,45 @@ void SerialThreadComunication::dropQueuedFrames()
 void SerialThreadComunication::retryRule()
 {
     // Caller holds the queue lock.
+    if (errorOccuredCommand == 0)
+        pollsUnansweredAtFirstFailure = unansweredStatusPolls;
     if (++errorOccuredCommand >= MAX_TRIES) {
+        keepGivenUpMains();
         dropQueuedFrames();
         errorOccuredCommand = 0;
         // Given up: the next command is judged by its own acknowledgement.
         matcher.lineQuiet();
     }
+}
+
+void SerialThreadComunication::keepGivenUpMains()
+{
+    // Caller holds the queue lock; the queue is about to be dropped.
+    for (const std::vector<unsigned char> &frame : serialFifo) {
+        if (frame.size() > 1 && frame[1] == CMD_SET_MAIN_LINE) {
+            owedMains = frame;
+            owedMainsSince = pollsUnansweredAtFirstFailure;
+        }
+    }
+}
+
+void SerialThreadComunication::sendOwedMains()
+{
+    if (owedMains.empty())
+        return;
+    if (unansweredStatusPolls == owedMainsSince) {
+        qDebug().noquote() << "Comando di rete non confermato dal controllore, abbandonato:" << hexText(owedMains);
+    } else {
+        QueueLock lock;
+        // A mains frame queued since carries the newer choice.
+        const bool queued = std::any_of(serialFifo.begin(), serialFifo.end(),
+            [](const std::vector<unsigned char> &f) { return f.size() > 1 && f[1] == CMD_SET_MAIN_LINE; });
+        if (!queued) {
+            qDebug().noquote() << "Linea tornata: comando di rete inviato di nuovo:" << hexText(owedMains);
+            serialFifo.push_back(owedMains);
+        }
+    }
+    owedMains.clear();
 }
 
 void SerialThreadComunication::exchangeStep(SerialCom &port)
@@ -371,6 +404,8 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
                 serialFifo.pop_front();
         } else if (ProtocolConversion::CommandResponse(reply)) {
             errorOccuredCommand = 0;
+            if (id == CMD_SET_MAIN_LINE)
+                owedMains.clear(); // a newer mains frame was taken
             setStateVar(id, true);
             if (stillFront)
                 serialFifo.pop_front();
@@ -462,6 +497,9 @@ void SerialThreadComunication::pollTick(SerialCom &port)
         ++unansweredStatusPolls;
     } else {
         serialComunicationError = 0;
+        // Queued before the screens see the answered status, so it goes ahead
+        // of what they ask of a controller found again.
+        sendOwedMains();
     }
     ProtocolConversion::HandshakeResponse(status);
     if (!status.empty() && errorSystem)

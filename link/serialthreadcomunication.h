@@ -81,6 +81,12 @@ private:
     void exchangeStep(SerialCom &port);
     void pollTick(SerialCom &port);
     void retryRule();
+    // A mains frame given up is kept until the next answered status poll, and
+    // queued once more then if a status poll went unanswered since its first
+    // failed try (the link was lost); when every poll was answered the
+    // controller does not take it, and it stays given up.
+    void keepGivenUpMains();
+    void sendOwedMains();
     // Drops what is pending on the line before a request goes out (one debug
     // line with the bytes), then sends the request (`retry`: another try of the
     // same request); returns its number for the reply matching.
@@ -97,6 +103,12 @@ private:
     // The last frame of the queue tried, and its number for the matcher.
     std::vector<unsigned char> triedFrame;
     unsigned triedNumber = 0;
+    // Unanswered status polls when the front frame first failed.
+    unsigned pollsUnansweredAtFirstFailure = 0;
+    // The mains frame given up, and the unanswered status polls then counted
+    // from its first failure.
+    std::vector<unsigned char> owedMains;
+    unsigned owedMainsSince = 0;
     std::atomic<bool> loopEnded{false};
 };
 

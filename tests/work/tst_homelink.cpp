@@ -689,10 +689,17 @@ void TestHomeLink::remoteRecordOutlivesTheLinksSample()
                    machineLife->getMaxAbsorption() == absorptionConversionTable[3];
         },
         20000));
+    // Each maximum is set before its save: the absorption's may still be on
+    // its way to the disk. The link asks the temperature again only once it is
+    // done with the absorption, so after that poll no save is under way and
+    // the save held below is the one of the new maximum.
+    const int temperaturePolls = rig->sim().received(CMD_GET_TEMPERATURE).size();
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_TEMPERATURE, temperaturePolls + 1, 20000));
 
     HeldFiles disk;
     QVERIFY(rig->sim().ok("set temperature 10")); // hotter: a new maximum, saved
     QVERIFY(disk.waitHeld(20000));
+    QCOMPARE(machineLife->getMaxTemperature(), convertTemperature(10));
     actual = dodavadida_soft;
     home->startRemoteRecipe();
     home->startRemoteRecipe();
