@@ -110,6 +110,8 @@ void UserSettings::load()
     in.setByteOrder(QDataStream::BigEndian);
     Groups g;
     const bool readable = readGroups(in, &g);
+    // Ended inside a group: a cut file, not an older, shorter form.
+    const bool readInPart = readable && in.status() != QDataStream::Ok;
     const qint64 size = f.size();
     f.close();
     if (!readable) {
@@ -121,6 +123,11 @@ void UserSettings::load()
     }
     if (g.count < 4)
         qDebug() << "user_settings di" << g.count << "gruppi completi: gli altri restano invariati";
+    // A cut file is read only in part: what it held beyond its whole groups
+    // (a network name without its key) is kept aside, byte for byte, before a
+    // save writes the file anew.
+    if (readInPart)
+        keepDamagedStore(machinePath);
     // Each value as its setter takes it; any other takes the built-in value.
     const UserSettings builtIn;
     language = checked(g.language, languageName(g.language), builtIn.language);

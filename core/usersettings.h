@@ -6,7 +6,8 @@
 #include <mutex>
 
 // The operator's persistent preferences: the file user_settings in /home/root
-// (QDataStream, four groups; older files that stop after a group still load) and
+// (QDataStream, four groups; older files that stop after a group still load, a
+// file cut inside a group loads its whole groups and is kept aside) and
 // the mains setting file rete_setting (two Latin-1 lines). One instance, the
 // global `settings`. Each operation runs under the object's own lock, because the
 // link thread stores the mains setting while the screens use the rest.

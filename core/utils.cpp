@@ -982,14 +982,24 @@ QString keepDamagedStore(const QString &machinePath)
     const QString kept = nameOf(number);
     const QString keptPath = targetPath(kept);
     const QByteArray keptName8 = QFile::encodeName(keptPath);
+    bool moved = !regular;
     if (regular) {
         // A file is kept as a second name of itself (or, where the file system
         // has none, as a copy): the store stays at its path until its next save
         // replaces it in one rename, so a cut never finds the path empty.
+        // Where neither can be made (no hard links on the card's file system
+        // and a read error under the copy) the file itself is moved aside: its
+        // path then stands empty until the next save writes the store anew.
         if (io.link(pathName.constData(), keptName8.constData()) != 0 &&
             !copyStoreFile(io, pathName, keptName8)) {
-            qDebug().noquote() << "Store danneggiato" << machinePath << "non conservato:" << strerror(errno);
-            return QString();
+            const QString notKept = QString::fromLocal8Bit(strerror(errno));
+            if (io.rename(pathName.constData(), keptName8.constData()) != 0) {
+                const QString notMoved = QString::fromLocal8Bit(strerror(errno));
+                qDebug().noquote() << "Store danneggiato" << machinePath << "non conservato:" << notKept
+                                   << "- non spostato:" << notMoved;
+                return QString();
+            }
+            moved = true;
         }
     } else if (io.rename(pathName.constData(), keptName8.constData()) != 0) {
         qDebug().noquote() << "Store danneggiato" << machinePath << "non spostato:" << strerror(errno);
@@ -1008,7 +1018,7 @@ QString keepDamagedStore(const QString &machinePath)
             qDebug().noquote() << "Copia di store non rimossa:" << old;
     }
     io.syncFolder(QFile::encodeName(folder.absolutePath()).constData());
-    qDebug().noquote() << "Store danneggiato" << machinePath << "conservato come" << kept;
+    qDebug().noquote() << "Store danneggiato" << machinePath << (moved ? "spostato come" : "conservato come") << kept;
     return kept;
 }
 

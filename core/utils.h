@@ -144,7 +144,10 @@ bool readStoreFile(const QString &machinePath, QByteArray *data);
 // empty). A regular file is kept as a hard link to itself, or as a copy where
 // no link can be made, and stays at its path until its next save replaces it
 // in one rename; a file already kept (the newest copy is that file, or holds
-// its bytes) is not kept again. A folder, FIFO, socket or device in place of the store is moved aside.
+// its bytes) is not kept again. Where neither a link nor a copy can be made
+// (no hard links on the file system, a read error under the copy) the file is
+// moved aside with a rename, and the store's path stands empty until its next
+// save. A folder, FIFO, socket or device in place of the store is moved aside.
 // One debug line names the kept copy. The kept copy's machine path; empty when
 // nothing was there or nothing could be kept (the store is then as it was, and
 // must not be written over).

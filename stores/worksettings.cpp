@@ -709,8 +709,9 @@ bool WorkSettings::SaveExtention(QString user)
     const bool hadFile = present && readWholeFile(file, &old);
     if (present && (!hadFile || !readIngredientLists(old, nullptr, nullptr))) {
         // The list the change was made on is not what the file holds: the file
-        // goes aside whole (a copy kept, then the file removed, so the next
-        // change starts a new list) and the change is refused.
+        // goes aside whole (a copy kept, then the file removed; where no copy
+        // can be made, the file itself moved aside), so the next change starts
+        // a new list, and the change is refused.
         qDebug() << "WorkSettings: file ingredienti illeggibile, modifica rifiutata:" << file;
         if (!keepDamagedStore(file).isEmpty())
             QFile::remove(targetPath(file));

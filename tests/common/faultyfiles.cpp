@@ -43,6 +43,10 @@ const char *FaultyFiles::name(Fault f)
         return "hard link";
     case NoKeep:
         return "hard link and copy";
+    case NoLinkReadOpen:
+        return "hard link and read open";
+    case NoSetAside:
+        return "hard link, copy and rename";
     }
     return "?";
 }
@@ -64,7 +68,7 @@ int FaultyFiles::open(const char *path, int flags, mode_t mode)
 {
     const bool forWriting = (flags & O_ACCMODE) != O_RDONLY;
     const bool chosen = only.isEmpty() || QFile::decodeName(path).endsWith(only);
-    if (fault == NoKeep && forWriting && QFile::decodeName(path).contains(".damaged-")) {
+    if ((fault == NoKeep || fault == NoSetAside) && forWriting && QFile::decodeName(path).contains(".damaged-")) {
         errno = ENOSPC;
         return -1;
     }
@@ -72,7 +76,7 @@ int FaultyFiles::open(const char *path, int flags, mode_t mode)
         errno = EACCES;
         return -1;
     }
-    if (fault == ReadOpen && !forWriting && chosen && strikes()) {
+    if ((fault == ReadOpen || fault == NoLinkReadOpen) && !forWriting && chosen && strikes()) {
         errno = EIO;
         return -1;
     }
@@ -81,8 +85,12 @@ int FaultyFiles::open(const char *path, int flags, mode_t mode)
 
 int FaultyFiles::link(const char *from, const char *to)
 {
-    if ((fault == Link || fault == NoKeep) && strikes()) {
+    if ((fault == Link || fault == NoKeep || fault == NoSetAside) && strikes()) {
         errno = EXDEV;
+        return -1;
+    }
+    if (fault == NoLinkReadOpen) {
+        errno = EPERM;
         return -1;
     }
     return FileCalls::link(from, to);
@@ -141,6 +149,10 @@ int FaultyFiles::fsync(int fd)
 int FaultyFiles::rename(const char *from, const char *to)
 {
     if (fault == Rename && strikes()) {
+        errno = EIO;
+        return -1;
+    }
+    if (fault == NoSetAside && QFile::decodeName(to).contains(".damaged-")) {
         errno = EIO;
         return -1;
     }

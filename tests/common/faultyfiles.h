@@ -29,6 +29,12 @@ public:
         ReadOpen, // an open for reading fails (EIO)
         Link,     // no hard link can be made (EXDEV): a kept copy is a copy
         NoKeep,   // no hard link (EXDEV), and no copy can be made either (ENOSPC)
+        // The card's file system with a read error: no hard link (EPERM,
+        // never counted) and an open for reading fails (EIO), the copy's too.
+        NoLinkReadOpen,
+        // Nothing can keep a store: no hard link (EXDEV), no copy (ENOSPC)
+        // and no rename to a kept name (EIO).
+        NoSetAside,
     };
 
     explicit FaultyFiles(Fault fault, int skip = 0, int times = -1, const QString &onlyPath = QString());

@@ -96,6 +96,10 @@ void TestUserSettings::byteExactRoundTrip()
     QCOMPARE(s.p3_aff_speed, 1);
     QVERIFY(s.p1_modify && !s.p2_modify && s.p3_modify);
 
+    // Saved over the file it was read from: the same bytes, nothing kept aside.
+    QVERIFY(s.save());
+    QCOMPARE(root.read(file).toHex(), bytes.toHex());
+    QCOMPARE(keptCopies(root, file), QList<QByteArray>());
     QVERIFY(QFile::remove(root.path(file)));
     s.save();
     QCOMPARE(root.read(file).toHex(), bytes.toHex());
@@ -134,12 +138,14 @@ void TestUserSettings::olderShorterFiles()
     QCOMPARE(s.startPage, 2); // group 4 absent: current values stay
     QVERIFY(s.p2_modify);
 
-    // Saving writes all four groups.
+    // Saving writes all four groups. An older form is not a damaged one:
+    // nothing is kept aside.
     s.save();
     const QByteArray expected = group1("francese_fr", 45, 70, 1, 2, 0) +
                                 group2(s.getWifiEssid(), s.getWifiAutentication(), s.getWifiKey()) + group3() +
                                 group4(2, 0, 0, 0, false, true, false);
     QCOMPARE(root.read(file).toHex(), expected.toHex());
+    QCOMPARE(keptCopies(root, file), QList<QByteArray>());
 }
 
 void TestUserSettings::storedFileForms_data()
@@ -162,11 +168,14 @@ void TestUserSettings::storedFileForms_data()
     // (The network's fields take any text, as their setters do.)
     QTest::newRow("whole") << full << true << "spagnolo_es" << 60 << "Net" << 1 << false;
     QTest::newRow("empty file") << QByteArray() << false << "italiano_it" << 50 << "" << 2 << false;
-    // A cut file: its whole leading groups apply, the rest stays.
-    QTest::newRow("cut inside group 2") << full.left(one.size() + 5) << true << "spagnolo_es" << 60 << "" << 2
-                                        << false;
+    // A cut file: its whole leading groups apply, the rest stays; the file as
+    // found is kept aside, byte for byte, before the save writes over it.
+    QTest::newRow("cut inside group 2") << full.left(one.size() + 5) << true << "spagnolo_es" << 60 << "" << 2 << true;
+    // The network name is whole in the file, its key cut: the name stays in the copy.
+    QTest::newRow("cut inside the key") << full.left(one.size() + qstr("Net").size() + 1 + 6) << true << "spagnolo_es"
+                                        << 60 << "" << 2 << true;
     QTest::newRow("cut inside group 4") << full.left(full.size() - 2) << true << "spagnolo_es" << 60 << "Net" << 2
-                                        << false;
+                                        << true;
     // Every value out of range: each field takes its built-in value.
     QTest::newRow("all 0xFF") << QByteArray(41, '\xFF') << true << "inglese_en" << 50 << "" << 0 << false;
     // Damaged: nothing applies, the first-start screens come back, kept aside.

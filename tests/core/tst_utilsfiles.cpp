@@ -941,22 +941,29 @@ void TestUtilsFiles::keptCopyForms_data()
 {
     QTest::addColumn<int>("fault"); // -1: none
     QTest::addColumn<bool>("oversized");
+    QTest::addColumn<QString>("form"); // link, copy, moved or none
     for (bool oversized : {false, true}) {
         const char *what = oversized ? "oversized store" : "damaged store";
-        QTest::addRow("%s, hard link", what) << -1 << oversized;
-        QTest::addRow("%s, no hard link: a copy", what) << int(FaultyFiles::Link) << oversized;
-        QTest::addRow("%s, neither link nor copy", what) << int(FaultyFiles::NoKeep) << oversized;
+        QTest::addRow("%s, hard link", what) << -1 << oversized << "link";
+        QTest::addRow("%s, no hard link: a copy", what) << int(FaultyFiles::Link) << oversized << "copy";
+        QTest::addRow("%s, neither link nor copy: moved", what) << int(FaultyFiles::NoKeep) << oversized << "moved";
+        QTest::addRow("%s, no link, read error: moved", what)
+            << int(FaultyFiles::NoLinkReadOpen) << oversized << "moved";
+        QTest::addRow("%s, not even a rename", what) << int(FaultyFiles::NoSetAside) << oversized << "none";
     }
 }
 
 // A store is kept aside as a second name of itself, or as a copy where the
 // file system makes no link; either way the store stays at its path until the
-// new file replaces it in one rename, and it is kept once. When neither can be
-// made nothing is kept, and a store that cannot be read is not written over.
+// new file replaces it in one rename, and it is kept once. Where neither can
+// be made the file itself is moved aside and the next save writes the store
+// anew. When nothing at all can be done nothing is kept, and a store that
+// cannot be read is not written over.
 void TestUtilsFiles::keptCopyForms()
 {
     QFETCH(int, fault);
     QFETCH(bool, oversized);
+    QFETCH(QString, form);
     TestRoot root;
     const QString store = "/home/root/working";
     const QString path = root.path(store);
@@ -972,16 +979,22 @@ void TestUtilsFiles::keptCopyForms()
 
     std::unique_ptr<FaultyFiles> faults;
     if (fault >= 0)
-        faults.reset(new FaultyFiles(FaultyFiles::Fault(fault)));
-    const bool keeps = fault != int(FaultyFiles::NoKeep);
+        faults.reset(new FaultyFiles(FaultyFiles::Fault(fault), 0, -1,
+                                     fault == FaultyFiles::NoLinkReadOpen ? store : QString()));
+    const bool keeps = form != "none";
+    const bool stays = form == "link" || form == "copy";
     if (oversized) {
         // Its save keeps it first, unread.
         QCOMPARE(writeFileReplacing(store, "new"), keeps);
     } else {
         const QString kept = keepDamagedStore(store);
         QCOMPARE(kept.isEmpty(), !keeps);
-        QCOMPARE(root.read(store), old); // still at its path
-        QCOMPARE(keepDamagedStore(store), kept); // kept once
+        QCOMPARE(root.exists(store), !keeps || stays);
+        // A link or a copy leaves the store at its path, kept once; a file
+        // moved aside is gone from it.
+        if (stays)
+            QCOMPARE(root.read(store), old);
+        QCOMPARE(keepDamagedStore(store), stays ? kept : QString());
         if (keeps)
             QVERIFY(writeFileReplacing(store, "new"));
     }
@@ -1000,7 +1013,7 @@ void TestUtilsFiles::keptCopyForms()
     struct stat copy;
     QCOMPARE(::lstat(QFile::encodeName(copyPath).constData(), &copy), 0);
     QVERIFY(S_ISREG(copy.st_mode));
-    QCOMPARE(copy.st_ino == original.st_ino, fault < 0);
+    QCOMPARE(copy.st_ino == original.st_ino, form != "copy"); // a link or the file moved
     QCOMPARE(copy.st_mtim.tv_sec, original.st_mtim.tv_sec);
     QCOMPARE(copy.st_mtim.tv_nsec, original.st_mtim.tv_nsec);
 }

@@ -482,12 +482,14 @@ void TestRemoteStores::ingredientChangesNeedTheCard()
 }
 
 // A recipe's ingredient file that cannot be read reads as an empty list; a
-// change that would write over it is refused, and the file goes aside whole.
+// change that would write over it is refused, and the file goes aside whole
+// (moved, where the card makes no link and a read error fails the copy).
 void TestRemoteStores::unreadableIngredientFileIsKeptAside_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<bool>("keptAside");
+    QTest::addColumn<bool>("readError"); // on a card without hard links
     const QByteArray good = ingredientFile({"basil", "salt"}, {"50 g", "1 g"});
     const QList<QPair<const char *, QByteArray>> damaged = {
         {"last bytes cut", good.left(good.size() - 3)},
@@ -504,17 +506,19 @@ void TestRemoteStores::unreadableIngredientFileIsKeptAside_data()
     };
     for (const auto &d : damaged)
         for (const auto &w : writes)
-            QTest::addRow("%s, %s", d.first, w.first) << d.second << w.second.data << true;
+            QTest::addRow("%s, %s", d.first, w.first) << d.second << w.second.data << true << false;
+    for (const auto &w : writes)
+        QTest::addRow("read error, no hard link, %s", w.first) << good << w.second.data << true << true;
     // Changes of an entry find none in the empty list: refused before any write.
     const QList<QPair<const char *, RemoteMessage>> entryChanges = {
         {"update", RemoteMessage(0x0F).u32(10000).u8(1).str("a").str("b").u8(0).u32(stamp).str("bea")},
         {"delete one", RemoteMessage(0x0E).u32(10000).u8(1).u8(0).u32(stamp).str("bea")},
     };
     for (const auto &w : entryChanges)
-        QTest::addRow("last bytes cut, %s", w.first) << good.left(good.size() - 3) << w.second.data << false;
+        QTest::addRow("last bytes cut, %s", w.first) << good.left(good.size() - 3) << w.second.data << false << false;
     // the normal road
     for (const auto &w : writes)
-        QTest::addRow("readable, %s", w.first) << good << w.second.data << false;
+        QTest::addRow("readable, %s", w.first) << good << w.second.data << false << false;
 }
 
 void TestRemoteStores::unreadableIngredientFileIsKeptAside()
@@ -522,12 +526,16 @@ void TestRemoteStores::unreadableIngredientFileIsKeptAside()
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, request);
     QFETCH(bool, keptAside);
+    QFETCH(bool, readError);
     const QString file = "/mnt/mmc-memory/recipes/milling/10000.seq";
     QCOMPARE(done(createRecipe("Pesto", 1, 0), 0x08).own, 10000u);
     rig->setClock(T0 + 1);
     QCOMPARE(done(addIngredient(10000, 1, "basil", "50 g"), 0x0D).own, uint32_t(T0 + 1));
     QVERIFY(rig->root().write(file, content));
-    const bool readable = content == ingredientFile({"basil", "salt"}, {"50 g", "1 g"});
+    const bool readable = content == ingredientFile({"basil", "salt"}, {"50 g", "1 g"}) && !readError;
+    std::unique_ptr<FaultyFiles> card;
+    if (readError)
+        card.reset(new FaultyFiles(FaultyFiles::NoLinkReadOpen, 0, -1, file));
     rig->setClock(T0 + 2);
     const QByteArray reply = ask(RemoteMessage::of(request));
     if (readable) {
@@ -546,6 +554,7 @@ void TestRemoteStores::unreadableIngredientFileIsKeptAside()
     // The list starts again with the next ingredient; the copy stays.
     rig->setClock(T0 + 3);
     QCOMPARE(done(addIngredient(10000, 1, "pepper", "2 g"), 0x0D).own, uint32_t(T0 + 3));
+    card.reset();
     QCOMPARE(rig->root().read(file), ingredientFile({"pepper"}, {"2 g"}));
     QCOMPARE(keptCopies(rig->root(), file), QList<QByteArray>{content});
 }

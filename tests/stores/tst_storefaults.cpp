@@ -618,15 +618,18 @@ void TestStoreFaults::takenTemporaryPathIsCleared()
 
 void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave_data()
 {
-    addStoreCaseRows({"intact", "unreadable", "oversized"});
+    addStoreCaseRows({"intact", "unreadable", "oversized", "unreadable, no link"});
 }
 
 // A store that is there but cannot be read (the flash answers EIO), or is far
 // larger than any it holds, is never read whole nor written over unread: a
 // copy is kept aside before anything replaces it, and the store's path never
-// stands empty. An index far larger than any is not replaced at all: it stays
-// as it is and takes no save until it can be read (the ids it may hold are
-// not known). An intact store is read and saved with nothing kept aside.
+// stands empty. Where no copy can be made (no hard links, as on the card's
+// file system, and the read error fails the copy too) the file itself is moved
+// aside, and the next save writes the store anew. An index far larger than any
+// is not replaced at all: it stays as it is and takes no save until it can be
+// read (the ids it may hold are not known). An intact store is read and saved
+// with nothing kept aside.
 void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
 {
     QFETCH(int, store);
@@ -657,6 +660,8 @@ void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
         std::unique_ptr<FaultyFiles> failing;
         if (fault == "unreadable")
             failing.reset(new FaultyFiles(FaultyFiles::ReadOpen, 0, -1, path));
+        else if (fault == "unreadable, no link")
+            failing.reset(new FaultyFiles(FaultyFiles::NoLinkReadOpen, 0, -1, path));
         s.load();
         if (index)
             startIndexes();
@@ -687,7 +692,7 @@ void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
         QVERIFY(!kept.isEmpty());
         struct stat copy;
         QCOMPARE(::stat(QFile::encodeName(kept.first().filePath()).constData(), &copy), 0);
-        QCOMPARE(copy.st_ino, before.st_ino); // the very file, under a second name
+        QCOMPARE(copy.st_ino, before.st_ino); // the very file, under a second name or moved
         QCOMPARE(qint64(copy.st_size), fault == "oversized" ? oversized : qint64(bytes.size()));
         QCOMPARE(head(kept.first().filePath(), bytes.size()), bytes);
     }

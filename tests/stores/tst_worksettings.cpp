@@ -7,6 +7,8 @@
 #include "worksettings.h"
 
 #include <QtTest>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 QByteArray bytes(const std::vector<unsigned char> &v)
@@ -1144,7 +1146,9 @@ void TestWorkSettings::ingredients()
 
 // An ingredient file that cannot be read (whether it was read when the record
 // was loaded or was damaged since) is never written over: a change is refused,
-// the lists stay as they were, and the file goes aside byte for byte.
+// the lists stay as they were, and the file goes aside byte for byte (a link,
+// a copy on the card's file system, which has no links, or the file itself
+// moved where a read error fails the copy too). The next change starts a new list.
 void TestWorkSettings::ingredientChangesKeepAnUnreadableFileAside_data()
 {
     QByteArray good;
@@ -1153,6 +1157,7 @@ void TestWorkSettings::ingredientChangesKeepAnUnreadableFileAside_data()
     out << QList<QString>{"basil", "oil"} << QList<QString>{"50 g", "2 dl"};
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("fault"); // -1: none
     const QList<QPair<const char *, QByteArray>> forms = {
         {"last bytes cut", good.left(good.size() - 2)},
         {"a count beyond the file", QByteArray::fromHex("0fffffff") + good.mid(4)},
@@ -1161,15 +1166,23 @@ void TestWorkSettings::ingredientChangesKeepAnUnreadableFileAside_data()
         {"bytes after the lists", good + QByteArray(3, '\0')},
         {"readable", good},
     };
+    const QStringList changes = {"add", "update", "delete one", "delete all"};
     for (const auto &f : forms)
-        for (const char *change : {"add", "update", "delete one", "delete all"})
-            QTest::addRow("%s, %s", f.first, change) << f.second << QString(change);
+        for (const QString &change : changes)
+            QTest::addRow("%s, %s", f.first, qPrintable(change)) << f.second << change << -1;
+    for (const QString &change : changes) {
+        QTest::addRow("garbage, no hard link, %s", qPrintable(change))
+            << QByteArray("garbage") << change << int(FaultyFiles::Link);
+        QTest::addRow("read error, no hard link, %s", qPrintable(change))
+            << good << change << int(FaultyFiles::NoLinkReadOpen);
+    }
 }
 
 void TestWorkSettings::ingredientChangesKeepAnUnreadableFileAside()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, change);
+    QFETCH(int, fault);
     const QString file = "/mnt/mmc-memory/recipes/milling/10000.seq";
     root->mkdir("/mnt/mmc-memory/recipes/milling");
     WorkSettings r;
@@ -1178,9 +1191,14 @@ void TestWorkSettings::ingredientChangesKeepAnUnreadableFileAside()
     QVERIFY(r.Save("op"));
     QVERIFY(r.addIngredient("basil", "50 g", "op"));
     QVERIFY(r.addIngredient("oil", "2 dl", "op"));
-    const bool readable = root->read(file) == content;
+    const bool readable = root->read(file) == content && fault < 0;
     root->write(file, content);
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(root->path(file)).constData(), &before), 0);
     const quint32 stamp = recipesMillingList->getRecipeUpdate(10000u);
+    std::unique_ptr<FaultyFiles> card;
+    if (fault >= 0)
+        card.reset(new FaultyFiles(FaultyFiles::Fault(fault), 0, -1, file));
     bool done = false;
     if (change == "add")
         done = r.addIngredient("salt", "1 g", "op");
@@ -1201,6 +1219,26 @@ void TestWorkSettings::ingredientChangesKeepAnUnreadableFileAside()
     QCOMPARE(recipesMillingList->getRecipeUpdate(10000u), stamp);
     QCOMPARE(keptCopies(*root, file), QList<QByteArray>{content});
     QVERIFY(!root->exists(file));
+    const QFileInfoList kept =
+        QDir(root->path("/mnt/mmc-memory/recipes/milling")).entryInfoList({"10000.seq.damaged-*"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    struct stat copy;
+    QCOMPARE(::stat(QFile::encodeName(kept.first().filePath()).constData(), &copy), 0);
+    // A link or the file moved is the very file; a copy is another.
+    QCOMPARE(copy.st_ino == before.st_ino, fault != int(FaultyFiles::Link));
+
+    // The next change, on the same card, starts a new list.
+    WorkSettings again;
+    again.path = "milling";
+    again.filename = "10000";
+    QVERIFY(again.Load(""));
+    QCOMPARE(again.getIngredientNumber(), uint8_t(0));
+    QVERIFY(again.addIngredient("salt", "1 g", "op"));
+    card.reset();
+    QVERIFY(again.Load(""));
+    QCOMPARE(again.ingredientList, QList<QString>{"salt"});
+    QCOMPARE(again.qtyList, QList<QString>{"1 g"});
+    QCOMPARE(keptCopies(*root, file), QList<QByteArray>{content});
 }
 
 QTEST_MAIN(TestWorkSettings)
