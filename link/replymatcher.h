@@ -71,7 +71,7 @@ public:
     enum Verdict {
         Answer,  // the reply to the request just sent (data, acknowledgement or refusal)
         Damaged, // no valid frame: the request's reply came damaged
-        Other,   // the reply to another request, or to none
+        Other,   // the reply to another request (or held for it, rule 3), or to none, or noise
         Pending, // ours unless another frame for us comes before the line falls silent
     };
 
