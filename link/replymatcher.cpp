@@ -22,6 +22,13 @@ bool isAcknowledgement(const ReplyMatcher::Bytes &packet)
 {
     return packet.size() == 2 && packet[0] == CMD_ACK && packet[1] == CMD_ACK;
 }
+
+// Markers with less than an id and a checksum between them (F3 FC, F3 xx FC):
+// no frame of the protocol, only line noise that happens to hold both markers.
+bool isNoise(const ReplyMatcher::Bytes &frame)
+{
+    return frame.size() < 4;
+}
 } // namespace
 
 bool ReplyMatcher::takesPacket(const Sent &s, const Bytes &packet)
@@ -66,8 +73,8 @@ unsigned ReplyMatcher::sent(const Bytes &request, Clock::time_point at, bool ret
 ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, Clock::time_point now, bool followed)
 {
     forgetLate(now);
-    if (held.request != request)
-        held = Held();
+    if (isNoise(reply))
+        return Other;
     Bytes packet;
     const bool valid = validPacket(reply, &packet);
     for (;;) {
@@ -117,14 +124,26 @@ ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, 
         }
         if (to == unanswered.end())
             return (valid || followed) ? Other : Damaged;
-        if (to == first && !held.reply.empty()) {
+        if (to == first && held.request != 0 && held.request == request) {
             // A second frame for us: the one held came before it, from a left-over try.
             releaseHeld(request, now);
             continue;
         }
         if (pending) {
+            if (held.request != 0) {
+                // Another request's frame is held: this one came behind it.
+                heldBefore(first, now);
+                continue;
+            }
             held = {request, reply};
             return Pending;
+        }
+        if (to != first && valid) {
+            const Placing p = placeAnother(to, request, reply, now);
+            if (p == Again)
+                continue;
+            if (p == Kept)
+                return Other;
         }
         const bool ours = to == first;
         settle(to, reply, !ours && valid, now);
@@ -136,18 +155,63 @@ ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, 
 
 bool ReplyMatcher::silence(unsigned request, Bytes *reply, Clock::time_point now)
 {
-    if (held.request != request || held.reply.empty()) {
-        held = Held();
-        return false;
-    }
-    *reply = held.reply;
-    held = Held();
+    // A frame held for another request stays held: that request's retry, or
+    // a frame for a request sent after it, decides.
     forgetLate(now);
-    const auto first = std::find_if(unanswered.begin(), unanswered.end(),
-                                    [request](const Sent &s) { return !s.leftOver && s.request == request; });
-    if (first != unanswered.end())
-        settle(first, *reply, false, now);
+    if (held.request == 0 || held.request != request)
+        return false;
+    *reply = held.reply;
+    resolveHeld(now, false);
     return true;
+}
+
+ReplyMatcher::Queue::iterator ReplyMatcher::firstTry(unsigned request)
+{
+    return std::find_if(unanswered.begin(), unanswered.end(),
+                        [request](const Sent &s) { return !s.leftOver && s.request == request; });
+}
+
+void ReplyMatcher::resolveHeld(Clock::time_point now, bool elsewhere)
+{
+    const Held was = held;
+    held = Held();
+    const auto to = firstTry(was.request);
+    if (to != unanswered.end())
+        settle(to, was.reply, elsewhere, now);
+}
+
+ReplyMatcher::Placing ReplyMatcher::placeAnother(Queue::iterator to, unsigned request, const Bytes &reply,
+    Clock::time_point now)
+{
+    Bytes packet;
+    if (!validPacket(reply, &packet))
+        return Give;
+    if (!to->leftOver) {
+        if (to->request != held.request)
+            return Give;
+        // A second frame for the request a frame is held for: the held one
+        // was a left-over try's (or an earlier request's on the line).
+        releaseHeld(held.request, now);
+        return Again;
+    }
+    // A left-over try's, or the late reply of a request waiting for its
+    // retry: held for that request as if it had come while it waited, so that
+    // one reply is judged one way whether or not a poll came between.
+    const auto waits = std::find_if(to + 1, unanswered.end(), [&](const Sent &s) {
+        return !s.leftOver && s.request != request && takesPacket(s, packet);
+    });
+    if (waits == unanswered.end())
+        return Give;
+    if (held.request == waits->request) {
+        releaseHeld(held.request, now);
+        return Again;
+    }
+    if (held.request != 0) {
+        heldBefore(to, now);
+        return Again;
+    }
+    held = {waits->request, reply};
+    return Kept;
 }
 
 void ReplyMatcher::releaseHeld(unsigned request, Clock::time_point now)
@@ -167,7 +231,6 @@ void ReplyMatcher::releaseHeld(unsigned request, Clock::time_point now)
 ReplyMatcher::Verdict ReplyMatcher::replyInHand(unsigned request, Bytes *line, Bytes *reply, Clock::time_point now)
 {
     Bytes frame;
-    bool isHeld = false;
     while (takeFrame(line, &frame)) {
         Bytes packet;
         // A damaged frame: the try it answered has failed already.
@@ -178,9 +241,11 @@ ReplyMatcher::Verdict ReplyMatcher::replyInHand(unsigned request, Bytes *line, B
             *reply = frame;
             return Answer;
         }
-        isHeld = v == Pending;
     }
-    return isHeld ? Pending : Other;
+    // A frame held for it (now, or while a poll waited) stays held until
+    // the line falls silent or another frame for it comes.
+    forgetLate(now);
+    return held.request != 0 && held.request == request ? Pending : Other;
 }
 
 bool ReplyMatcher::holdsFrame(const Bytes &bytes)
@@ -198,18 +263,57 @@ bool ReplyMatcher::holdsFrame(const Bytes &bytes)
 void ReplyMatcher::passed(const Bytes &reply, Clock::time_point now)
 {
     forgetLate(now);
-    held = Held();
     Bytes packet;
-    if (!validPacket(reply, &packet))
+    if (isNoise(reply) || !validPacket(reply, &packet))
         return;
-    const auto to = std::find_if(unanswered.begin(), unanswered.end(),
-                                 [&packet](const Sent &s) { return takesPacket(s, packet); });
-    if (to != unanswered.end())
-        settle(to, reply, true, now);
+    for (;;) {
+        const auto to = std::find_if(unanswered.begin(), unanswered.end(),
+                                     [&packet](const Sent &s) { return takesPacket(s, packet); });
+        if (to == unanswered.end())
+            return;
+        const Placing p = placeAnother(to, 0, reply, now);
+        if (p == Again)
+            continue;
+        if (p == Give)
+            settle(to, reply, true, now);
+        return;
+    }
+}
+
+ReplyMatcher::Queue::iterator ReplyMatcher::heldBefore(Queue::iterator to, Clock::time_point now)
+{
+    if (held.request == 0 || (!to->leftOver && to->request == held.request))
+        return to;
+    // A frame is held for another request and this reply came behind it.
+    // The board answers in order: when that request was sent before,
+    // nothing more for it can come and the held frame was its reply;
+    // when it was sent after, the held frame was not its, but an earlier
+    // request's (the oldest that can take it), or none's.
+    const auto index = to - unanswered.begin();
+    const auto heldAt = firstTry(held.request);
+    const Held was = held;
+    held = Held();
+    auto owner = unanswered.end();
+    if (heldAt < to) {
+        owner = heldAt;
+    } else {
+        Bytes packet;
+        if (validPacket(was.reply, &packet))
+            owner = std::find_if(unanswered.begin(), to, [&](const Sent &s) { return takesPacket(s, packet); });
+        if (owner == to)
+            owner = unanswered.end();
+    }
+    if (owner != unanswered.end()) {
+        const auto gone = owner - unanswered.begin() + 1;
+        settle(owner, was.reply, !owner->leftOver, now);
+        to = unanswered.begin() + (index - gone);
+    }
+    return to;
 }
 
 void ReplyMatcher::settle(Queue::iterator to, const Bytes &reply, bool elsewhere, Clock::time_point now)
 {
+    to = heldBefore(to, now);
     // The requests sent before it have had their replies, or lost them.
     if (to->leftOver) {
         unanswered.erase(unanswered.begin(), to + 1);
@@ -234,6 +338,8 @@ void ReplyMatcher::settle(Queue::iterator to, const Bytes &reply, bool elsewhere
 
 void ReplyMatcher::lineQuiet()
 {
+    // The command tried last is answered, given up or taken out.
+    held = Held();
     unanswered.erase(std::remove_if(unanswered.begin(), unanswered.end(), [](const Sent &s) { return s.leftOver; }),
         unanswered.end());
     for (Sent &s : unanswered)
@@ -265,6 +371,8 @@ void ReplyMatcher::forgetLate(Clock::time_point now)
         unanswered.pop_front();
     while (!answered.empty() && now - answered.front().at > lateLimit)
         answered.pop_front();
+    if (held.request != 0 && firstTry(held.request) == unanswered.end())
+        held = Held();
 }
 
 bool ReplyMatcher::takeFrame(Bytes *bytes, Bytes *frame)
@@ -274,10 +382,24 @@ bool ReplyMatcher::takeFrame(Bytes *bytes, Bytes *frame)
         if (*it == FRAME_START) {
             start = it;
         } else if (*it == FRAME_END && start != bytes->end()) {
+            if (it - start < 3) {
+                // Noise: no frame starts before the next start marker.
+                start = bytes->end();
+                continue;
+            }
             frame->assign(start, it + 1);
             bytes->erase(bytes->begin(), it + 1);
             return true;
         }
     }
     return false;
+}
+
+bool ReplyMatcher::opensFrame(const Bytes &bytes)
+{
+    const auto start = std::find(bytes.rbegin(), bytes.rend(), FRAME_START);
+    if (start == bytes.rend())
+        return false;
+    // Between the markers every byte stays below 0x80.
+    return std::all_of(bytes.rbegin(), start, [](unsigned char b) { return b < 0x80; });
 }

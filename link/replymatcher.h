@@ -30,18 +30,25 @@
 //    b. a left-over try could take it: it is held too.
 //    c. A held frame is the request's own reply unless a second frame the
 //       request can take comes before the line falls silent (then the held one
-//       was the earlier request's, or the left-over's). So the command after
-//       one that needed a retry is judged by its own acknowledgement whether
-//       the first try's reply was lost or late, and is never sent again for a
-//       reply that went to a left-over.
+//       was the earlier request's, or the left-over's), or a frame for a
+//       request sent after it comes (the board answers in order: it was the
+//       request's own). It stays held whatever other frames come meanwhile.
+//       So the command after one that needed a retry is judged by its own
+//       acknowledgement whether the first try's reply was lost or late, and is
+//       never sent again for a reply that went to a left-over.
 // 3. A frame that cannot be the reply to the request just sent goes to the
 //    oldest earlier request still remembered that could take it (a late status
-//    reply while a command waits).
+//    reply while a command waits). When that is a left-over try and a command
+//    whose wait has ended (its retry is due) could take it too, it is held for
+//    that command as in c, exactly as if it had come while the command waited:
+//    a poll between a try and its retry changes nothing.
 // 4. Any other well-formed frame that comes while a command waits for its
 //    acknowledgement, with no whole frame behind it, is that command's refusal,
 //    whatever id it carries. A frame behind the acknowledgement is never judged:
 //    the acknowledgement has answered.
-// 5. A frame that none of these places answers nothing and is dropped.
+// 5. A frame that none of these places answers nothing and is dropped. Markers
+//    with less than an id and a checksum between them (F3 FC, F3 xx FC) are
+//    line noise, no frame at all: they answer nothing and refuse nothing.
 //
 // When a frame answers a request, every request sent before it has had its
 // reply or lost it, and is forgotten. A damaged frame (its id cannot be read)
@@ -64,7 +71,7 @@ public:
     enum Verdict {
         Answer,  // the reply to the request just sent (data, acknowledgement or refusal)
         Damaged, // no valid frame: the request's reply came damaged
-        Other,   // the reply to another request, or to none
+        Other,   // the reply to another request (or held for it, rule 3), or to none, or noise
         Pending, // ours unless another frame for us comes before the line falls silent
     };
 
@@ -85,9 +92,9 @@ public:
     // since its last try: its frames are judged (and taken out of `line`) as
     // if they came while it waited. Answer, with the reply, when its own reply
     // is among them: the retry need not go out. Pending when a frame is held
-    // for it: the link reads on until the line falls silent (silence()) or
-    // another frame comes, as for a reply it waits for. Other when nothing
-    // for it came.
+    // for it (from `line`, or from a poll since): the link reads on until the
+    // line falls silent (silence()) or another frame comes, as for a reply it
+    // waits for. Other when nothing for it came.
     Verdict replyInHand(unsigned request, Bytes *line, Bytes *reply, Clock::time_point now);
     // The line fell silent while request number `request` waited: the frame
     // held for it (Pending) is its reply, given in `reply`. False when none is held.
@@ -109,9 +116,13 @@ public:
     size_t waiting() const { return unanswered.size(); }
 
     // Takes the first whole frame (start marker to end marker; a second start
-    // marker starts the frame again) out of `bytes`, with whatever came before
-    // it. False when `bytes` holds no whole frame.
+    // marker starts the frame again; markers with less than an id and a
+    // checksum between them are noise) out of `bytes`, with whatever came
+    // before it. False when `bytes` holds no whole frame.
     static bool takeFrame(Bytes *bytes, Bytes *frame);
+    // Whether `bytes` end in a frame still coming in: a start marker with no
+    // end marker behind it, and only bytes a frame can carry.
+    static bool opensFrame(const Bytes &bytes);
     // Whether `bytes` hold a whole well-formed frame (start to end marker, a
     // right checksum).
     static bool holdsFrame(const Bytes &bytes);
@@ -134,6 +145,12 @@ private:
         Clock::time_point at;
     };
     using Queue = std::deque<Sent>;
+    // What becomes of a frame for an earlier request than the one waiting.
+    enum Placing {
+        Give,  // it goes to that request
+        Kept,  // held for a command whose retry is due
+        Again, // a held frame gave way: judge the frame again
+    };
 
     static bool takesPacket(const Sent &s, const Bytes &packet);
     // `to` is answered by `reply` (while another request waited: `elsewhere`):
@@ -142,6 +159,15 @@ private:
     // The held frame came before another one for request `request`: an
     // earlier request's on the line, or a left-over's.
     void releaseHeld(unsigned request, Clock::time_point now);
+    // The held frame is its request's reply (while another request waited:
+    // `elsewhere`).
+    void resolveHeld(Clock::time_point now, bool elsewhere = true);
+    // `to`, an earlier request than `request` (0 for none), could take `reply`.
+    Placing placeAnother(Queue::iterator to, unsigned request, const Bytes &reply, Clock::time_point now);
+    Queue::iterator firstTry(unsigned request);
+    // A frame for `to` came behind the held one: the held frame goes to the
+    // request the order of replies gives it. Returns `to`, still valid.
+    Queue::iterator heldBefore(Queue::iterator to, Clock::time_point now);
     void forgetLate(Clock::time_point now);
 
     std::chrono::milliseconds lateLimit;

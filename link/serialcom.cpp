@@ -148,7 +148,8 @@ int SerialCom::receive(int maxLength, std::vector<unsigned char> *out, unsigned 
     // Half a byte more than the bare wire time, so the last byte is in when
     // the thread looks.
     auto bytesFrom = [byte](Clock::time_point t, int bytes) { return t + byte * bytes + byte / 2; };
-    Clock::time_point silentAt = Clock::now() + silence;
+    // The board's silence counts from when it has the frame whole.
+    Clock::time_point silentAt = std::max(Clock::now(), sentAt + byte * sentBytes) + silence;
     Clock::time_point readAt = bytesFrom(sentAt, sentBytes + expectedBytes);
     std::vector<unsigned char> buffer(size_t(maxLength > 0 ? maxLength : 1));
     int total = 0;
@@ -250,6 +251,33 @@ int SerialCom::takePending(std::vector<unsigned char> *out)
             break;
         out->insert(out->end(), buffer, buffer + n);
         total += int(n);
+    }
+    return total;
+}
+
+int SerialCom::readOn(int maxLength, std::vector<unsigned char> *out, unsigned char terminator,
+    std::chrono::milliseconds gap)
+{
+    if (serialFD < 0)
+        return 0;
+    unsigned char buffer[256];
+    int total = 0;
+    while (total < maxLength) {
+        struct pollfd p = {serialFD, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(gap.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        const ssize_t n = ::read(serialFD, buffer, size_t(std::min<int>(int(sizeof buffer), maxLength - total)));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (n <= 0)
+            break;
+        out->insert(out->end(), buffer, buffer + n);
+        total += int(n);
+        if (std::find(buffer, buffer + n, terminator) != buffer + n)
+            break;
     }
     return total;
 }

@@ -29,7 +29,9 @@ public:
     // last: the line cannot bring it whole before that frame has left and the
     // reply's own bytes have come, so the thread sleeps through their wire
     // time and takes the reply in one read rather than byte by byte. Shorter
-    // and longer replies and the silence limits are as for receive().
+    // and longer replies and the silence limits are as for receive(), except
+    // that the first silence counts from when the frame has left the line
+    // (the board cannot answer a frame it has not yet had whole).
     int receive(int maxLength, std::vector<unsigned char> *out, unsigned char terminator, int expectedBytes);
     // The wire time of one byte: start bit, 8 data bits, 2 stop bits.
     std::chrono::nanoseconds byteTime() const;
@@ -41,6 +43,11 @@ public:
     // Takes the bytes received but not read yet, without waiting for more;
     // returns their number.
     int takePending(std::vector<unsigned char> *out);
+    // Appends to `out` the bytes that keep coming, each within `gap` of the
+    // one before (of the call for the first), until the terminator has come
+    // or `maxLength` bytes are read; returns their number.
+    int readOn(int maxLength, std::vector<unsigned char> *out, unsigned char terminator,
+        std::chrono::milliseconds gap);
     void closeSerialPort();
     int valueToBaud(int baud);
 

@@ -21,7 +21,9 @@ namespace {
 const int REPLY_BUFFER = 200;
 const int MAX_TRIES = 3;
 std::atomic<int> replyWaitDs{10};
-std::atomic<int> retryPauseMs{0};
+// The bytes of one frame follow each other at the line's pace (1.15 ms a byte
+// at 9600 baud): a pause this long ends a frame still coming in.
+const std::chrono::milliseconds FRAME_GAP(50);
 
 QString hexText(const std::vector<unsigned char> &bytes)
 {
@@ -67,11 +69,6 @@ void SerialThreadComunication::setReplyWait(int deciseconds)
     replyWaitDs = deciseconds;
 }
 
-void SerialThreadComunication::setRetryPause(int ms)
-{
-    retryPauseMs = ms;
-}
-
 void SerialThreadComunication::queueMainsCommand(bool settingsRead, int holdMs)
 {
     const char *b1 = "********************************************************************************************";
@@ -114,7 +111,7 @@ void SerialThreadComunication::loop()
     SerialCom port("/dev/ttymxc1", 9600, 10, replyWaitDs, REPLY_BUFFER, REPLY_BUFFER);
     port.init();
     // A reply later than the tries of a frame take is taken as lost.
-    matcher = ReplyMatcher(std::chrono::milliseconds(MAX_TRIES * (100 * replyWaitDs + retryPauseMs)));
+    matcher = ReplyMatcher(std::chrono::milliseconds(MAX_TRIES * 100 * replyWaitDs));
     int period = pollPeriod(_usec_sleep);
     int countdown = period;
     for (;;) {
@@ -233,15 +230,31 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
     return std::vector<unsigned char>();
 }
 
+void SerialThreadComunication::takeLine(SerialCom &port, bool listen)
+{
+    port.takePending(&pending);
+    if (listen && pending.empty())
+        port.readOn(REPLY_BUFFER, &pending, FRAME_END, FRAME_GAP);
+    // A frame still coming in is read to its end, so that it is judged whole.
+    while (ReplyMatcher::opensFrame(pending) && pending.size() < size_t(REPLY_BUFFER)) {
+        if (port.readOn(REPLY_BUFFER - int(pending.size()), &pending, FRAME_END, FRAME_GAP) <= 0)
+            break;
+    }
+}
+
 unsigned SerialThreadComunication::sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry)
 {
-    // What came before the request went out answers nothing sent now.
-    port.takePending(&pending);
+    // What came before the request went out answers nothing sent now: its
+    // whole frames are booked for the requests sent before, the rest dropped.
+    takeLine(port);
     if (!pending.empty()) {
-        qDebug().noquote() << "Scartati dalla linea prima della richiesta:" << hexText(pending);
         std::vector<unsigned char> frame;
-        while (ReplyMatcher::takeFrame(&pending, &frame))
+        while (ReplyMatcher::takeFrame(&pending, &frame)) {
+            qDebug().noquote() << "<< (prima della richiesta) " << hexText(frame);
             matcher.passed(frame, std::chrono::steady_clock::now());
+        }
+        if (!pending.empty())
+            qDebug().noquote() << "Scartati dalla linea prima della richiesta:" << hexText(pending);
         pending.clear();
     }
     port.send_data(request);
@@ -304,8 +317,6 @@ void SerialThreadComunication::sendOwedMains()
 
 void SerialThreadComunication::exchangeStep(SerialCom &port)
 {
-    if (errorOccuredCommand > 0 && retryPauseMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(int(retryPauseMs)));
     std::vector<unsigned char> frame;
     {
         QueueLock lock;
@@ -346,7 +357,9 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
     const bool retry = errorOccuredCommand > 0;
     bool inHand = false;
     if (retry) {
-        port.takePending(&pending);
+        // The moment after the wait: a reply whose first byte comes within
+        // one frame gap is still read whole before the retry is decided.
+        takeLine(port, true);
         const ReplyMatcher::Verdict v =
             matcher.replyInHand(triedNumber, &pending, &reply, std::chrono::steady_clock::now());
         if (v == ReplyMatcher::Pending) {
@@ -359,6 +372,11 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
                 reply.clear();
         }
         inHand = !reply.empty() || matcher.answeredMeanwhile(frame, &reply, std::chrono::steady_clock::now());
+        if (!inHand && ReplyMatcher::opensFrame(pending)) {
+            // Its bytes stopped coming: a fragment, no reply.
+            qDebug().noquote() << "Frammento scartato prima del nuovo tentativo:" << hexText(pending);
+            pending.clear();
+        }
     }
     if (inHand) {
         qDebug().noquote() << "<< (risposta arrivata prima) " << hexText(reply);

@@ -44,11 +44,6 @@ public:
     // How long the line may stay silent before a reply counts as missing, in
     // deciseconds (10 on the machine). Tests shorten it; read when a thread starts.
     static void setReplyWait(int deciseconds);
-    // A pause before each retry (0 on the machine): tests widen with it the
-    // moment between a failed try and its retry, in which a late reply can
-    // come. Read at each retry; a thread started with a pause also waits
-    // that much longer for late replies.
-    static void setRetryPause(int ms);
 
     // Reads the reply to `request` (its number from `matcher`): whole frames are taken as
     // they come and judged by `matcher`; a frame that answers another request is
@@ -87,9 +82,14 @@ private:
     // controller does not take it, and it stays given up.
     void keepGivenUpMains();
     void sendOwedMains();
-    // Drops what is pending on the line before a request goes out (one debug
-    // line with the bytes), then sends the request (`retry`: another try of the
-    // same request); returns its number for the reply matching.
+    // Takes what waits on the line into `pending`; a frame still coming in is
+    // read to its end while its bytes keep coming. `listen`: with nothing on
+    // the line, waits one frame gap for a first byte.
+    void takeLine(SerialCom &port, bool listen = false);
+    // Books the whole frames on the line before a request goes out for the
+    // requests sent before and drops the rest (one debug line with the bytes),
+    // then sends the request (`retry`: another try of the same request);
+    // returns its number for the reply matching.
     unsigned sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry);
     std::vector<unsigned char> poll(SerialCom &port, unsigned char id);
     void decodeDataReply(unsigned char id, const std::vector<unsigned char> &data);

@@ -175,6 +175,35 @@ void TestControllerSim::faultsOnCommand()
             return frameHex(late) == "f37f7ffc";
         },
         10000));
+    // Late and split together: the first piece late, the second that much later.
+    QVERIFY(sim->ok("late 1 ms=300"));
+    QVERIFY(sim->ok("split 1 ms=150"));
+    port->discardInput();
+    port->send_data(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    Bytes pieces;
+    QVERIFY(waitUntil(
+        [&]() {
+            Bytes more;
+            port->receive(200, &more, 0xFC);
+            pieces.insert(pieces.end(), more.begin(), more.end());
+            return frameHex(pieces) == "f37f7ffc";
+        },
+        10000));
+    qint64 askedAt = -1;
+    QList<SimProcess::LogLine> sent;
+    for (const SimProcess::LogLine &l : sim->log()) {
+        if (l.kind == "RX" && l.text == "f30404fc") {
+            askedAt = l.ms;
+            sent.clear();
+        } else if (l.kind == "TX") {
+            sent << l;
+        }
+    }
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].text, QString("f37f"));
+    QCOMPARE(sent[1].text, QString("7ffc"));
+    QVERIFY(sent[0].ms - askedAt >= 300);
+    QVERIFY(sent[1].ms - sent[0].ms >= 150);
     QVERIFY(sim->ok("silence on"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString());
     QVERIFY(sim->ok("silence off"));

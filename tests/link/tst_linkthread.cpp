@@ -579,21 +579,13 @@ void TestLinkThread::refusalInAnyForm()
     QCOMPARE(jobFrames(rig.sim()), (QStringList{"01", "01", "02", "14", "03"}));
 }
 
-namespace {
-// A pause before each retry for the length of a test.
-class RetryPause
-{
-public:
-    explicit RetryPause(int ms) { SerialThreadComunication::setRetryPause(ms); }
-    ~RetryPause() { SerialThreadComunication::setRetryPause(0); }
-};
-} // namespace
-
 void TestLinkThread::strayBytesBehindAReply_data()
 {
     // Bytes right behind a reply, in the same write: a stray start marker,
-    // noise, a whole frame. The reply answers its request all the same: the
-    // mains frame and the job's frames go out once each, the job starts once.
+    // noise, a whole frame; or noise right before it, markers with nothing or
+    // one byte between them among it (no frame, so no refusal). The reply
+    // answers its request all the same: the mains frame and the job's frames
+    // go out once each, the job starts once.
     QTest::addColumn<QString>("fault");
     QTest::newRow("start marker behind the milling frame's") << "trail 1 id=0x01";
     QTest::newRow("noise behind the milling frame's") << "trail 1 id=0x01 bytes=0011f3";
@@ -605,6 +597,9 @@ void TestLinkThread::strayBytesBehindAReply_data()
     QTest::newRow("refusal-like frame behind the start's") << "trail 1 id=0x03 bytes=f30303fc";
     QTest::newRow("status frame behind the start's") << "trail 1 id=0x03 bytes=f3700b680013fc";
     QTest::newRow("acknowledgement behind the milling frame's") << "trail 1 id=0x01 bytes=f37f7ffc";
+    QTest::newRow("empty frame before the next answers") << "noise 5 bytes=f3f3fc00";
+    QTest::newRow("id-less frame before the start's") << "noise 1 id=0x03 bytes=f300fc";
+    QTest::newRow("empty frame behind the start's") << "trail 1 id=0x03 bytes=f3fc";
 }
 
 void TestLinkThread::strayBytesBehindAReply()
@@ -631,19 +626,23 @@ void TestLinkThread::strayBytesBehindAReply()
 
 void TestLinkThread::replyInHandSparesTheRetry_data()
 {
-    // The reply of a try comes after the link's wait (300 ms) but before the
-    // retry goes out (held back 1 s here, a moment on the machine): it is
-    // read and booked first, and no retry goes out. Beside it the lost reply
-    // (the retry goes), and a refusal that comes late (no retry, the job fails).
+    // At the machine's timing (a 1 s wait, the retry one cycle later): a reply
+    // that comes just past the wait, or whose first bytes come then and the
+    // rest 26 ms later, is read to its end before the retry is decided; it is
+    // booked and no retry goes out. Beside it the lost reply (the retry goes)
+    // and a refusal that comes just past the wait (no retry, the job fails).
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("frames");
     QTest::addColumn<bool>("started");
     const QStringList once{"01", "02", "14", "03"};
-    QTest::newRow("late acknowledgement of the start") << "late 1 id=0x03 ms=450" << once << true;
-    QTest::newRow("late acknowledgement of the milling frame") << "late 1 id=0x01 ms=450" << once << true;
+    QTest::newRow("acknowledgement of the start just past the wait") << "late 1 id=0x03 ms=1005" << once << true;
+    QTest::newRow("acknowledgement of the start split across the retry")
+        << "late 1 id=0x03 ms=1004;split 1 id=0x03 ms=26" << once << true;
+    QTest::newRow("acknowledgement of the milling frame just past the wait")
+        << "late 1 id=0x01 ms=1005" << once << true;
     QTest::newRow("lost acknowledgement of the start")
         << "drop 1 id=0x03" << QStringList{"01", "02", "14", "03", "03"} << true;
-    QTest::newRow("late refusal of the start") << "refuse 3 1;late 1 id=0x03 ms=450" << once << false;
+    QTest::newRow("refusal of the start just past the wait") << "refuse 3 1;late 1 id=0x03 ms=1005" << once << false;
 }
 
 void TestLinkThread::replyInHandSparesTheRetry()
@@ -652,8 +651,7 @@ void TestLinkThread::replyInHandSparesTheRetry()
     QFETCH(QStringList, frames);
     QFETCH(bool, started);
     TestRoot root;
-    LinkRig rig(root, {"--step-ms", "150"}, 3);
-    RetryPause pause(1000);
+    LinkRig rig(root, {"--step-ms", "150"});
     QVERIFY(rig.start());
     for (const QString &f : fault.split(';'))
         QVERIFY(rig.sim().ok(f));
@@ -667,35 +665,29 @@ void TestLinkThread::replyInHandSparesTheRetry()
         QVERIFY(waitUntil([&rig]() { return jobEnded(rig.sim()); }, 30000));
     QCOMPARE(jobFrames(rig.sim()), frames);
     QCOMPARE(jobStarts(rig.sim()), started ? 1 : 0);
+    QCOMPARE(int(serialComunicationError), 0);
 }
 
 void TestLinkThread::frameTakenOutAfterAnUnansweredTry_data()
 {
     // A move down goes out and its acknowledgement does not come in the
     // link's wait (lost, or late); its screen takes it out of the queue and
-    // queues a move up, while the link waits or before the retry. The move up
-    // goes out once and is judged by its own acknowledgement.
+    // queues a move up while the link waits. The move up goes out once and is
+    // judged by its own acknowledgement.
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<bool>("beforeRetry");
-    QTest::newRow("lost, taken out while the link waits") << "drop 1 id=0x0e" << false;
-    QTest::newRow("lost, taken out before the retry") << "drop 1 id=0x0e" << true;
-    QTest::newRow("late, taken out while the link waits") << "late 1 id=0x0e ms=450" << false;
-    QTest::newRow("late, taken out before the retry") << "late 1 id=0x0e ms=450" << true;
+    QTest::newRow("lost, taken out while the link waits") << "drop 1 id=0x0e";
+    QTest::newRow("late, taken out while the link waits") << "late 1 id=0x0e ms=450";
 }
 
 void TestLinkThread::frameTakenOutAfterAnUnansweredTry()
 {
     QFETCH(QString, fault);
-    QFETCH(bool, beforeRetry);
     TestRoot root;
     LinkRig rig(root, {}, 3);
-    RetryPause pause(beforeRetry ? 2000 : 0);
     QVERIFY(rig.start());
     QVERIFY(rig.sim().ok(fault));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_MOVE_DOWN));
     QVERIFY(rig.sim().waitForReceivedId(CMD_MOVE_DOWN, 1, 20000));
-    if (beforeRetry)
-        QVERIFY(waitUntil([&rig]() { return rig.link()->errorOccuredCommand.load() == 1; }, 20000));
     pthread_mutex_lock(&serialFifoMutex);
     removeQueuedFrames({CMD_MOVE_DOWN});
     serialFifo.push_back(ProtocolConversion::BuildCommand(CMD_MOVE_UP));

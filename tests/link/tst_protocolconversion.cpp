@@ -253,9 +253,10 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
     // a whole frame right behind it, "~ HEX" a frame is found on the line before a
     // request, "+ MS" time passes, "Q" the link leaves the line quiet (nothing
     // to send until its next poll), "M ID 1|0" whether a reply to request ID
-    // came while the link waited for another one (taken once), "H HEX 1|0" a
-    // retry is due and these bytes wait on the line: its reply is among them
-    // (A), one is held (P), none is its (O).
+    // came while the link waited for another one (taken once), "H HEX V" a
+    // retry is due and these bytes ("-" none) wait on the line: its reply is
+    // among them (A), one is held (P), none is its (O). "S" and "H" take the
+    // id of the request they are about last when it is not the last one sent.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("late acknowledgement of the first try") << QStringList{"> 01", "R 01", "< f37f7ffc A"};
     // After a retry, the next command's first acknowledgement is held: its
@@ -368,6 +369,44 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
                "< f37f7ffc A"};
     QTest::newRow("in hand: the left-over's and our own")
         << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "H f37f7ffcf37f7ffc A", "> 14", "< f37f7ffc A"};
+    // A held frame stays held whatever frame for nobody comes behind it, until
+    // the line falls silent or a frame for it releases it.
+    QTest::newRow("in hand: held, a frame for nobody behind it")
+        << QStringList{"> 74", "R 74", "< f3740f7bfc A", "> 74", "H f3740f7bfcf37f7ffc P", "S 1", "M 74 0"};
+    QTest::newRow("in hand: held, a frame for nobody, then our own")
+        << QStringList{"> 74", "R 74", "< f3740f7bfc A", "> 74", "H f3740f7bfcf37f7ffc P", "< f3740f7bfc A"};
+    // ... or a reply to a request sent before it, which shows it was not its.
+    QTest::newRow("in hand: held, then the reply of a poll sent before")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 70", "> 02", "H f37f7ffcf3700b680013fc O", "R 02",
+               "< f37f7ffc A"};
+    // The same late acknowledgement while a poll waits between the try and
+    // its retry: held for the command as on the retry path, its own when the
+    // poll's reply comes behind it (the retry is spared), or when the line
+    // falls silent at the retry; a second one gives the first to the left-over.
+    QTest::newRow("during a poll: the left-over's or ours, then the poll's reply")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "> 70", "< f37f7ffc O", "< f3700b680013fc A",
+               "M 02 1"};
+    QTest::newRow("during a poll: the left-over's and ours")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "> 70", "< f37f7ffc O", "< f37f7ffc O",
+               "< f3700b680013fc A", "M 02 1"};
+    QTest::newRow("during a poll: the poll's reply lost, then the retry is due")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "> 70", "< f37f7ffc O", "S 0", "H - P 02", "S 1 02",
+               "M 02 0"};
+    QTest::newRow("before a poll: the left-over's or ours")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "~ f37f7ffc", "> 70", "< f3700b680013fc A",
+               "M 02 1"};
+    QTest::newRow("during a poll: nothing for the command, the retry goes")
+        << QStringList{"> 01", "R 01", "< f37f7ffc A", "> 02", "> 70", "< f3700b680013fc A", "M 02 0",
+               "H - O 02", "R 02", "< f37f7ffc A"};
+    // Markers with less than an id and a checksum between them are noise:
+    // no refusal, no damaged reply; the acknowledgement behind them answers.
+    QTest::newRow("empty frame before the acknowledgement")
+        << QStringList{"> 03", "< f3fc O", "< f37f7ffc A"};
+    QTest::newRow("one byte between the markers")
+        << QStringList{"> 03", "< f300fc O", "< f37ffc O", "< f37f7ffc A"};
+    QTest::newRow("noise in hand before the acknowledgement") << QStringList{"> 03", "H f3f3fc00f37f7ffc A"};
+    QTest::newRow("noise in hand only") << QStringList{"> 03", "H f3f3fc00f300fc O", "R 03", "< f37f7ffc A"};
+    QTest::newRow("noise before a poll") << QStringList{"> 03", "~ f3fc", "~ f300fc", "M 03 0"};
 }
 
 void TestProtocolConversion::repliesGoToTheirRequest()
@@ -377,25 +416,29 @@ void TestProtocolConversion::repliesGoToTheirRequest()
     ReplyMatcher::Clock::time_point now{};
     Bytes request;
     unsigned number = 0;
+    QMap<int, unsigned> numbers; // by id, the last sent
     for (const QString &step : steps) {
         const QStringList w = step.split(' ');
         now += std::chrono::milliseconds(10);
+        const int about = w[0] == "S" ? 2 : 3;
+        const unsigned asked = w.size() > about ? numbers.value(w[about].toInt(nullptr, 16)) : number;
         if (w[0] == ">" || w[0] == "R") {
             request = ProtocolConversion::BuildCommand(uchar(w[1].toInt(nullptr, 16)));
             number = matcher.sent(request, now, w[0] == "R");
+            numbers[w[1].toInt(nullptr, 16)] = number;
         } else if (w[0] == "~") {
             matcher.passed(fromHex(qPrintable(w[1])), now);
         } else if (w[0] == "+") {
             now += std::chrono::milliseconds(w[1].toInt());
         } else if (w[0] == "S") {
             Bytes reply;
-            QCOMPARE(matcher.silence(number, &reply, now), w[1] == "1");
+            QCOMPARE(matcher.silence(asked, &reply, now), w[1] == "1");
         } else if (w[0] == "Q") {
             matcher.lineQuiet();
         } else if (w[0] == "H") {
             Bytes line = fromHex(qPrintable(w[1]));
             Bytes reply;
-            const ReplyMatcher::Verdict v = matcher.replyInHand(number, &line, &reply, now);
+            const ReplyMatcher::Verdict v = matcher.replyInHand(asked, &line, &reply, now);
             QVERIFY2(QString("ADOP").at(int(v)) == w[2].at(0), qPrintable(step));
         } else if (w[0] == "M") {
             Bytes reply;
@@ -410,14 +453,24 @@ void TestProtocolConversion::repliesGoToTheirRequest()
 
 void TestProtocolConversion::framesAreTakenOneByOne()
 {
-    Bytes line = fromHex("fc0011f37f7ffcf3700b68f3714031fcf370");
+    Bytes line = fromHex("fc0011f37f7ffcf3700b68f3714031fcf3f3fc00f300fcf370");
     Bytes frame;
     QVERIFY(ReplyMatcher::takeFrame(&line, &frame));
     QCOMPARE(frame, fromHex("f37f7ffc"));
     QVERIFY(ReplyMatcher::takeFrame(&line, &frame));
     QCOMPARE(frame, fromHex("f3714031fc")); // a second start marker starts the frame again
-    QVERIFY(!ReplyMatcher::takeFrame(&line, &frame));
-    QCOMPARE(line, fromHex("f370"));
+    QVERIFY(!ReplyMatcher::takeFrame(&line, &frame)); // F3 FC and F3 00 FC are noise
+    QCOMPARE(line, fromHex("f3f3fc00f300fcf370"));
+    QVERIFY(ReplyMatcher::opensFrame(line));
+
+    // A frame still coming in: a start marker, bytes a frame can carry, no end.
+    QVERIFY(ReplyMatcher::opensFrame(fromHex("f3")));
+    QVERIFY(ReplyMatcher::opensFrame(fromHex("f37f")));
+    QVERIFY(ReplyMatcher::opensFrame(fromHex("f37f7ffcf370")));
+    QVERIFY(!ReplyMatcher::opensFrame(fromHex("f37f7ffc")));
+    QVERIFY(!ReplyMatcher::opensFrame(fromHex("0011")));
+    QVERIFY(!ReplyMatcher::opensFrame(fromHex("f37f80")));
+    QVERIFY(!ReplyMatcher::opensFrame(Bytes()));
 }
 
 QTEST_GUILESS_MAIN(TestProtocolConversion)

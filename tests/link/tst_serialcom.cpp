@@ -75,6 +75,7 @@ private slots:
     void silenceEndsAfterOneWaitTime_data();
     void silenceEndsAfterOneWaitTime();
     void bytesAfterTheTerminatorAreKept();
+    void readingOnEndsAtTheTerminatorOrAGap();
     void sendWritesEveryByte();
     void missingDeviceFailsQuietly();
 };
@@ -195,6 +196,41 @@ void TestSerialCom::bytesAfterTheTerminatorAreKept()
     QVERIFY(far.waitForPending(4));
     port.discardInput();
     QCOMPARE(port.receive(200, &out, 0xFC), 0);
+}
+
+void TestSerialCom::readingOnEndsAtTheTerminatorOrAGap()
+{
+    TestRoot root;
+    FarEnd far(root);
+    SerialCom port("/dev/ttymxc1", 9600, 10, 10, 200, 200);
+    QVERIFY(port.init());
+    const std::chrono::milliseconds gap(50);
+    // Nothing comes: back after the gap, with nothing.
+    std::vector<unsigned char> out;
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(port.readOn(200, &out, 0xFC, gap), 0);
+    QVERIFY(out.empty());
+    QVERIFY2(t.elapsed() >= 40 && t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+    // The rest of a frame: read up to its end marker, appended.
+    out = {0xF3};
+    far.write("7f7ffc");
+    QVERIFY(far.waitForPending(3));
+    QCOMPARE(port.readOn(200, &out, 0xFC, gap), 3);
+    QCOMPARE(frameHex(out), QString("f37f7ffc"));
+    // Bytes that stop coming: what came, well before the late rest.
+    out.clear();
+    std::thread peer([&]() {
+        far.write("f37f");
+        QThread::msleep(3000);
+        far.write("7ffc");
+    });
+    t.restart();
+    QVERIFY(far.waitForPending(2));
+    QCOMPARE(port.readOn(200, &out, 0xFC, gap), 2);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(frameHex(out), QString("f37f"));
+    peer.join();
 }
 
 void TestSerialCom::sendWritesEveryByte()
