@@ -700,9 +700,10 @@ qint64 storeReadBound(const QString &machinePath)
     // preferences (a language name of up to 64 characters, a network name and
     // key, a few numbers) and the small tables and texts beside them.
     const qint64 fixedForm = 64 * 1024;
-    // Stores that grow with use: the error details take 16 bytes a counted
-    // error (262144 of them), an ingredient file holds up to 255 ingredients
-    // with their quantities.
+    // Stores that grow with use and are read whole: an ingredient file holds up
+    // to 255 ingredients with their quantities. The error details (16 bytes a
+    // counted error, no limit to their number) are appended to and read in
+    // pieces, and seldom meet this bound.
     const qint64 growing = 4 * 1024 * 1024;
     // The indexes journal every recipe and every glass for the life of the
     // machine and forget no deleted one: a milling index of 1,500 recipes and
