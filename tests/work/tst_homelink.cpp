@@ -97,10 +97,39 @@ std::unique_ptr<ModalWatch> readSummary(SummaryRead *s)
     });
 }
 
-// The user-stop cell of the job's row in the work log.
-QString userStopCell(const QByteArray &log)
+// Whipping, one glass of two strokes a cycle and `repetitions` more cycles.
+void setWhipping(uint8_t repetitions)
 {
-    const QRegularExpressionMatch m = QRegularExpression("\nmilling_soft;\\d+;(\\d);").match(QString::fromUtf8(log));
+    actual = whipping_soft;
+    actual->resetSettings();
+    actual->filename = "whipping_soft";
+    actual->path = "";
+    actual->setEmulsionWorkingMode(127);
+    actual->setPortion(1);
+    actual->setPortionDimension(2);
+    actual->setMillingSteps(3, 4);
+    actual->setEmulsionSteps(0, 3, 4, 15, 10);
+    for (uint8_t i = 2; i < 8; ++i)
+        actual->disableEmulsionSteps(i);
+    actual->setExtraEmulsionStep(repetitions);
+}
+
+// OK on the visible message showing `text`; false when none shows it.
+bool acknowledgeMessage(const QString &text)
+{
+    for (QWidget *w : visibleWindowsOf("ErrorMessage"))
+        if (w->findChild<QLabel *>("label")->text().contains(text)) {
+            clickChild(w, "pushButton_4");
+            return true;
+        }
+    return false;
+}
+
+// The user-stop cell of the job's row in the work log.
+QString userStopCell(const QByteArray &log, const QString &job = "milling_soft")
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("\n" + job + ";\\d+;(\\d);").match(QString::fromUtf8(log));
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
@@ -121,8 +150,10 @@ private slots:
     void linkLostMidJobKeepsWhatWasSeen_data();
     void linkLostMidJobKeepsWhatWasSeen();
     void linkBackOnTheLastMillingStep();
-    void stopWhileTheLinkIsLost_data();
-    void stopWhileTheLinkIsLost();
+    void stopAndTheLink_data();
+    void stopAndTheLink();
+    void lossOverTheBladeMeetingTheProduct_data();
+    void lossOverTheBladeMeetingTheProduct();
     void controllerErrorShownOncePerCycle();
     void firmwareUpdate_data();
     void firmwareUpdate();
@@ -516,90 +547,250 @@ void TestHomeLink::linkBackOnTheLastMillingStep()
     usbMount = false;
 }
 
-void TestHomeLink::stopWhileTheLinkIsLost_data()
+void TestHomeLink::stopAndTheLink_data()
 {
-    QTest::addColumn<bool>("silent"); // STOP pressed while the controller is silent
+    QTest::addColumn<bool>("whipping");
+    // "short": the controller silent from the STOP until the link gives it up,
+    // back before the link counts as lost; "long": silent past the link-lost
+    // message, back before the end; "ended": the job ends while silent;
+    // "acknowledged", "refused": STOP on a working link.
+    QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("steps");      // milling steps booked
     QTest::addColumn<QString>("userStop"); // the work log's cell
-    QTest::newRow("STOP while silent") << true << "Comunicarion error.\nPerform machine restart." << "0";
-    QTest::newRow("STOP once the link is back") << false << "Job Aborted From User." << "1";
+    const QString lost = "Comunicarion error.\nPerform machine restart.";
+    const QString aborted = "Job Aborted From User.";
+    // P1, 2 portions of 4 steps: 1-3 above the product, 4-11 milling; held at 6.
+    QTest::newRow("milling, given up, silence over before the link-lost message")
+        << false << "short" << "OK" << 11 + 1 - 3 << "0";
+    QTest::newRow("milling, given up, the link back before the end of milling")
+        << false << "long" << "OK" << 11 + 1 - 3 << "0";
+    QTest::newRow("whipping, given up, silence over before the link-lost message")
+        << true << "short" << "OK" << 0 << "0";
+    QTest::newRow("whipping, given up, the link back before the end") << true << "long" << "OK" << 0 << "0";
+    QTest::newRow("milling, given up, the job ended while silent") << false << "ended" << lost << 6 + 1 - 3 << "0";
+    QTest::newRow("milling, acknowledged") << false << "acknowledged" << aborted << 6 + 1 - 3 << "1";
+    QTest::newRow("milling, refused on a working link") << false << "refused" << aborted << 11 + 1 - 3 << "1";
 }
 
-// STOP pressed while the link is lost never reaches the controller, which ends
-// the job meanwhile: no user abort, the job ends on the link loss and books the
-// steps seen. Pressed once the link is back, the controller acknowledges it:
-// a user abort.
-void TestHomeLink::stopWhileTheLinkIsLost()
+// A STOP the link gave up on never reached the controller: the screen says so
+// at once, and the job, which the controller goes on with, ends on the verdict
+// of what the screen saw: green with REPEAT (a whipping glass used up) once it
+// saw the controller go on, the link loss when the job ended while the link was
+// lost. A STOP the controller acknowledged or refused is a user abort. At the
+// machine's reply wait, so that a short silence ends before the link counts as
+// lost.
+void TestHomeLink::stopAndTheLink()
 {
-    QFETCH(bool, silent);
+    QFETCH(bool, whipping);
+    QFETCH(QString, form);
     QFETCH(QString, result);
+    QFETCH(int, steps);
     QFETCH(QString, userStop);
     const QString lost = "Perform machine restart.";
+    const QString notReached = "The stop did not reach the machine.";
     const QString stopFrame = frameHex(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    rig.reset(new LinkRig(root, QStringList(), 10));
+    rig->sim().clearLog();
+    QVERIFY(rig->start());
+    homeReadyForAJob();
+    ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
+    QStringList shown; // every message, as it shows
+    ModalWatch messages("ErrorMessage", [&shown](QWidget *d) { shown << d->findChild<QLabel *>("label")->text(); });
+    messages.repeat(true);
+    const QString glassFile = "/home/root/glasses/GL.000123.cont";
+    int held = 6;
+    if (whipping) {
+        setWhipping(3);
+        held = 0x70; // a down stroke
+        QVERIFY(root.mkdir("/home/root/glasses"));
+        QVERIFY(actualSelectedGlass->setGlassCode(QString("GL.000123")));
+        QVERIFY(actualSelectedGlass->setGlassType(QString("1")));
+        QVERIFY(actualSelectedGlass->Save(QString()));
+        QVERIFY(root.exists(glassFile));
+    } else {
+        setP1TwoPortions();
+    }
+    const uint64_t portions = machineLife->getTotalMillingPortion();
+    QVERIFY(rig->sim().ok("set stepMs 900"));
+    QVERIFY(rig->sim().ok(QString("set holdAt %1").arg(held)));
+    if (form == "refused")
+        QVERIFY(rig->sim().ok("refuse 4 1"));
+    QPointer<running> screen = startJob();
+    QVERIFY(screen);
+    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), held, 30000);
+    QVERIFY(rig->settle());
+    QTimer *tick = screen->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QSignalSpy looks(tick, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(looks.count() >= 3, 20000); // the screen has seen the step
+
+    const bool givenUp = form == "short" || form == "long" || form == "ended";
+    if (givenUp) {
+        QVERIFY(rig->sim().ok("silence on"));
+        if (form != "short") {
+            QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(shown.filter(lost).size(), 1, 20000); // counted before it is answered
+            QVERIFY(acknowledgeMessage(lost));
+        }
+    }
+    rig->sim().clearLog();
+    clickChild(screen, "stop_work");
+    QVERIFY(rig->sim().waitForReceived(stopFrame, 1, 20000));
+    if (givenUp) {
+        // Tried three times and given up: the screen says so at once.
+        QVERIFY(rig->sim().waitForReceived(stopFrame, 3, 20000));
+        QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(notReached), 1, 20000);
+        QVERIFY(!screen->findChild<QWidget *>("stop_work")->isHidden());
+        if (form == "short")
+            QCOMPARE(windowsShowing(lost), 0); // the silence ends before the link counts as lost
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(notReached), 1, 20000);
+        QVERIFY(acknowledgeMessage(notReached));
+        if (form == "ended") {
+            // The controller ends the job while nothing reaches the panel.
+            QVERIFY(rig->sim().ok("set stepMs 100"));
+            QVERIFY(rig->sim().ok("set holdAt 0"));
+            QVERIFY(waitUntil(
+                [&] {
+                    for (const SimProcess::LogLine &l : rig->sim().log())
+                        if (l.kind == "EV" && l.text.startsWith("job end"))
+                            return true;
+                    return false;
+                },
+                20000));
+        }
+        QVERIFY(rig->sim().ok("silence off"));
+        if (form != "ended") {
+            // Answered polls with the controller still held, and the screen's looks at them.
+            QVERIFY(rig->settle());
+            looks.clear();
+            QTRY_VERIFY_WITH_TIMEOUT(looks.count() >= 3, 20000);
+            QCOMPARE(int(actualStep), held);
+        }
+    } else if (form == "refused") {
+        QVERIFY(waitUntil(
+            [&] {
+                for (const SimProcess::LogLine &l : rig->sim().log())
+                    if (l.kind == "EV" && l.text.startsWith("refused 4"))
+                        return true;
+                return false;
+            },
+            20000));
+    }
+
+    SummaryRead read;
+    const std::unique_ptr<ModalWatch> summary = readSummary(&read);
+    QVERIFY(rig->sim().ok("set stepMs 900"));
+    QVERIFY(rig->sim().ok("set holdAt 0"));
+    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 60000);
+    QVERIFY(!anomaly.seen());
+    QCOMPARE(read.result, result);
+    QCOMPARE(read.green, result == "OK");
+    QCOMPARE(read.messagesOpen, 0);
+    QCOMPARE(rig->sim().received(CMD_STOP_WORK).size(), givenUp ? 3 : 1);
+    QCOMPARE(shown.count(notReached), givenUp ? 1 : 0);
+    QCOMPARE(shown.filter(lost).size(), form == "short" || !givenUp ? 0 : 1);
+    if (whipping) {
+        // a glass worked to its end is used up
+        QCOMPARE(root.exists(glassFile), result != "OK");
+        QCOMPARE(userStopCell(root.read(workLog()), "whipping_soft"), userStop);
+    } else {
+        QCOMPARE(read.repeat, result == "OK");
+        QCOMPARE(read.steps, steps);
+        QCOMPARE(read.processed, QString::number(std::min(2 * steps / 8, 2)));
+        QCOMPARE(machineLife->getTotalMillingPortion(), portions + uint64_t(steps / 4));
+        QCOMPARE(userStopCell(root.read(workLog())), userStop);
+    }
+    QCOMPARE(windowsShowing(lost), 0);
+    QCOMPARE(windowsShowing(notReached), 0);
+    usbMount = false;
+}
+
+void TestHomeLink::lossOverTheBladeMeetingTheProduct_data()
+{
+    QTest::addColumn<QString>("fault"); // between step 2 and step 9; empty: none
+    QTest::addColumn<QString>("cure");
+    QTest::addColumn<bool>("shortfall"); // the controller ends milling at step 6
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("steps");
+    const QString lost = "Comunicarion error.\nPerform machine restart.";
+    // P1, 2 portions of 4 steps: 1-3 above the product, 4-11 milling. Seen
+    // from step 9 on: steps 9-11 (the step reached counts), the steps unseen
+    // taken as above the product.
+    QTest::newRow("silent") << "silence on" << "silence off" << false << lost << 11 + 1 - 8;
+    QTest::newRow("status replies damaged") << "badsum 100000 id=0x70" << "faults off" << false << lost << 11 + 1 - 8;
+    QTest::newRow("clean job") << "" << "" << false << "OK" << 11 + 1 - 3;
+    QTest::newRow("milling ended short") << "" << "" << true << "Insufficient Portion." << 6 + 1 - 3;
+}
+
+// The link lost from above the product until the blade is in it: the panel does
+// not know how much was milled, so the job ends on the link loss with the steps
+// it saw, never on a shortfall it did not see; the link-lost message ends with
+// the summary and does not come back. A job the panel followed throughout
+// still has its verdict.
+void TestHomeLink::lossOverTheBladeMeetingTheProduct()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, cure);
+    QFETCH(bool, shortfall);
+    QFETCH(QString, result);
+    QFETCH(int, steps);
+    const QString lost = "Perform machine restart.";
     homeReadyForAJob();
     ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
     ModalWatch messages("ErrorMessage", [](QWidget *) {});
     messages.repeat(true);
     setP1TwoPortions();
     const uint64_t portions = machineLife->getTotalMillingPortion();
-    QVERIFY(rig->sim().ok("set holdAt 6"));
+    QVERIFY(rig->sim().ok(QString("set stepMs %1").arg(fault.isEmpty() ? 900 : 2500)));
+    if (shortfall)
+        QVERIFY(rig->sim().ok("set holdAt 6"));
     QPointer<running> screen = startJob();
     QVERIFY(screen);
-    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 6, 20000);
-    QVERIFY(rig->settle());
-
-    QVERIFY(rig->sim().ok("silence on"));
-    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 20000); // counted before it is answered
-    rig->sim().clearLog();
-    if (silent) {
-        // The controller ends the job while nothing reaches the panel.
-        QVERIFY(rig->sim().ok("set stepMs 100"));
-        QVERIFY(rig->sim().ok("set holdAt 0"));
+    if (!fault.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 2, 30000);
+        QVERIFY(rig->settle());
+        rig->sim().clearLog();
+        QVERIFY(rig->sim().ok(fault));
         QVERIFY(waitUntil(
             [&] {
                 for (const SimProcess::LogLine &l : rig->sim().log())
-                    if (l.kind == "EV" && l.text.startsWith("job end"))
+                    if (l.kind == "EV" && l.text.startsWith("step 9 "))
                         return true;
                 return false;
             },
-            20000));
-    }
-    clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
-    if (!silent) {
-        QVERIFY(rig->sim().ok("silence off"));
+            40000));
+        QCOMPARE(windowsShowing(lost), 1); // left open
+        QVERIFY(rig->sim().ok(cure));
+        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 9, 20000);
         QVERIFY(rig->settle());
-    }
-
-    clickChild(screen, "stop_work");
-    QVERIFY(rig->sim().waitForReceived(stopFrame, 1, 20000));
-    if (silent) {
-        // The link tries it three times and gives up: a status poll follows the last try.
-        const QString statusFrame = frameHex(ProtocolConversion::BuildCommand(CMD_GET_STATUS));
-        QVERIFY(waitUntil(
-            [&] {
-                const QStringList sent = rig->sim().received();
-                return sent.count(stopFrame) == 3 && sent.mid(sent.lastIndexOf(stopFrame)).contains(statusFrame);
-            },
-            20000));
-        QVERIFY(!anomaly.seen());
-        QVERIFY(rig->sim().ok("silence off"));
+        QVERIFY(rig->sim().ok("set stepMs 900"));
+    } else if (shortfall) {
+        // The controller reports the end of milling at step 6, and the screen takes it.
+        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 6, 30000);
+        QVERIFY(rig->settle());
+        rig->sim().clearLog();
+        QVERIFY(rig->sim().ok("set holdAt 127"));
+        QVERIFY(rig->sim().ok("set step 127"));
+        QVERIFY(rig->sim().waitForReceivedId(0x75, 1, 20000));
+        QVERIFY(rig->sim().ok("set holdAt 0"));
     }
 
     SummaryRead read;
     const std::unique_ptr<ModalWatch> summary = readSummary(&read);
-    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 60000);
+    QVERIFY(!anomaly.seen());
     QCOMPARE(read.result, result);
-    QVERIFY(!read.green);
-    QVERIFY(!read.repeat);
-    // Steps 4-6 seen milled (the step reached counts), a portion of them.
-    QCOMPARE(read.steps, 6 + 1 - 3);
-    QCOMPARE(read.processed, QString("1"));
-    QCOMPARE(machineLife->getTotalMillingPortion(), portions + 1);
-    QCOMPARE(userStopCell(root.read(workLog())), userStop);
-    QCOMPARE(rig->sim().received(CMD_STOP_WORK).size(), silent ? 3 : 1);
-    QCOMPARE(messages.count(), 1);
+    QCOMPARE(read.green, result == "OK");
+    QCOMPARE(read.repeat, result == "OK");
+    QCOMPARE(read.steps, steps);
+    QCOMPARE(read.processed, QString::number(std::min(2 * steps / 8, 2)));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portions + uint64_t(steps / 4));
+    QCOMPARE(read.messagesOpen, 0); // the link-lost message ended with the summary
+    // After HOME the old message does not come back, and nothing more is said.
+    const int polls = rig->sim().received(CMD_GET_STATUS).size();
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, polls + 6, 30000));
     QCOMPARE(windowsShowing(lost), 0);
+    QCOMPARE(messages.count(), fault.isEmpty() ? 0 : 1);
     usbMount = false;
 }
 
