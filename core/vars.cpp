@@ -300,11 +300,24 @@ std::atomic<int8_t> *flagOf(uint8_t id)
 std::atomic<int8_t> *const allFlags[] = {&setMillingFlag, &setEmulsionFlag, &startRunningFlag, &stopRunningFlag,
     &cutReleaseCmdSend, &cutCleanCmdSend, &stopReleaseCmdSend, &setGlassDimensionCmdSend, &setCustomClean,
     &startUpdateFirmware, &endUpdateFirmware, &getBladeMountState};
+constexpr size_t FLAG_COUNT = sizeof(allFlags) / sizeof(allFlags[0]);
+
+// Beside each outcome flag: its failure was a give-up with no answer.
+std::atomic<bool> unansweredFlags[FLAG_COUNT];
+
+std::atomic<bool> *unansweredOf(const std::atomic<int8_t> *flag)
+{
+    for (size_t i = 0; i < FLAG_COUNT; ++i)
+        if (allFlags[i] == flag)
+            return &unansweredFlags[i];
+    return nullptr;
+}
 } // namespace
 
 void waitStateVar(uint8_t cmdSend)
 {
     if (std::atomic<int8_t> *flag = flagOf(cmdSend)) {
+        *unansweredOf(flag) = false;
         *flag = 0;
         if (cmdSend == 0x74)
             bladeMountState = BLADE_MOUNT_STATE_UNKNOWN;
@@ -320,8 +333,25 @@ void waitStateVar(uint8_t cmdSend)
 
 void setStateVar(uint8_t cmdSend, bool state)
 {
-    if (std::atomic<int8_t> *flag = flagOf(cmdSend))
+    if (std::atomic<int8_t> *flag = flagOf(cmdSend)) {
+        *unansweredOf(flag) = false;
         *flag = state ? 1 : -1;
+    }
+}
+
+void giveUpStateVar(uint8_t cmdSend)
+{
+    // The mark first: whoever sees the flag fail sees it.
+    if (std::atomic<int8_t> *flag = flagOf(cmdSend)) {
+        *unansweredOf(flag) = true;
+        *flag = -1;
+    }
+}
+
+bool stateVarUnanswered(uint8_t cmdSend)
+{
+    const std::atomic<int8_t> *flag = flagOf(cmdSend);
+    return flag && *flag == -1 && *unansweredOf(flag);
 }
 
 bool checkWaitStateVar()
@@ -336,6 +366,8 @@ void resetStateVar()
 {
     for (std::atomic<int8_t> *flag : allFlags)
         *flag = 1;
+    for (std::atomic<bool> &unanswered : unansweredFlags)
+        unanswered = false;
     bladeMountState = BLADE_MOUNT_STATE_UNKNOWN;
     retrivedResidualStep = RESIDUAL_STEP_UNKNOWN;
     working = false;

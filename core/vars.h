@@ -219,6 +219,12 @@ extern std::atomic<uint16_t> retrivedResidualStep;
 
 void waitStateVar(uint8_t cmdSend);
 void setStateVar(uint8_t cmdSend, bool state);
+// A command the link gave up on with no answer from the controller (tried
+// without reply, or dropped behind one that was): it fails as with
+// setStateVar(cmdSend, false), and is marked as never answered until it is
+// armed again or answered.
+void giveUpStateVar(uint8_t cmdSend);
+bool stateVarUnanswered(uint8_t cmdSend);
 bool checkWaitStateVar();
 void resetStateVar();
 

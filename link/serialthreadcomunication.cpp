@@ -261,11 +261,13 @@ unsigned SerialThreadComunication::sendRequest(SerialCom &port, const std::vecto
     return matcher.sent(request, std::chrono::steady_clock::now(), retry);
 }
 
-void SerialThreadComunication::dropQueuedFrames()
+void SerialThreadComunication::dropQueuedFrames(bool unanswered)
 {
     while (!serialFifo.empty()) {
         const std::vector<unsigned char> &frame = serialFifo.front();
-        if (frame.size() > 1)
+        if (frame.size() > 1 && unanswered)
+            giveUpStateVar(frame[1]);
+        else if (frame.size() > 1)
             setStateVar(frame[1], false);
         serialFifo.pop_front();
     }
@@ -278,7 +280,9 @@ void SerialThreadComunication::retryRule()
         pollsUnansweredAtFirstFailure = unansweredStatusPolls;
     if (++errorOccuredCommand >= MAX_TRIES) {
         keepGivenUpMains();
-        dropQueuedFrames();
+        // Given up with no answer: neither this frame nor any behind it
+        // reached the controller as far as the panel knows.
+        dropQueuedFrames(true);
         errorOccuredCommand = 0;
         // Given up: the next command is judged by its own acknowledgement.
         matcher.lineQuiet();

@@ -34,8 +34,9 @@ public:
     static int pollPeriod(int usecSleep);
 
     // Takes every frame out of the queue and marks its outcome flag failed, so
-    // that no waiter hangs. The caller holds serialFifoMutex.
-    static void dropQueuedFrames();
+    // that no waiter hangs; `unanswered`: they go because the front frame was
+    // given up with no answer. The caller holds serialFifoMutex.
+    static void dropQueuedFrames(bool unanswered = false);
 
     // Start-up: holds the queue for holdMs (the link sends nothing meanwhile),
     // then queues the mains command with the frequency of the user settings.

@@ -2018,6 +2018,10 @@ CONTINUE?</source>
         <source>Work log not saved on Usb Device.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The stop did not reach the machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>speedadvancedsettings</name>

@@ -2147,6 +2147,10 @@ CONTINUARE?</translation>
         <source>Work log not saved on Usb Device.</source>
         <translation>Registro di lavoro non salvato sulla memoria USB.</translation>
     </message>
+    <message>
+        <source>The stop did not reach the machine.</source>
+        <translation>Lo stop non ha raggiunto la macchina.</translation>
+    </message>
 </context>
 <context>
     <name>speedadvancedsettings</name>

@@ -121,8 +121,6 @@ private slots:
     void linkLostMidJobKeepsWhatWasSeen_data();
     void linkLostMidJobKeepsWhatWasSeen();
     void linkBackOnTheLastMillingStep();
-    void stopWhileTheLinkIsLost_data();
-    void stopWhileTheLinkIsLost();
     void controllerErrorShownOncePerCycle();
     void firmwareUpdate_data();
     void firmwareUpdate();
@@ -511,93 +509,6 @@ void TestHomeLink::linkBackOnTheLastMillingStep()
     QCOMPARE(read.steps, 11 + 1 - 3);
     QCOMPARE(machineLife->getTotalMillingPortion(), portions + 2);
     QCOMPARE(userStopCell(root.read(workLog())), QString("0"));
-    QCOMPARE(messages.count(), 1);
-    QCOMPARE(windowsShowing(lost), 0);
-    usbMount = false;
-}
-
-void TestHomeLink::stopWhileTheLinkIsLost_data()
-{
-    QTest::addColumn<bool>("silent"); // STOP pressed while the controller is silent
-    QTest::addColumn<QString>("result");
-    QTest::addColumn<QString>("userStop"); // the work log's cell
-    QTest::newRow("STOP while silent") << true << "Comunicarion error.\nPerform machine restart." << "0";
-    QTest::newRow("STOP once the link is back") << false << "Job Aborted From User." << "1";
-}
-
-// STOP pressed while the link is lost never reaches the controller, which ends
-// the job meanwhile: no user abort, the job ends on the link loss and books the
-// steps seen. Pressed once the link is back, the controller acknowledges it:
-// a user abort.
-void TestHomeLink::stopWhileTheLinkIsLost()
-{
-    QFETCH(bool, silent);
-    QFETCH(QString, result);
-    QFETCH(QString, userStop);
-    const QString lost = "Perform machine restart.";
-    const QString stopFrame = frameHex(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
-    homeReadyForAJob();
-    ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
-    ModalWatch messages("ErrorMessage", [](QWidget *) {});
-    messages.repeat(true);
-    setP1TwoPortions();
-    const uint64_t portions = machineLife->getTotalMillingPortion();
-    QVERIFY(rig->sim().ok("set holdAt 6"));
-    QPointer<running> screen = startJob();
-    QVERIFY(screen);
-    QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 6, 20000);
-    QVERIFY(rig->settle());
-
-    QVERIFY(rig->sim().ok("silence on"));
-    QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 20000); // counted before it is answered
-    rig->sim().clearLog();
-    if (silent) {
-        // The controller ends the job while nothing reaches the panel.
-        QVERIFY(rig->sim().ok("set stepMs 100"));
-        QVERIFY(rig->sim().ok("set holdAt 0"));
-        QVERIFY(waitUntil(
-            [&] {
-                for (const SimProcess::LogLine &l : rig->sim().log())
-                    if (l.kind == "EV" && l.text.startsWith("job end"))
-                        return true;
-                return false;
-            },
-            20000));
-    }
-    clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
-    if (!silent) {
-        QVERIFY(rig->sim().ok("silence off"));
-        QVERIFY(rig->settle());
-    }
-
-    clickChild(screen, "stop_work");
-    QVERIFY(rig->sim().waitForReceived(stopFrame, 1, 20000));
-    if (silent) {
-        // The link tries it three times and gives up: a status poll follows the last try.
-        const QString statusFrame = frameHex(ProtocolConversion::BuildCommand(CMD_GET_STATUS));
-        QVERIFY(waitUntil(
-            [&] {
-                const QStringList sent = rig->sim().received();
-                return sent.count(stopFrame) == 3 && sent.mid(sent.lastIndexOf(stopFrame)).contains(statusFrame);
-            },
-            20000));
-        QVERIFY(!anomaly.seen());
-        QVERIFY(rig->sim().ok("silence off"));
-    }
-
-    SummaryRead read;
-    const std::unique_ptr<ModalWatch> summary = readSummary(&read);
-    QTRY_VERIFY_WITH_TIMEOUT(summary->seen() && screen.isNull(), 30000);
-    QCOMPARE(read.result, result);
-    QVERIFY(!read.green);
-    QVERIFY(!read.repeat);
-    // Steps 4-6 seen milled (the step reached counts), a portion of them.
-    QCOMPARE(read.steps, 6 + 1 - 3);
-    QCOMPARE(read.processed, QString("1"));
-    QCOMPARE(machineLife->getTotalMillingPortion(), portions + 1);
-    QCOMPARE(userStopCell(root.read(workLog())), userStop);
-    QCOMPARE(rig->sim().received(CMD_STOP_WORK).size(), silent ? 3 : 1);
     QCOMPARE(messages.count(), 1);
     QCOMPARE(windowsShowing(lost), 0);
     usbMount = false;

@@ -6,6 +6,7 @@
 #include "modalwatch.h"
 #include "running.h"
 #include "runningsummary.h"
+#include "screenprobe.h"
 #include "sensorstate.h"
 #include "storeio.h"
 #include "testroot.h"
@@ -612,32 +613,46 @@ void TestRunning::stopThatNeverReachedTheController_data()
     QTest::addColumn<int>("steps");      // milling steps booked
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("userStop");   // the work log's user-stop cell
+    QTest::addColumn<int>("told");       // "did not reach" messages shown
     const QString aborted = "Job Aborted From User.";
     // 2 portions of 2 steps: 1-2 above the product, 3-6 milling; STOP at step 4.
-    QTest::newRow("acknowledged") << "press ack 7F" << 3 << aborted << 1;
-    QTest::newRow("refused on a working link") << "press fail 5 6 7F" << 5 << aborted << 1;
-    QTest::newRow("acknowledged, then the link lost") << "press ack lost back" << 3 << aborted << 1;
-    QTest::newRow("failed with the link lost") << "lost ok press fail back" << 3 << LINK_LOST << 0;
-    QTest::newRow("failed, the link found lost after") << "press fail lost back" << 3 << LINK_LOST << 0;
-    QTest::newRow("failed with the link lost, the link back before the end of milling")
-        << "lost ok press fail back back 5 6 7F" << 5 << LINK_LOST << 0;
-    QTest::newRow("failed with the link lost, a later STOP acknowledged")
-        << "lost ok press fail back back press ack 7F" << 3 << aborted << 1;
+    QTest::newRow("acknowledged") << "press ack 7F" << 3 << aborted << 1 << 0;
+    QTest::newRow("refused on a working link") << "press fail 5 6 7F" << 5 << aborted << 1 << 0;
+    QTest::newRow("acknowledged, then the link lost") << "press ack lost back" << 3 << aborted << 1 << 0;
+    QTest::newRow("given up, the link not counted lost, milling goes on")
+        << "press unanswered back back 5 6 7F" << 5 << "OK" << 0 << 1;
+    QTest::newRow("given up with the link lost, job ended meanwhile")
+        << "lost ok press unanswered back" << 3 << LINK_LOST << 0 << 1;
+    QTest::newRow("given up, the link found lost after") << "press unanswered lost back" << 3 << LINK_LOST << 0 << 1;
+    QTest::newRow("given up with the link lost, back at the same step before the end of milling")
+        << "lost ok press unanswered back back 7F" << 3 << "Insufficient Portion." << 0 << 1;
+    QTest::newRow("given up with the link lost, back on a new step before the end of milling")
+        << "lost ok press unanswered back back 5 6 7F" << 5 << "OK" << 0 << 1;
+    QTest::newRow("given up with the link lost, the end of milling during the loss")
+        << "lost ok press unanswered 7F back" << 3 << LINK_LOST << 0 << 1;
+    QTest::newRow("given up with the link lost, a later STOP acknowledged")
+        << "lost ok press unanswered back back press ack 7F" << 3 << aborted << 1 << 1;
+    QTest::newRow("acknowledged, a later STOP given up") << "press ack press unanswered 7F" << 3 << aborted << 1 << 1;
 }
 
 // A STOP is a user abort once the controller acknowledged it, or refused it on
-// a working link. One that failed with the link down never reached the
-// controller: the job ends on the link loss and books the steps seen, with no
-// user stop in the work log.
+// a working link. One the link gave up on with no answer never reached the
+// controller: the screen says so at once, STOP stays usable, and the job is
+// judged as any other by what the screen saw: its verdict from the end of
+// milling seen live, the link loss when that end came, or never came, while the
+// link was lost.
 // Events: "lost" six polls unanswered; "ok" the link-lost message acknowledged
 // (the count at 2, nothing answered since); "back" an answered status; "press"
-// STOP; "ack", "fail" the STOP's outcome; a hex step as the controller reports it.
+// STOP; "ack", "fail", "unanswered" the STOP acknowledged, refused, given up;
+// a hex step as the controller reports it.
 void TestRunning::stopThatNeverReachedTheController()
 {
     QFETCH(QString, events);
     QFETCH(int, steps);
     QFETCH(QString, result);
     QFETCH(int, userStop);
+    QFETCH(int, told);
+    const QString notReached = "The stop did not reach the machine.";
     const uint64_t portionsBefore = machineLife->getTotalMillingPortion();
     open();
     ticks(25);
@@ -649,6 +664,7 @@ void TestRunning::stopThatNeverReachedTheController()
         actualStep = uint8_t(s);
         ticks(1);
     }
+    int shown = 0;
     for (const QString &e : events.split(' ')) {
         if (e == "lost") {
             serialComunicationError = 6;
@@ -661,14 +677,27 @@ void TestRunning::stopThatNeverReachedTheController()
             screen->on_stop_work_clicked();
             QCOMPARE(takeQueued(), QStringList{FRAME_STOP});
         } else if (e == "ack" || e == "fail") {
-            stopRunningFlag = e == "ack" ? 1 : -1;
+            setStateVar(0x04, e == "ack");
+        } else if (e == "unanswered") {
+            giveUpStateVar(0x04);
         } else {
             actualStep = uint8_t(e.toInt(nullptr, 16));
             millingOn = actualStep < 0x70;
         }
         ticks(1);
+        if (e == "unanswered") {
+            // Told at once, in the screen's own message; STOP takes two more presses.
+            const QList<QWidget *> open = visibleWindowsOf("ErrorMessage");
+            QCOMPARE(open.size(), 1);
+            QCOMPARE(open.first()->findChild<QLabel *>("label")->text(), notReached);
+            delete open.first();
+            ++shown;
+            QVERIFY(!actual->userStop || userStop);
+        }
     }
-    QVERIFY2(!screen->styleSheet().contains("88, 186, 72"), "no good look for a job that is no good");
+    QCOMPARE(shown, told);
+    // the good look for an end of milling seen live
+    QCOMPARE(screen->styleSheet().contains("88, 186, 72"), result == "OK" || result == "Insufficient Portion.");
     takeQueued();
 
     serialComunicationError = 0;
@@ -676,13 +705,12 @@ void TestRunning::stopThatNeverReachedTheController()
     QVERIFY(e.seen);
     QCOMPARE(e.steps, steps);
     QCOMPARE(e.result, result);
-    QVERIFY(!e.green);
+    QCOMPARE(e.green, result == "OK");
     QCOMPARE(e.processed, QString::number(std::min(2 * steps / 4, 2)));
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
     const QString text = QString::fromUtf8(root->read(workLog()));
     QVERIFY2(text.contains(QRegularExpression(QString("\nmilling_soft;\\d+;%1;2;4;").arg(userStop))), qPrintable(text));
 }
-
 void TestRunning::emulsionOnlyJobCountsDownStrokes()
 {
     setWhippingJob();

@@ -271,17 +271,8 @@ void running::workingStateCheck()
         if (!workWithToMuchMaterial)
             errorStyleSet();
     } else if (stopPending && stopRunningFlag != 0) {
-        // The controller answered the stop (or the link gave up on it): STOP may be pressed again.
-        if (stopRunningFlag > 0)
-            stopAcknowledged = true;
-        else
-            stopFailed = true;
-        stopRunningFlag = -1;
-        stopPending = false;
-        stopTry = 2;
-        state = true;
+        takeStopAnswer();
     }
-    judgeStop();
 
     if (working && !workingStarted) {
         // 6. cycle start
@@ -320,28 +311,31 @@ void running::followLink()
 {
     const bool lost = linkIsLost();
     const bool answered = !lost && serialComunicationError == 0;
-    if (lost) {
+    if (lost)
         linkLostSinceStep = true;
-        linkDown = true;
-    } else if (answered) {
-        linkDown = false;
-    }
     statusAnswered = answered && answeredAtLastLook;
     answeredAtLastLook = answered;
-    if (stopPressed && linkDown)
-        linkDownSinceStop = true;
 }
 
-// A STOP that failed with the link down (at its press, or at any look since)
-// never reached the controller: unless a STOP was acknowledged, the job was not
-// aborted by the user and its result is the link loss. A STOP refused on a
-// working link stays a user abort; a STOP pressed later takes userStop again.
-void running::judgeStop()
+// The STOP's answer: STOP may be pressed again. Acknowledged, or refused by
+// the controller, the job is a user abort. Given up with no answer, it never
+// reached the controller: no user abort (unless an earlier STOP was answered),
+// the operator is told at once, and the job is judged by what the screen sees.
+void running::takeStopAnswer()
 {
-    if (stopFailed && !stopAcknowledged && !stopPending && linkDownSinceStop && actual->userStop) {
-        actual->userStop = false;
-        stopLostWithLink = true;
+    const bool unanswered = stopRunningFlag < 0 && stateVarUnanswered(0x04);
+    stopRunningFlag = -1;
+    stopPending = false;
+    stopTry = 2;
+    state = true;
+    if (!unanswered) {
+        stopAnswered = true;
+        return;
     }
+    if (!stopAnswered)
+        actual->userStop = false;
+    displayError = true;
+    DisplayError(tr("The stop did not reach the machine."), "", false, true, false);
 }
 
 void running::askTooMuchProduct()
@@ -384,6 +378,10 @@ void running::cycleRunning(uint64_t now)
     if (actualEmulsionStep > 6)
         actualEmulsionStep = 1;
 
+    // Whether the link was lost since the last step the screen saw, before an
+    // answered status ends that below.
+    const bool lostSinceStepSeen = linkLostSinceStep;
+
     // An answered status showing the controller on a milling step again, the
     // same step or another: the end of milling is still to come, and the screen
     // will see it.
@@ -412,7 +410,7 @@ void running::cycleRunning(uint64_t now)
                 downStroke();
             }
         } else if (step != STEP_UP && step != 0 && !millingProcedurEnded) {
-            millingProgress(step, now);
+            millingProgress(step, now, lostSinceStepSeen);
         }
     }
 
@@ -509,7 +507,7 @@ void running::endOfMilling(uint64_t now)
     ++actual->numOfStepEmulsion;
 }
 
-void running::millingProgress(uint8_t step, uint64_t now)
+void running::millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen)
 {
     const int pd = stepsPerPortion();
     const int half = glassDimension / 2;
@@ -519,10 +517,14 @@ void running::millingProgress(uint8_t step, uint64_t now)
         notMillingStep = step;
         redrawGlassSegment(step);
     }
-    // 2.
+    // 2. Steps unseen before this first milling step count as above the
+    // product; across a lost link they may as well have been milled, and the
+    // milled count is then not known.
     if (millingOn != prevMillingOn) {
         actual->startMilling = static_cast<uint32_t>(now);
         if (notMillingStep + 1 < step) {
+            if (millingOn && !bladeMetProduct && lostSinceStepSeen)
+                millingCountUnknown = true;
             notMillingStep = step - 1;
             redrawGlassSegment(step - 1);
         }
@@ -594,7 +596,7 @@ void running::cycleEnd(uint64_t now)
         pause.exec();
         if (!ErrorWindowFlag) {
             auto *summary = new RunningSummary(
-                nullptr, notMillingStep, workWithToMuchMaterial, millingEndUnseen || stopLostWithLink);
+                nullptr, notMillingStep, workWithToMuchMaterial, millingEndUnseen || millingCountUnknown);
             summary->setAttribute(Qt::WA_DeleteOnClose);
             summary->exec();
         } else {
@@ -677,9 +679,6 @@ void running::on_stop_work_clicked()
     pushCommand(0x04, {}, 4);
     actual->userStop = true;
     stopPending = true;
-    stopPressed = true;
-    if (linkDown)
-        linkDownSinceStop = true;
     if (--stopTry == 0)
         state = false;
 }
@@ -783,7 +782,7 @@ void running::errorStyleSet()
 void running::goodStyleSet()
 {
     // Nor for a job whose result will be the link loss.
-    if (actual->userStop || stopLostWithLink)
+    if (actual->userStop || millingEndUnseen || millingCountUnknown)
         return;
     applyStyle("background-color: rgb(88, 186, 72);");
 }

@@ -69,13 +69,13 @@ private:
     void pushCommand(uint8_t id, const std::vector<uint8_t> &payload, int waitFlag = -1);
     void askTooMuchProduct();
     void followLink();
-    void judgeStop();
+    void takeStopAnswer();
     void strokeSpeedsFromEmulsionStep();
     void cycleRunning(uint64_t now);
     void upStroke(uint64_t now);
     void downStroke();
     void endOfMilling(uint64_t now);
-    void millingProgress(uint8_t step, uint64_t now);
+    void millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen);
     void cycleEnd(uint64_t now);
     void updateServicePanel();
     void updateErrorContext();
@@ -94,17 +94,9 @@ private:
     uint8_t stopTry = 2;
     // A STOP was sent and its answer is still awaited; the job's userStop stays set.
     bool stopPending = false;
-    // STOP pressed in this job; a STOP acknowledged by the controller; a STOP
-    // that failed (given up unanswered, or refused); the link counted as down at
-    // a press or at a look since the first press.
-    bool stopPressed = false;
-    bool stopAcknowledged = false;
-    bool stopFailed = false;
-    bool linkDownSinceStop = false;
-    // The STOPs pressed never reached the controller: they failed with the link
-    // down and none was acknowledged. No user abort: the job's result is the
-    // link loss.
-    bool stopLostWithLink = false;
+    // A STOP reached the controller: it acknowledged or refused it. Then the job
+    // is a user abort, whatever becomes of a later STOP.
+    bool stopAnswered = false;
     int stopDoubleClick = 0;
     uint64_t lastScreenClick = 0;
     uint64_t lastErrorNotification = 0;
@@ -124,9 +116,10 @@ private:
     // from counts the screen did not see).
     bool linkLostSinceStep = false;
     bool millingEndUnseen = false;
-    // The link counts as down from a look that finds it lost until a status is
-    // answered again.
-    bool linkDown = false;
+    // The link was lost between the last step seen above the product and the
+    // first step seen milling, with steps unseen between them: how much was
+    // milled is not known (the summary judges nothing from the count).
+    bool millingCountUnknown = false;
     // The last look found the last status poll answered; and this look too, so
     // the machine state read now comes from an answered status.
     bool answeredAtLastLook = false;

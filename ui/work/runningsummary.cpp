@@ -79,9 +79,9 @@ RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWit
             ui->label_14->setText(tr("Job Aborted From User."));
             errorOccurred = true;
         } else if (linkLoss) {
-            // The panel lost the controller before milling ended, or its STOP
-            // never got through: what it saw milled is booked, but no portion
-            // is judged from it. The link-lost message, if still open, ends here.
+            // The panel lost the controller before milling ended, or while the
+            // blade met the product: what it saw milled is booked, but no
+            // portion is judged from it. The link-lost message, if still open, ends here.
             ui->label_14->setText(linkLossText());
             errorOccurred = true;
             closeLinkLostMessage();

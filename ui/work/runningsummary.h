@@ -14,8 +14,8 @@ class RunningSummary : public QDialog
 
 public:
     // `linkLoss`: the job's result is the link loss: the work-cycle screen did
-    // not see the end of milling, or its STOP never reached the controller; the
-    // milled steps are only those it saw.
+    // not see the end of milling, or lost the link while the blade met the
+    // product; the milled steps are only those it saw.
     RunningSummary(QWidget *parent, int notMillingStep, bool workWithToMuchMaterial, bool linkLoss = false);
     ~RunningSummary() override;
 
