@@ -38,8 +38,12 @@ private:
 
 void TestLossOverBlade::lossOverTheBladeMeetingTheProduct_data()
 {
-    QTest::addColumn<QString>("fault"); // between step 2 and step 9; empty: none
+    QTest::addColumn<QString>("fault"); // from `from` to `to`; empty: none
     QTest::addColumn<QString>("cure");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("replyWaitDs");
+    QTest::addColumn<int>("stepMs");
     QTest::addColumn<bool>("shortfall"); // the controller ends milling at step 6
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("steps");
@@ -47,14 +51,20 @@ void TestLossOverBlade::lossOverTheBladeMeetingTheProduct_data()
     // P1, 2 portions of 4 steps: 1-3 above the product, 4-11 milling. Seen
     // from step 9 on: steps 9-11 (the step reached counts), the steps unseen
     // taken as above the product.
-    QTest::newRow("silent") << "silence on" << "silence off" << false << lost << 11 + 1 - 8;
-    QTest::newRow("status replies damaged") << "badsum 100000 id=0x70" << "faults off" << false << lost << 11 + 1 - 8;
-    QTest::newRow("clean job") << "" << "" << false << "OK" << 11 + 1 - 3;
-    QTest::newRow("milling ended short") << "" << "" << true << "Insufficient Portion." << 6 + 1 - 3;
+    QTest::newRow("silent") << "silence on" << "silence off" << 2 << 9 << 2 << 1500 << false << lost << 11 + 1 - 8;
+    QTest::newRow("status replies damaged")
+        << "badsum 100000 id=0x70" << "faults off" << 2 << 9 << 2 << 1500 << false << lost << 11 + 1 - 8;
+    // At the machine's reply wait (1 s) a silence of four seconds is five
+    // unanswered polls at most: the link is not counted lost, yet steps 3 and 4
+    // pass unseen and the blade meets the product among them. Seen from step 5.
+    QTest::newRow("silent for a few polls")
+        << "silence on" << "silence off" << 3 << 5 << 10 << 2000 << false << lost << 11 + 1 - 4;
+    QTest::newRow("clean job") << "" << "" << 0 << 0 << 2 << 900 << false << "OK" << 11 + 1 - 3;
+    QTest::newRow("milling ended short") << "" << "" << 0 << 0 << 2 << 900 << true << "Insufficient Portion." << 6 + 1 - 3;
 }
 
-// The link lost from above the product until the blade is in it: the panel does
-// not know how much was milled, so the job ends on the link loss with the steps
+// The link lost, or status polls unanswered, from above the product until the
+// blade is in it: the panel does not know how much was milled, so the job ends on the link loss with the steps
 // it saw, never on a shortfall it did not see; the link-lost message ends with
 // the summary and does not come back. A job the panel followed throughout
 // still has its verdict.
@@ -62,30 +72,39 @@ void TestLossOverBlade::lossOverTheBladeMeetingTheProduct()
 {
     QFETCH(QString, fault);
     QFETCH(QString, cure);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, replyWaitDs);
+    QFETCH(int, stepMs);
     QFETCH(bool, shortfall);
     QFETCH(QString, result);
     QFETCH(int, steps);
     const QString lost = "Perform machine restart.";
-    QVERIFY(job->homeReady(2));
+    QVERIFY(job->homeReady(replyWaitDs));
     ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
     ModalWatch messages("ErrorMessage", [](QWidget *) {});
     messages.repeat(true);
     setP1TwoPortions();
     const uint64_t portions = machineLife->getTotalMillingPortion();
-    QVERIFY(job->sim().ok(QString("set stepMs %1").arg(fault.isEmpty() ? 900 : 1500)));
+    QVERIFY(job->sim().ok(QString("set stepMs %1").arg(stepMs)));
     if (shortfall)
         QVERIFY(job->sim().ok("set holdAt 6"));
     QPointer<running> screen = job->startJob();
     QVERIFY(screen);
     if (!fault.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 2, 30000);
-        QVERIFY(job->rig().settle());
-        job->sim().clearLog();
+        const bool counted = replyWaitDs < 10; // the link counted lost
+        if (counted) {
+            QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), from, 30000);
+            QVERIFY(job->rig().settle());
+            job->sim().clearLog();
+        } else {
+            QVERIFY(simEvent(job->sim(), QString("step %1 ").arg(from)));
+        }
         QVERIFY(job->sim().ok(fault));
-        QVERIFY(simEvent(job->sim(), "step 9 "));
-        QCOMPARE(windowsShowing(lost), 1); // left open
+        QVERIFY(simEvent(job->sim(), QString("step %1 ").arg(to)));
+        QCOMPARE(windowsShowing(lost), counted ? 1 : 0); // left open
         QVERIFY(job->sim().ok(cure));
-        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 9, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), to, 20000);
         QVERIFY(job->rig().settle());
         QVERIFY(job->sim().ok("set stepMs 900"));
     } else if (shortfall) {
@@ -114,7 +133,7 @@ void TestLossOverBlade::lossOverTheBladeMeetingTheProduct()
     const int polls = job->sim().received(CMD_GET_STATUS).size();
     QVERIFY(job->sim().waitForReceivedId(CMD_GET_STATUS, polls + 6, 30000));
     QCOMPARE(windowsShowing(lost), 0);
-    QCOMPARE(messages.count(), fault.isEmpty() ? 0 : 1);
+    QCOMPARE(messages.count(), fault.isEmpty() || replyWaitDs >= 10 ? 0 : 1);
 }
 
 QTEST_MAIN(TestLossOverBlade)

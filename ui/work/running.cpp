@@ -313,6 +313,8 @@ void running::followLink()
     const bool answered = !lost && serialComunicationError == 0;
     if (lost)
         linkLostSinceStep = true;
+    if (lost || serialComunicationError != 0)
+        pollMissedSinceStep = true;
     statusAnswered = answered && answeredAtLastLook;
     answeredAtLastLook = answered;
 }
@@ -380,7 +382,7 @@ void running::cycleRunning(uint64_t now)
 
     // Whether the link was lost since the last step the screen saw, before an
     // answered status ends that below.
-    const bool lostSinceStepSeen = linkLostSinceStep;
+    const bool lostSinceStepSeen = linkLostSinceStep || pollMissedSinceStep;
 
     // An answered status showing the controller on a milling step again, the
     // same step or another: the end of milling is still to come, and the screen
@@ -388,6 +390,9 @@ void running::cycleRunning(uint64_t now)
     if (linkLostSinceStep && statusAnswered && !millingProcedurEnded && step != 0 && step != STEP_UP
         && step != STEP_DOWN)
         linkLostSinceStep = false;
+    // An answered status on the step seen last: no step passed unseen.
+    if (pollMissedSinceStep && statusAnswered && step == previousStep)
+        pollMissedSinceStep = false;
 
     if (millingProcedurEnded && step == STEP_UP && step != previousStep) {
         upStroke(now);
@@ -467,8 +472,13 @@ void running::endOfMilling(uint64_t now)
     // The last step seen before the end counts the milled steps only when it
     // is a milling step and the link held since it was seen. An end taken late
     // (after a stroke) or across a lost link counts the steps seen milled.
-    millingEndUnseen = linkLostSinceStep;
     const bool takenLate = previousStep == STEP_UP || previousStep == STEP_DOWN;
+    // Polls missed since the last milling step seen, short of the count asked
+    // for: the steps between may have been milled unseen, so the shortfall is
+    // not known either.
+    const bool shortAcrossMissedPolls = pollMissedSinceStep && !takenLate && !actual->userStop && bladeMetProduct
+        && previousStep + 1 - notMillingStep < req;
+    millingEndUnseen = linkLostSinceStep || shortAcrossMissedPolls;
     const int milled =
         (millingEndUnseen || takenLate) ? seenMillingSteps : std::max(0, previousStep + 1 - notMillingStep);
 
@@ -518,8 +528,8 @@ void running::millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen
         redrawGlassSegment(step);
     }
     // 2. Steps unseen before this first milling step count as above the
-    // product; across a lost link they may as well have been milled, and the
-    // milled count is then not known.
+    // product; across a lost link or unanswered polls they may as well have
+    // been milled, and the milled count is then not known.
     if (millingOn != prevMillingOn) {
         actual->startMilling = static_cast<uint32_t>(now);
         if (notMillingStep + 1 < step) {
@@ -533,6 +543,7 @@ void running::millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen
     // 3.
     prevMillingOn = millingOn;
     linkLostSinceStep = false;
+    pollMissedSinceStep = false;
     if (millingOn)
         bladeMetProduct = true;
     if (bladeMetProduct)

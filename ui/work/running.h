@@ -120,6 +120,9 @@ private:
     // first step seen milling, with steps unseen between them: how much was
     // milled is not known (the summary judges nothing from the count).
     bool millingCountUnknown = false;
+    // A status poll went unanswered since the last step the screen saw, the
+    // link counted lost or not: steps may have passed unseen meanwhile.
+    bool pollMissedSinceStep = false;
     // The last look found the last status poll answered; and this look too, so
     // the machine state read now comes from an answered status.
     bool answeredAtLastLook = false;
