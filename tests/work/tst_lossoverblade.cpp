@@ -59,6 +59,10 @@ void TestLossOverBlade::lossOverTheBladeMeetingTheProduct_data()
     // pass unseen and the blade meets the product among them. Seen from step 5.
     QTest::newRow("silent for a few polls")
         << "silence on" << "silence off" << 3 << 5 << 10 << 2000 << false << lost << 11 + 1 - 4;
+    // Polls unanswered from step 9 over the end of milling (step 127): the
+    // steps after 9 may have been milled unseen, so no shortfall is judged.
+    QTest::newRow("silent for a few polls over the end of milling")
+        << "silence on" << "silence off" << 9 << 127 << 10 << 1500 << false << lost << 9 + 1 - 3;
     QTest::newRow("clean job") << "" << "" << 0 << 0 << 2 << 900 << false << "OK" << 11 + 1 - 3;
     QTest::newRow("milling ended short") << "" << "" << 0 << 0 << 2 << 900 << true << "Insufficient Portion." << 6 + 1 - 3;
 }
@@ -93,18 +97,18 @@ void TestLossOverBlade::lossOverTheBladeMeetingTheProduct()
     QVERIFY(screen);
     if (!fault.isEmpty()) {
         const bool counted = replyWaitDs < 10; // the link counted lost
-        if (counted) {
-            QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), from, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), from, 30000);
+        if (counted)
             QVERIFY(job->rig().settle());
-            job->sim().clearLog();
-        } else {
-            QVERIFY(simEvent(job->sim(), QString("step %1 ").arg(from)));
-        }
+        job->sim().clearLog();
         QVERIFY(job->sim().ok(fault));
         QVERIFY(simEvent(job->sim(), QString("step %1 ").arg(to)));
         QCOMPARE(windowsShowing(lost), counted ? 1 : 0); // left open
         QVERIFY(job->sim().ok(cure));
-        QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), to, 20000);
+        if (to == 127)
+            QVERIFY(job->sim().waitForReceivedId(0x75, 1, 20000)); // the end taken
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), to, 20000);
         QVERIFY(job->rig().settle());
         QVERIFY(job->sim().ok("set stepMs 900"));
     } else if (shortfall) {
