@@ -30,6 +30,7 @@ std::unique_ptr<ModalWatch> readSummary(SummaryRead *s)
         s->repeat = !d->findChild<QWidget *>("repeat_button")->isHidden()
             && !d->findChild<QWidget *>("repeat_title")->isHidden();
         s->steps = actual->numOfStepMilling;
+        s->strokes = actual->numOfStepEmulsion;
         s->messagesOpen = visibleWindowsOf("ErrorMessage").size();
         clickChild(d, "home_title");
     });

@@ -25,6 +25,7 @@ struct SummaryRead
     bool green = false;
     bool repeat = false;
     int steps = -1;
+    int strokes = -1;
     int messagesOpen = -1; // messages still on screen beside it
 };
 std::unique_ptr<ModalWatch> readSummary(SummaryRead *s);

@@ -6,6 +6,7 @@
 #include "fakesync.h"
 #include "glasselement.h"
 #include "heldfiles.h"
+#include "jobonlink.h"
 #include "linkrig.h"
 #include "manualhandling.h"
 #include "modalwatch.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -53,55 +53,6 @@ QByteArray hexImage(int dataRecords)
     for (int i = 0; i < dataRecords; ++i)
         text += line(0xD000 + 16 * i, 0, QByteArray::fromHex("000102030405060708090A0B0C0D0E0F"));
     return text + line(0, 0x01, QByteArray());
-}
-
-// P1, 2 portions of 4 steps: 1-3 above the product, 4-11 milling.
-void setP1TwoPortions()
-{
-    actual = dodavadida_soft;
-    actual->resetSettings();
-    actual->filename = "milling_soft";
-    actual->setPortion(2);
-    actual->setPortionDimension(8);
-    actual->setMillingSteps(3, 4);
-    actual->setEmulsionSteps(0, 3, 4, 0, 0);
-    for (uint8_t i = 2; i < 8; ++i)
-        actual->disableEmulsionSteps(i);
-}
-
-// What the summary showed and the job booked, read as the summary opens;
-// HOME then leaves it.
-struct SummaryRead
-{
-    QString result;
-    QString processed;
-    bool green = false;
-    bool repeat = false;
-    int steps = -1;
-    int strokes = -1;
-    int messagesOpen = -1; // messages still on screen beside it
-};
-
-std::unique_ptr<ModalWatch> readSummary(SummaryRead *s)
-{
-    return std::make_unique<ModalWatch>("RunningSummary", [s](QWidget *d) {
-        s->result = d->findChild<QLabel *>("label_14")->text();
-        s->processed = d->findChild<QLabel *>("label_6")->text();
-        s->green = d->styleSheet().contains("88, 186, 72");
-        s->repeat = !d->findChild<QWidget *>("repeat_button")->isHidden()
-            && !d->findChild<QWidget *>("repeat_title")->isHidden();
-        s->steps = actual->numOfStepMilling;
-        s->strokes = actual->numOfStepEmulsion;
-        s->messagesOpen = visibleWindowsOf("ErrorMessage").size();
-        clickChild(d, "home_title");
-    });
-}
-
-// The user-stop cell of the job's row in the work log.
-QString userStopCell(const QByteArray &log)
-{
-    const QRegularExpressionMatch m = QRegularExpression("\nmilling_soft;\\d+;(\\d);").match(QString::fromUtf8(log));
-    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 } // namespace
@@ -508,7 +459,7 @@ void TestHomeLink::linkBackOnTheLastMillingStep()
     QCOMPARE(read.processed, QString("2"));
     QCOMPARE(read.steps, 11 + 1 - 3);
     QCOMPARE(machineLife->getTotalMillingPortion(), portions + 2);
-    QCOMPARE(userStopCell(root.read(workLog())), QString("0"));
+    QCOMPARE(userStopCell(root.read(workLog()), "milling_soft"), QString("0"));
     QCOMPARE(messages.count(), 1);
     QCOMPARE(windowsShowing(lost), 0);
     usbMount = false;
