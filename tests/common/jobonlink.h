@@ -52,7 +52,7 @@ public:
     // work log emptied.
     bool homeReady(int replyWaitDs);
     // The job in `actual` started and its work-cycle screen opened.
-    QPointer<running> startJob();
+    static QPointer<running> startJob();
     LinkRig &rig() { return *link; }
     SimProcess &sim() { return link->sim(); }
     static QString workLog();

@@ -79,11 +79,9 @@ private slots:
 
 private:
     void makeHome();
-    // The home window over a ready machine, the work log emptied; then the job
-    // in `actual` started and its work-cycle screen opened.
+    // The home window over a ready machine, the work log emptied (the job is
+    // then started with JobOnLink::startJob).
     void homeReadyForAJob();
-    QPointer<running> startJob();
-    QString workLog() const;
     TestRoot root;
     std::unique_ptr<LinkRig> rig;
     QPointer<MainWindow> home;
@@ -131,7 +129,7 @@ void TestHomeLink::makeHome()
 void TestHomeLink::homeReadyForAJob()
 {
     QVERIFY(root.mkdir("/mnt/usb-memory/recipe-work"));
-    QFile::remove(root.path(workLog())); // this job's row only
+    QFile::remove(root.path(JobOnLink::workLog())); // this job's row only
     usbMount = true;
     QVERIFY(rig->setMachineReady());
     makeHome();
@@ -139,22 +137,6 @@ void TestHomeLink::homeReadyForAJob()
     // before it would be taken for one found running at start-up
     QTRY_VERIFY_WITH_TIMEOUT(!getFwVersion().empty(), 20000);
     QVERIFY(rig->sim().waitForReceivedId(CMD_GET_FW_VERSION, 1, 20000));
-}
-
-QPointer<running> TestHomeLink::startJob()
-{
-    if (!LinkRig::startJob(*actual))
-        return nullptr;
-    QPointer<running> screen = new running(nullptr);
-    screen->setGlassDimension(80);
-    screen->setAttribute(Qt::WA_DeleteOnClose);
-    screen->show();
-    return screen;
-}
-
-QString TestHomeLink::workLog() const
-{
-    return "/mnt/usb-memory/recipe-work/recipe" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
 }
 
 void TestHomeLink::overlaysAndHeldMoves()
@@ -337,7 +319,7 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
         actual->disableEmulsionSteps(i);
     const uint64_t portions = machineLife->getTotalMillingPortion();
     QVERIFY(rig->sim().ok(QString("set holdAt %1").arg(silentFrom)));
-    QPointer<running> screen = startJob();
+    QPointer<running> screen = JobOnLink::startJob();
     QVERIFY(screen);
     QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), silentFrom, 20000);
     QVERIFY(!anomaly.seen());
@@ -400,7 +382,7 @@ void TestHomeLink::linkLostMidJobKeepsWhatWasSeen()
     QCOMPARE(read.result, result);
     QCOMPARE(read.green, result == "OK");
     QCOMPARE(machineLife->getTotalMillingPortion(), portions + uint64_t(booked));
-    const QByteArray log = root.read(workLog());
+    const QByteArray log = root.read(JobOnLink::workLog());
     QVERIFY2(log.contains("\n;;;" + worked.toUtf8() + ";;;;"), log.constData());
 
     // While the link works nothing more is said.
@@ -429,7 +411,7 @@ void TestHomeLink::linkBackOnTheLastMillingStep()
     setP1TwoPortions();
     const uint64_t portions = machineLife->getTotalMillingPortion();
     QVERIFY(rig->sim().ok("set holdAt 11"));
-    QPointer<running> screen = startJob();
+    QPointer<running> screen = JobOnLink::startJob();
     QVERIFY(screen);
     QTRY_COMPARE_WITH_TIMEOUT(int(actualStep), 11, 30000);
     QVERIFY(rig->sim().ok("set stepMs 2000"));
@@ -459,7 +441,7 @@ void TestHomeLink::linkBackOnTheLastMillingStep()
     QCOMPARE(read.processed, QString("2"));
     QCOMPARE(read.steps, 11 + 1 - 3);
     QCOMPARE(machineLife->getTotalMillingPortion(), portions + 2);
-    QCOMPARE(userStopCell(root.read(workLog()), "milling_soft"), QString("0"));
+    QCOMPARE(userStopCell(root.read(JobOnLink::workLog()), "milling_soft"), QString("0"));
     QCOMPARE(messages.count(), 1);
     QCOMPARE(windowsShowing(lost), 0);
     usbMount = false;
