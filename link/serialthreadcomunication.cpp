@@ -473,10 +473,12 @@ void SerialThreadComunication::decodeDataReply(unsigned char id, const std::vect
         qDebug().noquote() << "Risposta versione:" << head;
         if (data.size() >= 4) {
             const unsigned v = ((data[2] & 0x1Fu) << 7) | (data[3] & 0x7Fu);
-            setFwVersion(versionText(v));
             std::string mains = (data[1] & 0x0F) == 1 ? get110Voltage() : std::string("230V ");
             mains += (data[1] >> 4) == 5 ? "50Hz" : "60Hz";
+            // The mains first: whoever sees the new version reads the mains
+            // of the same reply.
             setFwFrequency(mains);
+            setFwVersion(versionText(v));
             if (settings)
                 settings->set_rete_setting(QString(), QString()); // stores its own hz under its lock
             writeVersionFile();

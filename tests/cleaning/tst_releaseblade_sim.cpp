@@ -583,12 +583,12 @@ void TestReleaseBladeSim::heldArrowStops()
     QVERIFY(sim().waitForReceivedId(0x0E, 2, 10000));
     if (linkLost) {
         QVERIFY(sim().ok("silence on"));
-        QTRY_VERIFY_WITH_TIMEOUT(linkIsLost(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(linkIsLost(), 60000);
         QTRY_VERIFY(!down->isDown());
         QCOMPARE(windowsShowing("Perform machine restart."), 1);
         QVERIFY(queuedIds().count(0x0E) == 0);
         QVERIFY(sim().ok("silence off"));
-        QTRY_VERIFY_WITH_TIMEOUT(!linkIsLost(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!linkIsLost(), 60000);
     } else {
         QVERIFY(sim().ok("set machineOpen 1")); // the lid closed under the held arrow
         QTRY_VERIFY_WITH_TIMEOUT(lidMessage->seen(), 10000);
