@@ -7,8 +7,8 @@
 
 VirtualDisplay::VirtualDisplay(QSize s) : size(s)
 {
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.setStandardOutputFile(QProcess::nullDevice());
+    // Its standard output brings the display's number; its messages are dropped.
+    server.setStandardErrorFile(QProcess::nullDevice());
 }
 
 VirtualDisplay::~VirtualDisplay()
@@ -21,25 +21,29 @@ bool VirtualDisplay::start()
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty())
         return false;
-    for (int n = 91; n < 160; ++n) {
-        const QString socket = QString("/tmp/.X11-unix/X%1").arg(n);
-        if (QFileInfo::exists(socket) || QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)))
-            continue;
-        server.start(xvfb, {QString(":%1").arg(n), "-screen", "0",
-                            QString("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten", "tcp"});
-        if (!server.waitForStarted(30000))
-            return false;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000 && server.state() == QProcess::Running && !QFileInfo::exists(socket))
-            QThread::msleep(20);
-        if (server.state() == QProcess::Running && QFileInfo::exists(socket)) {
-            display = QString(":%1").arg(n);
-            return true;
-        }
-        server.kill();
-        server.waitForFinished(2000);
+    // Xvfb takes the first free display itself (under its lock file) and
+    // writes its number once it accepts connections: two tests starting a
+    // server at once never end up on one display.
+    server.start(xvfb, {"-displayfd", "1", "-screen", "0",
+                        QString("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten", "tcp"});
+    if (!server.waitForStarted(30000))
+        return false;
+    QByteArray out;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 && !out.contains('\n')) {
+        if (!server.waitForReadyRead(1000) && server.state() != QProcess::Running)
+            break;
+        out += server.readAllStandardOutput();
     }
+    bool ok = false;
+    const int n = out.trimmed().toInt(&ok);
+    if (ok && server.state() == QProcess::Running) {
+        display = QString(":%1").arg(n);
+        return true;
+    }
+    server.kill();
+    server.waitForFinished(2000);
     return false;
 }
 
