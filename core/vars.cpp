@@ -262,6 +262,7 @@ bool lidClosed()
 std::atomic<bool> fwNotFound{false};
 std::atomic<bool> firstResponseHandshakeRecieved{false};
 std::atomic<uint32_t> serialComunicationError{0};
+std::atomic<uint32_t> statusPollsUnanswered{0};
 std::atomic<uint8_t> actualTemperature{0};
 std::atomic<uint8_t> actualAbsorption{0};
 std::atomic<uint16_t> actualSensorState{0};
@@ -352,6 +353,19 @@ bool stateVarUnanswered(uint8_t cmdSend)
 {
     const std::atomic<int8_t> *flag = flagOf(cmdSend);
     return flag && *flag == -1 && *unansweredOf(flag);
+}
+
+bool lateAnswerStateVar(uint8_t cmdSend)
+{
+    std::atomic<int8_t> *flag = flagOf(cmdSend);
+    if (!flag)
+        return false;
+    std::atomic<bool> *mark = unansweredOf(flag);
+    bool expected = true;
+    if (!mark->compare_exchange_strong(expected, false))
+        return false;
+    *flag = 1;
+    return true;
 }
 
 bool checkWaitStateVar()

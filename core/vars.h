@@ -197,6 +197,11 @@ bool lidClosed();
 extern std::atomic<bool> fwNotFound;
 extern std::atomic<bool> firstResponseHandshakeRecieved;
 extern std::atomic<uint32_t> serialComunicationError;
+// Status polls that went without their reply since the program started; only
+// the link counts them up. A screen compares two readings to learn whether a
+// poll went unanswered in between (serialComunicationError is also written by
+// others: closing a message sets it to 2).
+extern std::atomic<uint32_t> statusPollsUnanswered;
 extern std::atomic<uint8_t> actualTemperature;
 extern std::atomic<uint8_t> actualAbsorption;
 extern std::atomic<uint16_t> actualSensorState;
@@ -225,6 +230,10 @@ void setStateVar(uint8_t cmdSend, bool state);
 // armed again or answered.
 void giveUpStateVar(uint8_t cmdSend);
 bool stateVarUnanswered(uint8_t cmdSend);
+// The controller's acknowledgement of a command the link had given up on came
+// late: when the command is still marked as never answered (not armed again
+// since), it is done after all (flag 1, the mark cleared). Returns whether it was.
+bool lateAnswerStateVar(uint8_t cmdSend);
 bool checkWaitStateVar();
 void resetStateVar();
 

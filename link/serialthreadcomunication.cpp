@@ -519,6 +519,7 @@ void SerialThreadComunication::pollTick(SerialCom &port)
         // frames is no live link.
         serialComunicationError = serialComunicationError + 1;
         ++unansweredStatusPolls;
+        ++statusPollsUnanswered;
     } else {
         serialComunicationError = 0;
         // Queued before the screens see the answered status, so it goes ahead
