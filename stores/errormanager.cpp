@@ -626,7 +626,7 @@ void ErrorManager::loadData()
              << consecutive.size() << "codici completi, gli altri a 0";
     const QByteArray whole = countersBytes();
     lock.unlock();
-    if (keepDamagedStore(QString(countersFile)).isEmpty() || !writeCounters(whole))
+    if (keepDamagedStore(QString(countersFile), KeptStore::InUse).isEmpty() || !writeCounters(whole))
         qDebug() << "Errori: file" << countersFile << "non riscritto";
 }
 
