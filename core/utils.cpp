@@ -812,11 +812,21 @@ const int keptCopies = 3;
 
 // A store file left at its path without the copy it is owed (keepDamagedStore
 // could make none): nothing writes over that very file until the copy is made.
+// The file is known by its inode, its change time and its size (a file made
+// anew may take the inode of one removed).
 struct OwedCopy {
     dev_t device;
     ino_t inode;
+    struct timespec changed;
+    off_t size;
     KeptStore use;
 };
+
+bool sameFile(const OwedCopy &owed, const struct stat &st)
+{
+    return st.st_dev == owed.device && st.st_ino == owed.inode && st.st_ctim.tv_sec == owed.changed.tv_sec &&
+           st.st_ctim.tv_nsec == owed.changed.tv_nsec && st.st_size == owed.size;
+}
 std::mutex owedMutex;
 std::map<QString, OwedCopy> owedCopies; // by the file's path under the root
 
@@ -828,7 +838,7 @@ QString owedKey(const QString &machinePath)
 void noteOwed(const QString &machinePath, const struct stat &st, KeptStore use)
 {
     std::lock_guard<std::mutex> lock(owedMutex);
-    owedCopies[owedKey(machinePath)] = {st.st_dev, st.st_ino, use};
+    owedCopies[owedKey(machinePath)] = {st.st_dev, st.st_ino, st.st_ctim, st.st_size, use};
 }
 
 void clearOwed(const QString &machinePath)
@@ -1091,7 +1101,7 @@ bool owedCopyKept(const QString &machinePath)
             return true;
         struct stat st;
         if (::stat(QFile::encodeName(owed->first).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_dev != owed->second.device || st.st_ino != owed->second.inode) {
+            !sameFile(owed->second, st)) {
             // Another file, or none, stands there now: nothing is owed.
             owedCopies.erase(owed);
             return true;
