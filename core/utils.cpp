@@ -827,6 +827,7 @@ bool sameFile(const OwedCopy &owed, const struct stat &st)
     return st.st_dev == owed.device && st.st_ino == owed.inode && st.st_ctim.tv_sec == owed.changed.tv_sec &&
            st.st_ctim.tv_nsec == owed.changed.tv_nsec && st.st_size == owed.size;
 }
+
 std::mutex owedMutex;
 std::map<QString, OwedCopy> owedCopies; // by the file's path under the root
 
@@ -1036,7 +1037,7 @@ QString keepDamagedStore(const QString &machinePath, KeptStore use)
         // and the next start reads it again. Only a file not read at all is
         // moved aside: its path then stands empty until the next save writes
         // the store anew, and a start meanwhile uses the built-in state, as
-        // the program does now.
+        // the running program does.
         if (io.link(pathName.constData(), keptName8.constData()) != 0 &&
             !copyStoreFile(io, pathName, keptName8)) {
             const QString notKept = QString::fromLocal8Bit(strerror(errno));
@@ -1223,18 +1224,19 @@ bool writeFileReplacingInPieces(const QString &machinePath, const std::function<
     const QByteArray workName = QFile::encodeName(work);
     const QByteArray folderName = QFile::encodeName(folder);
 
-    // The old content is kept to be put back should the folder fail to make
-    // the rename durable: the caller then hears of a failure and finds the old file.
-    // Only a regular file is old content; anything else at the path counts as none.
-    // A store there that cannot be read, or is larger than any it holds, is
-    // never written over unread: a copy of it is kept aside first, and
-    // without one nothing is written.
     // A file left in place without the copy it is owed is not written over
     // until the copy can be kept.
     if (!onStick && !owedCopyKept(machinePath)) {
         qDebug().noquote() << "Could not write" << machinePath << "- the file there is still owed a kept copy";
         return false;
     }
+
+    // The old content is kept to be put back should the folder fail to make
+    // the rename durable: the caller then hears of a failure and finds the old file.
+    // Only a regular file is old content; anything else at the path counts as none.
+    // A store there that cannot be read, or is larger than any it holds, is
+    // never written over unread: a copy of it is kept aside first, and
+    // without one nothing is written.
     const bool hadOld = isRegularStoreFile(machinePath);
     QByteArray oldData;
     const bool oldRead = !hadOld || readStoreFile(machinePath, &oldData);
