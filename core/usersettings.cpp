@@ -127,7 +127,7 @@ void UserSettings::load()
     // (a network name without its key) is kept aside, byte for byte, before a
     // save writes the file anew.
     if (readInPart)
-        keepDamagedStore(machinePath);
+        keepDamagedStore(machinePath, KeptStore::InUse);
     // Each value as its setter takes it; any other takes the built-in value.
     const UserSettings builtIn;
     language = checked(g.language, languageName(g.language), builtIn.language);

@@ -7,7 +7,8 @@
 
 // The operator's persistent preferences: the file user_settings in /home/root
 // (QDataStream, four groups; older files that stop after a group still load, a
-// file cut inside a group loads its whole groups and is kept aside) and
+// file cut inside a group loads its whole groups and is kept aside; where no
+// copy can be kept it stays as it is and takes no save until one can) and
 // the mains setting file rete_setting (two Latin-1 lines). One instance, the
 // global `settings`. Each operation runs under the object's own lock, because the
 // link thread stores the mains setting while the screens use the rest.

@@ -29,6 +29,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -808,6 +810,44 @@ namespace
 {
 const int keptCopies = 3;
 
+// A store file left at its path without the copy it is owed (keepDamagedStore
+// could make none): nothing writes over that very file until the copy is made.
+// The file is known by its inode, its change time and its size (a file made
+// anew may take the inode of one removed).
+struct OwedCopy {
+    dev_t device;
+    ino_t inode;
+    struct timespec changed;
+    off_t size;
+    KeptStore use;
+};
+
+bool sameFile(const OwedCopy &owed, const struct stat &st)
+{
+    return st.st_dev == owed.device && st.st_ino == owed.inode && st.st_ctim.tv_sec == owed.changed.tv_sec &&
+           st.st_ctim.tv_nsec == owed.changed.tv_nsec && st.st_size == owed.size;
+}
+
+std::mutex owedMutex;
+std::map<QString, OwedCopy> owedCopies; // by the file's path under the root
+
+QString owedKey(const QString &machinePath)
+{
+    return QDir::cleanPath(targetPath(machinePath));
+}
+
+void noteOwed(const QString &machinePath, const struct stat &st, KeptStore use)
+{
+    std::lock_guard<std::mutex> lock(owedMutex);
+    owedCopies[owedKey(machinePath)] = {st.st_dev, st.st_ino, st.st_ctim, st.st_size, use};
+}
+
+void clearOwed(const QString &machinePath)
+{
+    std::lock_guard<std::mutex> lock(owedMutex);
+    owedCopies.erase(owedKey(machinePath));
+}
+
 // A kept copy of a store: "<store>.damaged-<stamp>", the second and later
 // ones with "-<n>" after it. n counts the copies of the store in the order
 // they were made (the first has none and counts as 1), so the order holds
@@ -949,7 +989,7 @@ bool copyStoreFile(FileCalls &io, const QByteArray &from, const QByteArray &to)
 }
 } // namespace
 
-QString keepDamagedStore(const QString &machinePath)
+QString keepDamagedStore(const QString &machinePath, KeptStore use)
 {
     FileCalls &io = fileCalls();
     const QString path = targetPath(machinePath);
@@ -957,8 +997,10 @@ QString keepDamagedStore(const QString &machinePath)
     // Whatever the path reaches is kept: a file that could not be read, or a
     // folder, FIFO, socket or device standing where the store belongs.
     struct stat st;
-    if (::stat(pathName.constData(), &st) != 0)
+    if (::stat(pathName.constData(), &st) != 0) {
+        clearOwed(machinePath);
         return QString();
+    }
     const bool regular = S_ISREG(st.st_mode);
     const QFileInfo storeInfo(path);
     const QDir folder = storeInfo.absoluteDir();
@@ -971,6 +1013,7 @@ QString keepDamagedStore(const QString &machinePath)
         if (::stat(lastName.constData(), &last) == 0 && S_ISREG(last.st_mode) &&
             alreadyKept(pathName, st, lastName, last)) {
             const QString kept = machineFolder + before.back().name;
+            clearOwed(machinePath);
             qDebug().noquote() << "Store danneggiato" << machinePath << "gia' conservato come" << kept;
             return kept;
         }
@@ -989,19 +1032,31 @@ QString keepDamagedStore(const QString &machinePath)
         // has none, as a copy): the store stays at its path until its next save
         // replaces it in one rename, so a cut never finds the path empty.
         // Where neither can be made (no hard links on the card's file system
-        // and a read error under the copy) the file itself is moved aside: its
-        // path then stands empty until the next save writes the store anew.
+        // and a read error under the copy, a full disk) a store in use stays
+        // where it is, owed its copy: the program goes on with what it read,
+        // and the next start reads it again. Only a file not read at all is
+        // moved aside: its path then stands empty until the next save writes
+        // the store anew, and a start meanwhile uses the built-in state, as
+        // the running program does.
         if (io.link(pathName.constData(), keptName8.constData()) != 0 &&
             !copyStoreFile(io, pathName, keptName8)) {
             const QString notKept = QString::fromLocal8Bit(strerror(errno));
+            if (use == KeptStore::InUse) {
+                noteOwed(machinePath, st, use);
+                qDebug().noquote() << "Store danneggiato" << machinePath << "in uso, non conservato:" << notKept
+                                   << "- resta al suo posto, non riscritto finche' non e' conservato";
+                return QString();
+            }
             if (io.rename(pathName.constData(), keptName8.constData()) != 0) {
                 const QString notMoved = QString::fromLocal8Bit(strerror(errno));
+                noteOwed(machinePath, st, use);
                 qDebug().noquote() << "Store danneggiato" << machinePath << "non conservato:" << notKept
                                    << "- non spostato:" << notMoved;
                 return QString();
             }
             moved = true;
         }
+        clearOwed(machinePath);
     } else if (io.rename(pathName.constData(), keptName8.constData()) != 0) {
         qDebug().noquote() << "Store danneggiato" << machinePath << "non spostato:" << strerror(errno);
         return QString();
@@ -1035,6 +1090,28 @@ bool setAsideNonRegularStore(const QString &machinePath)
 
 namespace
 {
+// Whether the file at the machine path may be written over: true unless it is
+// the very file still owed a copy (keepDamagedStore) and none can be kept now.
+bool owedCopyKept(const QString &machinePath)
+{
+    KeptStore use = KeptStore::Unread;
+    {
+        std::lock_guard<std::mutex> lock(owedMutex);
+        const auto owed = owedCopies.find(owedKey(machinePath));
+        if (owed == owedCopies.end())
+            return true;
+        struct stat st;
+        if (::stat(QFile::encodeName(owed->first).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            !sameFile(owed->second, st)) {
+            // Another file, or none, stands there now: nothing is owed.
+            owedCopies.erase(owed);
+            return true;
+        }
+        use = owed->second.use;
+    }
+    return !keepDamagedStore(machinePath, use).isEmpty();
+}
+
 // Clears the temporary path for a new file: a folder there is kept aside as a
 // damaged store is (except on the stick, where it stays and the write fails);
 // anything else (a file left by a cut, a link, a FIFO, a socket) is removed,
@@ -1146,6 +1223,13 @@ bool writeFileReplacingInPieces(const QString &machinePath, const std::function<
     const QByteArray pathName = QFile::encodeName(path);
     const QByteArray workName = QFile::encodeName(work);
     const QByteArray folderName = QFile::encodeName(folder);
+
+    // A file left in place without the copy it is owed is not written over
+    // until the copy can be kept.
+    if (!onStick && !owedCopyKept(machinePath)) {
+        qDebug().noquote() << "Could not write" << machinePath << "- the file there is still owed a kept copy";
+        return false;
+    }
 
     // The old content is kept to be put back should the folder fail to make
     // the rename durable: the caller then hears of a failure and finds the old file.

@@ -136,7 +136,14 @@ bool openStoreFile(QFile &file, const QString &machinePath, bool text = false);
 // Reads the whole regular file at the machine path; false (data untouched)
 // when it is missing, not a regular file, larger than its bound or cannot be read.
 bool readStoreFile(const QString &machinePath, QByteArray *data);
-// Keeps a store that could not be read aside, beside itself, as
+// How the program goes on with a store whose file it keeps a copy of.
+enum class KeptStore {
+    // Not read at all: the store's built-in state is used instead.
+    Unread,
+    // Read, in part or with entries left out, and what was read is in use.
+    InUse,
+};
+// Keeps a store that could not be read (whole) aside, beside itself, as
 // "<name>.damaged-<yyyyMMdd-HHmmss>", the second and later copies with
 // "-<n>" after it, n counting the store's copies in the order they were made;
 // at most three kept copies per store remain, the oldest made are removed
@@ -145,13 +152,15 @@ bool readStoreFile(const QString &machinePath, QByteArray *data);
 // no link can be made, and stays at its path until its next save replaces it
 // in one rename; a file already kept (the newest copy is that file, or holds
 // its bytes) is not kept again. Where neither a link nor a copy can be made
-// (no hard links on the file system, a read error under the copy) the file is
-// moved aside with a rename, and the store's path stands empty until its next
-// save. A folder, FIFO, socket or device in place of the store is moved aside.
-// One debug line names the kept copy. The kept copy's machine path; empty when
-// nothing was there or nothing could be kept (the store is then as it was, and
-// must not be written over).
-QString keepDamagedStore(const QString &machinePath);
+// (no hard links on the file system and a read error under the copy, a full
+// disk) an Unread store is moved aside with a rename, and its path stands
+// empty until its next save; a store InUse stays where it is. A folder, FIFO,
+// socket or device in place of the store is moved aside. One debug line names
+// the kept copy. The kept copy's machine path; empty when nothing was there
+// or nothing could be kept: the file then stays as it is and is owed a copy,
+// and writeFileReplacing writes nothing over it until a copy can be kept (or
+// another file, or none, stands at the path).
+QString keepDamagedStore(const QString &machinePath, KeptStore use = KeptStore::Unread);
 // A store's path that holds something other than a regular file (a folder,
 // FIFO, socket or device) has it moved aside as keepDamagedStore does, so the
 // store counts as missing and its next save writes a regular file. False only
@@ -172,7 +181,8 @@ bool setAsideNonRegularStore(const QString &machinePath);
 // which is the operator's (a folder there fails the write). A regular file at
 // the path that cannot be read, or is larger than its bound, is kept aside
 // (keepDamagedStore) before it is replaced; when it cannot be kept, nothing is
-// written. No folder is made: a write into a
+// written, and neither is anything over a file still owed a copy (see
+// keepDamagedStore) that cannot be kept now. No folder is made: a write into a
 // missing folder fails (the folders are made where the program sets them up),
 // and so does a write under "/mnt/usb-memory" or "/mnt/mmc-memory" while the
 // stick or the card is not mounted.

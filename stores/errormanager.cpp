@@ -319,6 +319,20 @@ QString rowText(const ErrorRow &row)
         text += QStringLiteral("\n") + errorText(row.description);
     return text;
 }
+
+// A field of the error export as a spreadsheet reads it: one that holds a line
+// break, the separator or a quote goes in quotes, each quote in it doubled, so
+// a record stays one row; any other field is written as it is.
+QString csvField(const QString &text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(';') || c == QLatin1Char('"')) {
+            QString quoted = text;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            return QLatin1Char('"') + quoted + QLatin1Char('"');
+        }
+    return text;
+}
 } // namespace
 
 ErrorManager::ErrorManager() = default;
@@ -626,7 +640,7 @@ void ErrorManager::loadData()
              << consecutive.size() << "codici completi, gli altri a 0";
     const QByteArray whole = countersBytes();
     lock.unlock();
-    if (keepDamagedStore(QString(countersFile)).isEmpty() || !writeCounters(whole))
+    if (keepDamagedStore(QString(countersFile), KeptStore::InUse).isEmpty() || !writeCounters(whole))
         qDebug() << "Errori: file" << countersFile << "non riscritto";
 }
 
@@ -770,7 +784,7 @@ bool ErrorManager::listErrorToCSV()
     const QString path = "/mnt/usb-memory/error_details_" + localTimeText(now, "%Y-%m-%d") + ".csv";
 
     QString text;
-    text += "SN: " + QString::fromStdString(getSerialNumber()) + "\n";
+    text += csvField("SN: " + QString::fromStdString(getSerialNumber())) + "\n";
     text += "TOTAL ERROR\n";
     text += "Error Name;Error Tot.;Error Att.\n";
     std::vector<QByteArray> names;
@@ -781,9 +795,10 @@ bool ErrorManager::listErrorToCSV()
         // The totals under the lock; the rows are written to the stick outside it.
         std::lock_guard<std::recursive_mutex> lock(mutex);
         for (size_t code = 1; code < listError.size(); ++code)
-            text += QString("%1;%2;%3\n").arg(listError[code]).arg(totalError[code]).arg(actualConsecutiveError[code]);
+            text += csvField(listError[code]) + QLatin1Char(';') + QString::number(totalError[code]) +
+                    QLatin1Char(';') + QString::number(actualConsecutiveError[code]) + QLatin1Char('\n');
         for (const QString &name : listError)
-            names.push_back(name.toUtf8());
+            names.push_back(csvField(name).toUtf8());
         records = detailRecords;
         device = detailsDevice;
         inode = detailsInode;

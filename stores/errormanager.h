@@ -69,8 +69,9 @@ public:
     // Each false when its file could not be written (the file keeps its old
     // content). A counters file cut inside a code gives the codes it holds
     // whole, the rest 0: a copy of it is kept aside and the counts are written
-    // back at once as a whole file, so the next start reads them again; detail
-    // records hold codes 1 to 127.
+    // back at once as a whole file, so the next start reads them again (where
+    // no copy can be kept, the cut file stays and takes no save until one can);
+    // detail records hold codes 1 to 127.
     bool saveData();
     // Appends one detail record. The records are of one size, so the file is
     // never read whole for it: the record goes after the last whole one (over

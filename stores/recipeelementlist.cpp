@@ -625,7 +625,7 @@ bool RecipeElementList::Load()
         } else if (entriesDropped && !counterBehind) {
             // The index lacks entries its file holds: the file as it was is
             // kept before a save writes over it.
-            keepDamagedStore(h.file);
+            keepDamagedStore(h.file, KeptStore::InUse);
             ok = false;
         }
         // Whatever the file held, no id of a record in the folder is handed out again.
@@ -634,7 +634,8 @@ bool RecipeElementList::Load()
             // The file as it was goes aside, and the index is written again
             // whole with the counter that holds.
             ok = false;
-            if (!keepDamagedStore(h.file).isEmpty() && !writeFileReplacing(h.file, halfToBytes(*h.half)))
+            if (!keepDamagedStore(h.file, KeptStore::InUse).isEmpty() &&
+                !writeFileReplacing(h.file, halfToBytes(*h.half)))
                 qDebug() << "RecipeElementList: indice non riscritto:" << h.file;
         }
     }

@@ -90,8 +90,14 @@ QByteArray errorExportRows(const QByteArray &details, const std::vector<QString>
         for (quint8 &b : v)
             in >> b;
         rows += QDateTime::fromSecsSinceEpoch(time).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + ';';
-        if (v[0] < names.size())
-            rows += names[v[0]].toUtf8();
+        if (v[0] < names.size()) {
+            // A name with a line break, a ';' or a quote stands in quotes, its
+            // quotes doubled.
+            QByteArray name = names[v[0]].toUtf8();
+            if (name.contains('\n') || name.contains('\r') || name.contains(';') || name.contains('"'))
+                name = '"' + name.replace("\"", "\"\"") + '"';
+            rows += name;
+        }
         for (int k = 1; k < 8; ++k)
             rows += ';' + QByteArray::number(v[k]);
         rows += '\n';

@@ -34,7 +34,8 @@ QByteArray errorDetailRecords(int count, qint64 firstTime);
 
 // The detail rows the export lists for the whole records of a details file,
 // worked out apart from the program: the local time, the code's text in
-// `names` (none for a code beyond it) and the seven context values.
+// `names` (none for a code beyond it; in quotes when it holds a line break, a
+// ";" or a quote, each quote doubled) and the seven context values.
 QByteArray errorExportRows(const QByteArray &details, const std::vector<QString> &names);
 
 #endif // STOREDFILES_H

@@ -115,6 +115,8 @@ private slots:
     void storesReadUpToTheirBound();
     void keptCopyForms_data();
     void keptCopyForms();
+    void storeNotKeptIsNotWrittenOver_data();
+    void storeNotKeptIsNotWrittenOver();
 
 private:
     int savedTable[20];
@@ -1016,6 +1018,81 @@ void TestUtilsFiles::keptCopyForms()
     QCOMPARE(copy.st_ino == original.st_ino, form != "copy"); // a link or the file moved
     QCOMPARE(copy.st_mtim.tv_sec, original.st_mtim.tv_sec);
     QCOMPARE(copy.st_mtim.tv_nsec, original.st_mtim.tv_nsec);
+}
+
+void TestUtilsFiles::storeNotKeptIsNotWrittenOver_data()
+{
+    QTest::addColumn<int>("fault"); // -1: none
+    QTest::addColumn<bool>("inUse");
+    QTest::addColumn<QString>("form"); // link, copy, moved, stays, or stays and then another file stands there
+    for (bool inUse : {false, true}) {
+        const char *what = inUse ? "read and in use" : "not read";
+        QTest::addRow("%s, hard link", what) << -1 << inUse << "link";
+        QTest::addRow("%s, no hard link: a copy", what) << int(FaultyFiles::Link) << inUse << "copy";
+        QTest::addRow("%s, neither link nor copy", what) << int(FaultyFiles::NoKeep) << inUse
+                                                         << (inUse ? "stays" : "moved");
+        QTest::addRow("%s, no link, read error", what) << int(FaultyFiles::NoLinkReadOpen) << inUse
+                                                       << (inUse ? "stays" : "moved");
+        QTest::addRow("%s, not even a rename", what) << int(FaultyFiles::NoSetAside) << inUse << "stays";
+    }
+    QTest::newRow("read and in use, not kept, then another file there")
+        << int(FaultyFiles::NoKeep) << true << "replaced";
+}
+
+// Where neither a second name nor a copy can be made, a store the program
+// read and goes on using stays at its path as it is, never moved: every write
+// over it is refused until a copy can be kept, and the write after that keeps
+// the copy first. A store not read at all is moved aside (when a rename can
+// do it). Another file standing at the path is owed nothing.
+void TestUtilsFiles::storeNotKeptIsNotWrittenOver()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, inUse);
+    QFETCH(QString, form);
+    TestRoot root;
+    const QString store = "/home/root/user_settings";
+    const QByteArray old = "preferences read in part";
+    QVERIFY(root.write(store, old));
+    const auto keptNames = [&root]() {
+        return QDir(root.path("/home/root")).entryList({"user_settings.damaged-*"}, QDir::AllEntries | QDir::System);
+    };
+    const bool stays = form == "stays" || form == "replaced";
+    {
+        std::unique_ptr<FaultyFiles> faults;
+        if (fault >= 0)
+            faults.reset(new FaultyFiles(FaultyFiles::Fault(fault), 0, -1,
+                                         fault == FaultyFiles::NoLinkReadOpen ? store : QString()));
+        const QString kept = keepDamagedStore(store, inUse ? KeptStore::InUse : KeptStore::Unread);
+        QCOMPARE(kept.isEmpty(), stays);
+        QCOMPARE(root.exists(store), form != "moved");
+        QCOMPARE(keptNames().size(), stays ? 0 : 1);
+        if (form != "moved")
+            QCOMPARE(root.read(store), old);
+        if (form == "stays") {
+            for (const QByteArray &data : {QByteArray("new"), QByteArray("newer")}) {
+                QVERIFY2(!writeFileReplacing(store, data), "written over a store owed its copy");
+                QCOMPARE(root.read(store), old);
+                QVERIFY(!root.exists(store + ".tmp"));
+                QCOMPARE(keptNames(), QStringList());
+            }
+        }
+        if (form == "replaced") {
+            QVERIFY(root.write(store, "another file")); // of another size
+            QVERIFY(writeFileReplacing(store, "new"));
+            QCOMPARE(root.read(store), QByteArray("new"));
+            QCOMPARE(keptNames(), QStringList());
+            return;
+        }
+    }
+    // A copy can be kept again: the next write keeps one (if none was) and
+    // replaces the store; later writes keep nothing more.
+    QVERIFY(writeFileReplacing(store, "new"));
+    QCOMPARE(root.read(store), QByteArray("new"));
+    QCOMPARE(keptNames().size(), 1);
+    QCOMPARE(root.read("/home/root/" + keptNames().first()), old);
+    QVERIFY(writeFileReplacing(store, "newer"));
+    QCOMPARE(root.read(store), QByteArray("newer"));
+    QCOMPARE(keptNames().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestUtilsFiles)

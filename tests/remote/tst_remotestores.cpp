@@ -135,6 +135,7 @@ private slots:
     void indexBeyondItsBoundRefusesNewRecipes();
     void droppedIndexEntryIsKeptBeforeTheNextSave_data();
     void droppedIndexEntryIsKeptBeforeTheNextSave();
+    void indexInUseWithoutRoomForACopyStays();
     void changeQueriesByType();
     void textsAreUtf8BothWays();
 
@@ -748,6 +749,61 @@ void TestRemoteStores::droppedIndexEntryIsKeptBeforeTheNextSave()
     QCOMPARE(back.getRecipeName(10000u), QString("alpha"));
     if (flipped.isEmpty())
         QCOMPARE(back.getRecipeName(10001u), QString("beta"));
+}
+
+// The same flipped bit, found at a start on a disk that takes neither a
+// second name nor a copy of the index (a full disk): the index stays at its
+// path as it was and a new recipe is refused with nothing written; alpha
+// keeps its name, so a second "alpha" is refused, at once and after another
+// start. With room again the next recipe is made, the index as it was kept aside.
+void TestRemoteStores::indexInUseWithoutRoomForACopyStays()
+{
+    const QString list = "/home/root/recipes/milling/recipes.list";
+    rig->setClock(T0 + 1);
+    QCOMPARE(done(createRecipe("alpha", 1, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 2);
+    QCOMPARE(done(createRecipe("beta", 1, 0), 0x08).own, 10001u);
+    RecipeElementList::Half half;
+    QVERIFY(RecipeElementList::halfFromBytes(rig->root().read(list), false, &half));
+    half.recipeNameList["beta"] = 1809;
+    const QByteArray stored = RecipeElementList::halfToBytes(half);
+    QVERIFY(rig->root().write(list, stored));
+    auto alphaNamed = [this] {
+        RemoteMessage record = RemoteMessage::of(ask(RemoteMessage(0x87).u32(10000).u8(1)));
+        if (record.data.left(2) != hex("87 7F"))
+            return false;
+        record.readU8();
+        record.readU32();
+        record.readU8();
+        return record.readStr() == QByteArray("alpha");
+    };
+    {
+        FaultyFiles noCopy(FaultyFiles::NoKeep);
+        for (int start = 0; start < 2; ++start) {
+            {
+                std::lock_guard<std::recursive_mutex> hold(recipesMillingList->lock());
+                QVERIFY(!recipesMillingList->Load());
+            }
+            const auto before = rig->root().files("/");
+            QCOMPARE(rig->root().read(list), stored);
+            rig->setClock(T0 + 3 + start);
+            QCOMPARE(ask(createRecipe("gamma", 1, 0)), hex("08 70 FE"));
+            QCOMPARE(ask(createRecipe("alpha", 1, 0)), hex("08 70 21"));
+            QVERIFY(alphaNamed());
+            QCOMPARE(rig->root().files("/"), before);
+            QCOMPARE(keptCopies(rig->root(), list), QList<QByteArray>());
+        }
+        QVERIFY(noCopy.failures() > 0);
+    }
+    rig->setClock(T0 + 5);
+    const uint32_t gamma = done(createRecipe("gamma", 1, 0), 0x08).own;
+    QVERIFY(gamma > 10001u);
+    QCOMPARE(keptCopies(rig->root(), list), QList<QByteArray>{stored});
+    QVERIFY(alphaNamed());
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.getRecipeName(10000u), QString("alpha"));
+    QCOMPARE(back.getId("gamma"), QString::number(gamma));
 }
 
 void TestRemoteStores::changeQueriesByType()

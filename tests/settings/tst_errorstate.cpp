@@ -195,7 +195,7 @@ void TestErrorState::deleteBlockingError()
 }
 
 // The file on the stick: the totals per code, then every stored record with its
-// time and context, the line break of the texts kept.
+// time and context, the line break of the texts kept inside their quotes.
 void TestErrorState::exportToTheStick()
 {
     actualFunc = 4;
@@ -212,7 +212,7 @@ void TestErrorState::exportToTheStick()
     const std::vector<unsigned short> consecutive = errorSystem->getActualError();
     QByteArray expected = "SN: SN-77\nTOTAL ERROR\nError Name;Error Tot.;Error Att.\n";
     for (int code = 1; code <= 13; ++code)
-        expected += QString("ERROR %1\nDescription E%1;%2;%3\n")
+        expected += QString("\"ERROR %1\nDescription E%1\";%2;%3\n")
                         .arg(code)
                         .arg(totals[size_t(code)])
                         .arg(consecutive[size_t(code)])
@@ -233,13 +233,13 @@ void TestErrorState::exportToTheStick()
         for (qint8 &b : v)
             in >> b;
         expected += QDateTime::fromSecsSinceEpoch(time).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + ";" +
-                    QString("ERROR %1\nDescription E%1").arg(int(v[0])).toUtf8();
+                    QString("\"ERROR %1\nDescription E%1\"").arg(int(v[0])).toUtf8();
         for (int k = 1; k < 8; ++k)
             expected += ";" + QByteArray::number(int(v[k]));
         expected += "\n";
         ++records;
     }
-    QVERIFY(expected.contains(";ERROR 5\nDescription E5;4;0;0;0;3;0;15\n"));
+    QVERIFY(expected.contains(";\"ERROR 5\nDescription E5\";4;0;0;0;3;0;15\n"));
     QCOMPARE(root->read(exportPath()), expected);
 }
 

@@ -28,6 +28,59 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
+// The rows of a ';'-separated text as a spreadsheet reads it (RFC 4180, with
+// ';' for the comma and a line end of "\n" or "\r\n"): a field in double quotes
+// holds anything, "" for a quote; a field without them holds no quote, ';'
+// nor line end. False for a text that breaks these rules.
+bool readCsv(const QString &text, QList<QStringList> *rows)
+{
+    rows->clear();
+    QStringList row;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        QString field;
+        if (text.at(i) == '"') {
+            for (++i;; ++i) {
+                if (i >= n)
+                    return false; // no closing quote
+                if (text.at(i) == '"') {
+                    if (i + 1 < n && text.at(i + 1) == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text.at(i);
+            }
+        } else {
+            while (i < n && text.at(i) != ';' && text.at(i) != '\n' && text.mid(i, 2) != "\r\n") {
+                if (text.at(i) == '"')
+                    return false; // a quote inside a field not in quotes
+                field += text.at(i++);
+            }
+        }
+        row << field;
+        if (i < n && text.at(i) == ';') {
+            ++i;
+            if (i == n)
+                return false; // a field missing before the end
+            continue;
+        }
+        if (text.mid(i, 2) == "\r\n")
+            i += 2;
+        else if (i < n && text.at(i) == '\n')
+            ++i;
+        else if (i < n)
+            return false; // something after a closing quote
+        rows->append(row);
+        row.clear();
+    }
+    return true;
+}
+
 // Counters file of 14 codes: flag, then (consecutive qint16, total qint32) per code.
 QByteArray countersBytes(bool fatal, const QMap<int, QPair<int, int>> &counts)
 {
@@ -76,6 +129,8 @@ private slots:
     void exportMatchesGoldenText();
     void exportNeedsTheStick();
     void exportListsCodesOutsideTheTableWithoutText();
+    void exportKeepsOneRowPerRecord_data();
+    void exportKeepsOneRowPerRecord();
     void linkAndGuiThreadsShareTheStore();
     void rebuildingKeepsCounters();
     void errorShownOncePerCycle();
@@ -539,7 +594,7 @@ void TestErrorManager::detailsOfAnySizeAreAppendedAndExported()
     QVERIFY(errors.listErrorToCSV());
     text = root->read(exportFile);
     QVERIFY2(text.endsWith(header + errorExportRows(now, names)), qPrintable(text.right(300)));
-    QVERIFY(text.endsWith("2023-11-14 22:13:20;ERROR 5\nDescription E5;6;0;0;0;2;0;0\n"));
+    QVERIFY(text.endsWith("2023-11-14 22:13:20;\"ERROR 5\nDescription E5\";6;0;0;0;2;0;0\n"));
     QCOMPARE(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files | QDir::Hidden),
              QStringList{"error_details_2023-11-14.csv"});
 }
@@ -666,17 +721,17 @@ void TestErrorManager::exportMatchesGoldenText()
     QString expected = "SN: M1234\n"
                        "TOTAL ERROR\n"
                        "Error Name;Error Tot.;Error Att.\n"
-                       "ERROR 1\nDescription E1;41;4\n";
+                       "\"ERROR 1\nDescription E1\";41;4\n";
     for (int code = 2; code <= 13; ++code) {
         const int tot = code == 11 ? 1 : code == 12 ? 7 : 0;
         const int att = code == 11 ? 1 : 0;
-        expected += QString("ERROR %1\nDescription E%1;%2;%3\n").arg(code).arg(tot).arg(att);
+        expected += QString("\"ERROR %1\nDescription E%1\";%2;%3\n").arg(code).arg(tot).arg(att);
     }
     expected += QString::fromUtf8("\nError Dettails\n"
                                   "Date;Error Name;Funzione;Direzione/Posizione;Velocità Taglio;Velocità Discesa;"
                                   "Porzioni Richieste;Porzioni Lavorate;Pressione\n"
-                                  "2023-11-14 22:13:20;ERROR 1\nDescription E1;4;0;0;0;200;0;127\n"
-                                  "2023-11-14 23:14:21;ERROR 11\nDescription E11;4;0;0;0;200;0;127\n");
+                                  "2023-11-14 22:13:20;\"ERROR 1\nDescription E1\";4;0;0;0;200;0;127\n"
+                                  "2023-11-14 23:14:21;\"ERROR 11\nDescription E11\";4;0;0;0;200;0;127\n");
     QCOMPARE(QString::fromUtf8(root->read("/mnt/usb-memory/error_details_2023-11-14.csv")), expected);
     QCOMPARE(QDir(root->path("/mnt/usb-memory")).entryList(QDir::Files),
              QStringList{"error_details_2023-11-14.csv"});
@@ -715,12 +770,80 @@ void TestErrorManager::exportListsCodesOutsideTheTableWithoutText()
     QVERIFY2(text.endsWith("Pressione\n"
                            "2023-11-14 22:13:20;;1;2;3;4;5;6;15\n"
                            "2023-11-14 22:13:21;;0;0;0;0;0;0;0\n"
-                           "2023-11-14 22:13:22;ERROR 3\nDescription E3;6;0;0;0;0;0;0\n"),
+                           "2023-11-14 22:13:22;\"ERROR 3\nDescription E3\";6;0;0;0;0;0;0\n"),
              qPrintable(text));
     // A new count appends to them.
     errors.setErrorCode(4);
     QCOMPARE(root->read("/home/root/error_details").size(), 16 * 4);
     QVERIFY(keptCopies(*root, "/home/root/error_details").isEmpty());
+}
+
+void TestErrorManager::exportKeepsOneRowPerRecord_data()
+{
+    QTest::addColumn<QString>("name");   // the text of a code added to the table (14)
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QByteArray>("field"); // the name as the file holds it
+    QTest::newRow("plain name") << "PUMP B" << "M1234" << QByteArray(";PUMP B;");
+    QTest::newRow("line break") << "ERROR 14\nDescription E14" << "M1234"
+                                << QByteArray(";\"ERROR 14\nDescription E14\";");
+    QTest::newRow("carriage return and line feed") << "ERROR 14\r\nPump" << "M1234"
+                                                   << QByteArray(";\"ERROR 14\r\nPump\";");
+    QTest::newRow("separator") << "Pump; left" << "M1234" << QByteArray(";\"Pump; left\";");
+    QTest::newRow("quote") << "Pump \"B\"" << "M1234" << QByteArray(";\"Pump \"\"B\"\"\";");
+    QTest::newRow("separator and quote, quoted serial")
+        << "\"Pump\"; left\n\"B\"" << "M;12\"34" << QByteArray(";\"\"\"Pump\"\"; left\n\"\"B\"\"\";");
+}
+
+// Whatever an error's name holds (the table's names hold a line break), the
+// export reads back in a spreadsheet as one row per code and per record, each
+// with its columns; a name or serial without such characters stands as it is.
+void TestErrorManager::exportKeepsOneRowPerRecord()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, serial);
+    QFETCH(QByteArray, field);
+    const std::string serialBefore = getSerialNumber();
+    setSerialNumber(serial.toStdString());
+    ErrorManager errors;
+    errors.buildErrorTable();
+    errors.addError(name, QString(), 0, 0);
+    actualFunc = 4;
+    actualPortion = 200;
+    errors.setErrorCode(14);
+    now = T0 + 60;
+    errors.setErrorCode(3);
+    now = T0 + 120;
+    errors.setErrorCode(14);
+    root->mkdir("/mnt/usb-memory");
+    usbMount = true;
+    errors.loadListError();
+    QCOMPARE(int(errors.detailCount()), 3);
+    QVERIFY(errors.listErrorToCSV());
+    const QByteArray file = root->read("/mnt/usb-memory/error_details_2023-11-14.csv");
+
+    QList<QStringList> expected = {{"SN: " + serial}, {"TOTAL ERROR"}, {"Error Name", "Error Tot.", "Error Att."}};
+    for (int code = 1; code <= 13; ++code)
+        expected.append({QString("ERROR %1\nDescription E%1").arg(code), code == 3 ? "1" : "0", code == 3 ? "1" : "0"});
+    expected.append({name, "2", "2"});
+    expected.append({""});
+    expected.append({"Error Dettails"});
+    expected.append(QString::fromUtf8("Date;Error Name;Funzione;Direzione/Posizione;Velocità Taglio;Velocità Discesa;"
+                                      "Porzioni Richieste;Porzioni Lavorate;Pressione")
+                        .split(';'));
+    expected.append({"2023-11-14 22:13:20", name, "4", "0", "0", "0", "200", "0", "0"});
+    expected.append({"2023-11-14 22:14:20", "ERROR 3\nDescription E3", "4", "0", "0", "0", "200", "0", "0"});
+    expected.append({"2023-11-14 22:15:20", name, "4", "0", "0", "0", "200", "0", "0"});
+    QList<QStringList> rows;
+    QVERIFY2(readCsv(QString::fromUtf8(file), &rows), file.constData());
+    QCOMPARE(rows, expected);
+
+    // The name as the file holds it, in its total row and its two records.
+    QCOMPARE(file.count("\n" + field.mid(1) + "2;2\n"), 1);
+    QCOMPARE(file.count(field + "4;0;0;0;200;0;0\n"), 2);
+    QVERIFY(file.startsWith(serial.contains(';') ? "\"SN: M;12\"\"34\"\n" : "SN: M1234\n"));
+    actualFunc = 0;
+    actualPortion = 0;
+    setSerialNumber(serialBefore);
 }
 
 void TestErrorManager::linkAndGuiThreadsShareTheStore()

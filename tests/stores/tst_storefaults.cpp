@@ -10,6 +10,7 @@
 #include "glasselement.h"
 #include "glasselementslist.h"
 #include "recipeelementlist.h"
+#include "storedfiles.h"
 #include "storeio.h"
 #include "testroot.h"
 #include "usersettings.h"
@@ -351,6 +352,129 @@ void addStoreCaseRows(const QStringList &variants)
     }
 }
 
+// A store as a start of the program leaves it: what it holds, as a text, a
+// change k with its save, and a save of what it read, unchanged.
+struct StoreAtStart {
+    std::function<QString()> holds;
+    std::function<bool(int)> save;
+    std::function<bool()> saveAsRead;
+};
+
+StoreAtStart startStore(const QString &kind)
+{
+    if (kind == "recipes.list") {
+        auto index = std::make_shared<RecipeElementList>("milling");
+        index->Load();
+        return {[index] {
+                    QStringList names = index->getRecipesNameList();
+                    names.sort();
+                    return names.join(',') + " | beta " + index->getId(QString("beta"));
+                },
+                [index](int k) {
+                    index->insertNewElement(QString("gamma %1").arg(k), "op");
+                    return index->Save();
+                },
+                [index] { return index->Save(); }};
+    }
+    if (kind == "error") {
+        auto errors = std::make_shared<ErrorManager>();
+        errors->buildErrorTable();
+        return {[errors] {
+                    QStringList counts;
+                    for (unsigned n : errors->getErrorOccunrnce())
+                        counts << QString::number(n);
+                    return counts.join(',') + (errors->isFatalError() ? " fatal" : "");
+                },
+                [errors](int) {
+                    errors->setErrorBit(false);
+                    errors->setErrorCode(5);
+                    return errors->saveData();
+                },
+                [errors] { return errors->saveData(); }};
+    }
+    auto settings = std::make_shared<UserSettings>();
+    settings->load();
+    return {[settings] {
+                return QString("%1 %2 %3 %4")
+                    .arg(settings->isFileFound() ? "found" : "first start", settings->getLanguage(),
+                         settings->getWifiEssid(), settings->getWifiKey());
+            },
+            [settings](int k) {
+                settings->setWifiKey(QString("key %1").arg(k));
+                return settings->save();
+            },
+            [settings] { return settings->save(); }};
+}
+
+// Writes a store of its ordinary size through the program itself and returns
+// its bytes: a milling index of 53 recipes, "alpha" and "beta" among them; the
+// error counters with codes 1 and 3 counted; preferences of all four groups.
+QByteArray writeIntactStore(const TestRoot &root, const QString &kind, const QString &path)
+{
+    if (kind == "recipes.list") {
+        RecipeElementList index("milling");
+        index.Load();
+        index.insertNewElement("alpha", "ana");
+        index.insertNewElement("beta", "bea");
+        for (int i = 1; i <= 50; ++i)
+            index.insertNewElement(QString("recipe %1").arg(i), "op");
+        index.Save();
+    } else if (kind == "error") {
+        ErrorManager errors;
+        errors.buildErrorTable();
+        errors.setErrorCode(1);
+        errors.setErrorCode(3);
+    } else {
+        UserSettings settings;
+        settings.load();
+        settings.setLanguage("spagnolo_es");
+        settings.setWifiEssid("Net");
+        settings.setWifiAutentication(2);
+        settings.setWifiKey("secret key");
+        settings.save();
+    }
+    return root.read(path);
+}
+
+// The store in one of its forms, made from the intact one.
+QByteArray storeForm(const QString &form, const QByteArray &intact)
+{
+    if (form == "an entry dropped" || form == "counter behind") {
+        RecipeElementList::Half half;
+        if (!RecipeElementList::halfFromBytes(intact, false, &half))
+            return QByteArray();
+        if (form == "an entry dropped")
+            half.recipeNameList["beta"] ^= 0x2000; // one bit of beta's id flipped: 10002 -> 1810
+        else
+            half.lastCode = 10001;
+        return RecipeElementList::halfToBytes(half);
+    }
+    if (form == "cut inside its last map")
+        return intact.left(intact.size() - 3);
+    if (form == "cut inside a code")
+        return intact.left(1 + 6 * 10 + 3);
+    if (form == "all 0xFF")
+        return QByteArray(intact.size(), '\xFF');
+    if (form == "cut inside its last group")
+        return intact.left(intact.size() - 2);
+    if (form == "cut inside its first group")
+        return intact.left(10);
+    return intact;
+}
+
+// Whether two recipe indexes hold the same (the hash of authors has an order
+// of its own, so equal indexes may differ in the order of their bytes).
+bool sameIndex(const QByteArray &a, const QByteArray &b)
+{
+    RecipeElementList::Half x, y;
+    return a.size() == b.size() && RecipeElementList::halfFromBytes(a, false, &x) &&
+           RecipeElementList::halfFromBytes(b, false, &y) && x.lastCode == y.lastCode &&
+           x.updateList == y.updateList && x.updateListReverse == y.updateListReverse &&
+           x.userUpdateList == y.userUpdateList && x.recipeNameList == y.recipeNameList &&
+           x.recipeNameListReverse == y.recipeNameListReverse && x.deleteList == y.deleteList &&
+           x.deleteListReverse == y.deleteListReverse;
+}
+
 } // namespace
 
 class TestStoreFaults : public QObject
@@ -370,6 +494,8 @@ private slots:
     void takenTemporaryPathIsCleared();
     void unreadableStoreIsKeptBeforeItsSave_data();
     void unreadableStoreIsKeptBeforeItsSave();
+    void storeInUseStaysWhereNoCopyCanBeKept_data();
+    void storeInUseStaysWhereNoCopyCanBeKept();
 
 private:
     TestRoot *root = nullptr;
@@ -703,6 +829,119 @@ void TestStoreFaults::unreadableStoreIsKeptBeforeItsSave()
     QVERIFY(s.load() != first);
     QVERIFY(QFileInfo(file).size() < 64 * 1024);
     QCOMPARE(keptBeside(file).size(), kept.size());
+}
+
+void TestStoreFaults::storeInUseStaysWhereNoCopyCanBeKept_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("outcome"); // intact, stays (read and in use) or moved (not read)
+    const struct {
+        const char *kind;
+        const char *path;
+        const char *form;
+        const char *outcome;
+    } rows[] = {
+        {"recipes.list", "/home/root/recipes/milling/recipes.list", "intact", "intact"},
+        {"recipes.list", "/home/root/recipes/milling/recipes.list", "an entry dropped", "stays"},
+        {"recipes.list", "/home/root/recipes/milling/recipes.list", "counter behind", "stays"},
+        {"recipes.list", "/home/root/recipes/milling/recipes.list", "cut inside its last map", "moved"},
+        {"error", "/home/root/error", "intact", "intact"},
+        {"error", "/home/root/error", "cut inside a code", "stays"},
+        {"error", "/home/root/error", "all 0xFF", "moved"},
+        {"user_settings", "/home/root/user_settings", "intact", "intact"},
+        {"user_settings", "/home/root/user_settings", "cut inside its last group", "stays"},
+        {"user_settings", "/home/root/user_settings", "cut inside its first group", "moved"},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%s, %s", r.kind, r.form) << r.kind << r.path << r.form << r.outcome;
+}
+
+// A disk that takes neither a second name nor a copy (a full disk; the
+// card's file system with a read error): a store the program read and goes
+// on using stays at its path byte for byte, and every save that would write
+// over it is refused and told as any failed save of the store is, so a start
+// meanwhile reads what the first one read; once a copy can be kept, the next
+// save keeps it and writes. A store not read at all is moved aside, and its
+// save writes the store anew. An intact store is read and saved byte for
+// byte, with nothing kept.
+void TestStoreFaults::storeInUseStaysWhereNoCopyCanBeKept()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, form);
+    QFETCH(QString, outcome);
+    const char *message = kind == "recipes.list" ? "Recipe Saving Error." : nullptr;
+    const QByteArray intact = writeIntactStore(*root, kind, path);
+    const QByteArray stored = storeForm(form, intact);
+    QVERIFY(!stored.isEmpty());
+    QVERIFY(root->write(path, stored));
+    const QList<QByteArray> none;
+    takeMessages();
+
+    StoreAtStart store;
+    QString first;
+    {
+        FaultyFiles noCopy(FaultyFiles::NoKeep);
+        store = startStore(kind);
+        first = store.holds();
+        if (outcome == "moved") {
+            QVERIFY(!root->exists(path));
+            QCOMPARE(keptCopies(*root, path), QList<QByteArray>{stored});
+            QVERIFY(store.save(1));
+            QVERIFY(root->exists(path));
+        } else {
+            QCOMPARE(root->read(path), stored);
+            QCOMPARE(keptCopies(*root, path), none);
+        }
+        if (outcome == "intact") {
+            QVERIFY(!first.contains("first start"));
+            QVERIFY(first.contains("alpha") || !first.contains("recipe"));
+            QVERIFY(store.saveAsRead());
+            if (kind == "recipes.list")
+                QVERIFY(sameIndex(root->read(path), stored));
+            else
+                QCOMPARE(root->read(path), stored);
+            QCOMPARE(noCopy.failures(), 0);
+        }
+        if (outcome == "stays") {
+            // What was read is in use: alpha's name, the counts of the whole
+            // codes, the preferences of the whole groups.
+            if (kind == "recipes.list")
+                QVERIFY(first.contains("alpha"));
+            else if (kind == "error")
+                QVERIFY(first.startsWith("0,1,0,1,"));
+            else
+                QVERIFY(first.startsWith("found spagnolo_es Net"));
+            for (int k = 1; k <= 2; ++k) {
+                QVERIFY2(!store.save(k), "a save wrote over a store owed its copy");
+                QCOMPARE(root->read(path), stored);
+                QCOMPARE(keptCopies(*root, path), none);
+                if (message)
+                    QVERIFY(takeMessages().contains(message));
+            }
+            QVERIFY(noCopy.failures() > 0);
+            // A start meanwhile reads what the first one read.
+            QCOMPARE(startStore(kind).holds(), first);
+            QCOMPARE(root->read(path), stored);
+        }
+        QVERIFY(!root->exists(path + ".tmp"));
+    }
+    if (message && outcome != "stays")
+        QVERIFY(!takeMessages().contains(message));
+
+    // Room for a copy again: the next save keeps the store as it was, then
+    // writes; a start reads the new content and keeps nothing more.
+    QVERIFY(store.save(3));
+    if (message)
+        QVERIFY(!takeMessages().contains(message));
+    const QList<QByteArray> kept = outcome == "intact" ? none : QList<QByteArray>{stored};
+    QCOMPARE(keptCopies(*root, path), kept);
+    QVERIFY(root->read(path) != stored);
+    const QString later = startStore(kind).holds();
+    QVERIFY(later != first);
+    QCOMPARE(keptCopies(*root, path), kept);
 }
 
 QTEST_MAIN(TestStoreFaults)
