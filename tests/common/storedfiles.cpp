@@ -62,6 +62,31 @@ RecipeElementList::Half journalledHalf(int live, int deleted, int textLength, qu
     return h;
 }
 
+QList<int> halfFieldEnds(const RecipeElementList::Half &half)
+{
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    QList<int> ends;
+    out << qint32(half.lastCode);
+    ends << b.size();
+    out << half.updateList;
+    ends << b.size();
+    out << half.updateListReverse;
+    ends << b.size();
+    out << half.userUpdateList;
+    ends << b.size();
+    out << half.recipeNameList;
+    ends << b.size();
+    out << half.recipeNameListReverse;
+    ends << b.size();
+    out << half.deleteList;
+    ends << b.size();
+    out << half.deleteListReverse;
+    ends << b.size();
+    return ends;
+}
+
 QByteArray errorDetailRecords(int count, qint64 firstTime)
 {
     QByteArray data;
