@@ -340,8 +340,16 @@ QByteArray RecipeElementList::halfToBytes(const Half &half)
 namespace
 {
 // The maps of a half in their stored order.
-enum HalfMap { UpdateList, UpdateListReverse, UserUpdateList, NameList, NameListReverse, DeleteList,
-               DeleteListReverse, MapCount };
+enum HalfMap {
+    UpdateList,
+    UpdateListReverse,
+    UserUpdateList,
+    NameList,
+    NameListReverse,
+    DeleteList,
+    DeleteListReverse,
+    MapCount
+};
 
 // Walks the stream form of one half without building it: every count and every
 // string length must be one a form of an index's size can hold (storeReadBound),
@@ -532,8 +540,7 @@ int dropPartialRecipes(RecipeElementList::Half &h)
     for (quint32 code : live) {
         const auto name = h.recipeNameListReverse.constFind(code);
         const bool whole = name != h.recipeNameListReverse.constEnd() &&
-                           h.recipeNameList.value(name.value(), 0) == code &&
-                           h.updateListReverse.contains(code);
+                           h.recipeNameList.value(name.value(), 0) == code && h.updateListReverse.contains(code);
         if (whole)
             continue;
         dropped += h.recipeNameListReverse.remove(code);

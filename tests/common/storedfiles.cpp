@@ -87,6 +87,27 @@ QList<int> halfFieldEnds(const RecipeElementList::Half &half)
     return ends;
 }
 
+void writeIdAs(RecipeElementList::Half &h, const QString &map, quint32 id, quint32 as)
+{
+    if (map == "id -> name") {
+        h.recipeNameListReverse[as] = h.recipeNameListReverse.take(id);
+    } else if (map == "name -> id") {
+        h.recipeNameList[h.recipeNameListReverse.value(id)] = as;
+    } else if (map == "update journal") {
+        const quint32 t = h.updateListReverse.value(id);
+        h.updateList.remove(t, id);
+        h.updateList.insert(t, as);
+    } else if (map == "update journal's reverse") {
+        h.updateListReverse[as] = h.updateListReverse.take(id);
+    } else if (map == "deletion journal") {
+        const quint32 t = h.deleteListReverse.value(id);
+        h.deleteList.remove(t, id);
+        h.deleteList.insert(t, as);
+    } else if (map == "deletion journal's reverse") {
+        h.deleteListReverse[as] = h.deleteListReverse.take(id);
+    }
+}
+
 QByteArray errorDetailRecords(int count, qint64 firstTime)
 {
     QByteArray data;

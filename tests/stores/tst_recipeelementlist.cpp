@@ -66,28 +66,6 @@ RecipeElementList::Half alphaBetaGone(bool factory, quint32 second)
     h.lastCode = first + 2;
     return h;
 }
-
-// One id written as another in one map of a half, as a flipped bit leaves it.
-void writeIdAs(RecipeElementList::Half &h, const QString &map, quint32 id, quint32 as)
-{
-    if (map == "id -> name") {
-        h.recipeNameListReverse[as] = h.recipeNameListReverse.take(id);
-    } else if (map == "name -> id") {
-        h.recipeNameList[h.recipeNameListReverse.value(id)] = as;
-    } else if (map == "update journal") {
-        const quint32 t = h.updateListReverse.value(id);
-        h.updateList.remove(t, id);
-        h.updateList.insert(t, as);
-    } else if (map == "update journal's reverse") {
-        h.updateListReverse[as] = h.updateListReverse.take(id);
-    } else if (map == "deletion journal") {
-        const quint32 t = h.deleteListReverse.value(id);
-        h.deleteList.remove(t, id);
-        h.deleteList.insert(t, as);
-    } else if (map == "deletion journal's reverse") {
-        h.deleteListReverse[as] = h.deleteListReverse.take(id);
-    }
-}
 } // namespace
 
 class TestRecipeElementList : public QObject
@@ -1036,17 +1014,16 @@ void TestRecipeElementList::cutIndexKeepsWhatStandsWhole()
             QVERIFY(index->getRecipesNameList().isEmpty());
             QVERIFY(index->getAllUpdateRecipe(0).empty());
         }
-        QCOMPARE(index->getAllDeleteRecipe(0).size(), deletionsKept ? size_t(whole.deleteListReverse.size()) : size_t(0));
+        QCOMPARE(index->getAllDeleteRecipe(0).size(),
+                 deletionsKept ? size_t(whole.deleteListReverse.size()) : size_t(0));
         QCOMPARE(keptCopies(*root, path), kept);
     }
     // the operator's names stay held; new ids go on after the counter
     const QString held = whole.recipeNameListReverse.first();
     const quint32 heldId = whole.recipeNameListReverse.firstKey();
     now += 10000;
-    QCOMPARE(l.generateId(held, false, QString("u")),
-             QString::number(namesKept ? heldId : whole.lastCode + 1));
-    QCOMPARE(l.generateId(QString("new"), false, QString("u")),
-             QString::number(whole.lastCode + (namesKept ? 1 : 2)));
+    QCOMPARE(l.generateId(held, false, QString("u")), QString::number(namesKept ? heldId : whole.lastCode + 1));
+    QCOMPARE(l.generateId(QString("new"), false, QString("u")), QString::number(whole.lastCode + (namesKept ? 1 : 2)));
     QVERIFY(l.Save());
     QCOMPARE(keptCopies(*root, path), kept);
 }
