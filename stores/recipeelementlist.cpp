@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <unistd.h>
@@ -337,60 +339,231 @@ QByteArray RecipeElementList::halfToBytes(const Half &half)
 
 namespace
 {
+// The maps of a half in their stored order.
+enum HalfMap {
+    UpdateList,
+    UpdateListReverse,
+    UserUpdateList,
+    NameList,
+    NameListReverse,
+    DeleteList,
+    DeleteListReverse,
+    MapCount
+};
+
 // Walks the stream form of one half without building it: every count and every
-// string length must fit in the bytes that follow, and the form must end
-// exactly with the last map. Only then is the half read, so a damaged length
-// never makes the reader allocate room for data that is not there.
+// string length must be one a form of an index's size can hold (storeReadBound),
+// so a damaged length never makes the reader allocate room for data that is not
+// there. The walk notes how many maps stand whole and where the last of them
+// ends. A form that ends inside an element is cut (a file written in place
+// and cut off by a power cut): what stands whole before the cut is readable.
+// A value no form holds (an odd string length, a count beyond any index) or
+// bytes after the last map make it damaged.
 class FormScan
 {
 public:
-    explicit FormScan(const QByteArray &b) : bytes(b) {}
+    enum Result { Whole, Cut, Damaged };
 
-    bool half()
+    explicit FormScan(const QByteArray &b)
+        : bytes(b), bound(storeReadBound(QStringLiteral("/home/root/recipes/recipes.list")))
     {
-        return word() && pairs(false, false) && pairs(false, false) && pairs(false, true) && pairs(true, false) &&
-               pairs(false, true) && pairs(false, false) && pairs(false, false) && pos == bytes.size();
     }
 
+    Result half()
+    {
+        static const struct {
+            bool stringKey, stringValue;
+        } kinds[MapCount] = {{false, false}, {false, false}, {false, true}, {true, false},
+                             {false, true},  {false, false}, {false, false}};
+        Step s = word();
+        if (s != Ok)
+            return s == Short ? Cut : Damaged;
+        counterRead = true;
+        wholeEnd = pos;
+        for (const auto &kind : kinds) {
+            s = pairs(kind.stringKey, kind.stringValue);
+            if (s != Ok)
+                return s == Short ? Cut : Damaged;
+            ++wholeMaps;
+            wholeEnd = pos;
+        }
+        return pos == bytes.size() ? Whole : Damaged;
+    }
+
+    bool counterRead = false;
+    int wholeMaps = 0;
+    int wholeEnd = 0;
+
 private:
-    bool word(quint32 *v = nullptr)
+    enum Step { Ok, Short, Bad };
+
+    Step word(quint32 *v = nullptr)
     {
         if (bytes.size() - pos < 4)
-            return false;
+            return Short;
         const auto *p = reinterpret_cast<const uchar *>(bytes.constData()) + pos;
         if (v)
             *v = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
         pos += 4;
-        return true;
+        return Ok;
     }
-    bool string()
+    Step string()
     {
         quint32 length = 0;
-        if (!word(&length))
-            return false;
+        const Step s = word(&length);
+        if (s != Ok)
+            return s;
         if (length == 0xFFFFFFFFu)
-            return true; // null string
-        if ((length & 1) || length > quint32(bytes.size() - pos))
-            return false;
+            return Ok; // null string
+        if ((length & 1) || qint64(length) > bound)
+            return Bad;
+        if (length > quint32(bytes.size() - pos))
+            return Short;
         pos += int(length);
-        return true;
+        return Ok;
     }
     // A map or hash: a count, then (key, value) pairs; a string key or value
-    // where told, a 32-bit number otherwise.
-    bool pairs(bool stringKey, bool stringValue)
+    // where told, a 32-bit number otherwise. Each pair takes 8 bytes at least.
+    Step pairs(bool stringKey, bool stringValue)
     {
         quint32 n = 0;
-        if (!word(&n) || n > quint32(bytes.size() - pos) / 8)
-            return false;
-        for (quint32 i = 0; i < n; ++i)
-            if (!(stringKey ? string() : word()) || !(stringValue ? string() : word()))
-                return false;
-        return true;
+        Step s = word(&n);
+        if (s != Ok)
+            return s;
+        if (qint64(n) > bound / 8)
+            return Bad;
+        for (quint32 i = 0; i < n; ++i) {
+            s = stringKey ? string() : word();
+            if (s == Ok)
+                s = stringValue ? string() : word();
+            if (s != Ok)
+                return s;
+        }
+        return Ok;
     }
 
     const QByteArray &bytes;
+    const qint64 bound;
     int pos = 0;
 };
+
+// Puts back into a journal (second -> id) the ids its reverse (id -> second)
+// holds and it lacks, and into the reverse those of the journal, each only
+// where that map lost entries. Returns how many entries came back.
+int restoreJournal(QMultiMap<quint32, quint32> &journal, QMap<quint32, quint32> &reverse, bool journalLost,
+                   bool reverseLost)
+{
+    int restored = 0;
+    QMap<quint32, quint32> journalled; // id -> its latest second in the journal
+    for (auto it = journal.constBegin(); it != journal.constEnd(); ++it)
+        journalled[it.value()] = qMax(journalled.value(it.value()), it.key());
+    if (journalLost)
+        for (auto it = reverse.constBegin(); it != reverse.constEnd(); ++it)
+            if (!journalled.contains(it.key())) {
+                journal.insert(it.value(), it.key());
+                ++restored;
+            }
+    if (reverseLost)
+        for (auto it = journalled.constBegin(); it != journalled.constEnd(); ++it)
+            if (!reverse.contains(it.key())) {
+                reverse.insert(it.key(), it.value());
+                ++restored;
+            }
+    return restored;
+}
+
+// Puts back the entries of the maps that lost some (bit m of `lost` for map m)
+// from their mirrors: a journal from its reverse and back, the name -> id map
+// from the id -> name map and back. An id with an empty name comes back as a
+// recipe only where the update journal holds it (a lookup of an unknown id
+// leaves an empty name and no journal entry). Returns how many came back.
+int restoreMirrors(RecipeElementList::Half &h, unsigned lost)
+{
+    auto isLost = [lost](int m) { return (lost >> m) & 1u; };
+    int restored = restoreJournal(h.updateList, h.updateListReverse, isLost(UpdateList), isLost(UpdateListReverse));
+    restored += restoreJournal(h.deleteList, h.deleteListReverse, isLost(DeleteList), isLost(DeleteListReverse));
+    if (isLost(NameList)) {
+        QSet<quint32> named;
+        for (quint32 code : h.recipeNameList)
+            named.insert(code);
+        for (auto it = h.recipeNameListReverse.constBegin(); it != h.recipeNameListReverse.constEnd(); ++it) {
+            if (named.contains(it.key()) || h.recipeNameList.contains(it.value()))
+                continue;
+            if (it.value().isEmpty() && !h.updateListReverse.contains(it.key()))
+                continue;
+            h.recipeNameList.insert(it.value(), it.key());
+            ++restored;
+        }
+    }
+    if (isLost(NameListReverse))
+        for (auto it = h.recipeNameList.constBegin(); it != h.recipeNameList.constEnd(); ++it)
+            if (!h.recipeNameListReverse.contains(it.value())) {
+                h.recipeNameListReverse.insert(it.value(), it.key());
+                ++restored;
+            }
+    return restored;
+}
+
+// A lookup of an unknown id leaves the id with an empty name that no name
+// points to: it names no recipe and goes. A recipe named "" has its id in both
+// name maps and stays. Returns how many went.
+int dropLookupLeftovers(RecipeElementList::Half &h)
+{
+    const auto emptyNamed = h.recipeNameList.constFind(QString());
+    int dropped = 0;
+    for (auto it = h.recipeNameListReverse.begin(); it != h.recipeNameListReverse.end();)
+        if (it.value().isEmpty() && (emptyNamed == h.recipeNameList.constEnd() || emptyNamed.value() != it.key())) {
+            it = h.recipeNameListReverse.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    return dropped;
+}
+
+// After a load that lost entries: a recipe stands whole in the half (its id
+// and name in both name maps, its second in the update journal's reverse) or
+// in none of the maps of a recipe; a deleted id keeps its user text. Returns
+// how many entries went.
+int dropPartialRecipes(RecipeElementList::Half &h)
+{
+    QSet<quint32> live;
+    for (auto it = h.recipeNameListReverse.constBegin(); it != h.recipeNameListReverse.constEnd(); ++it)
+        live.insert(it.key());
+    for (quint32 code : h.recipeNameList)
+        live.insert(code);
+    for (auto it = h.updateListReverse.constBegin(); it != h.updateListReverse.constEnd(); ++it)
+        live.insert(it.key());
+    for (quint32 code : h.updateList)
+        live.insert(code);
+    int dropped = 0;
+    for (quint32 code : live) {
+        const auto name = h.recipeNameListReverse.constFind(code);
+        const bool whole = name != h.recipeNameListReverse.constEnd() &&
+                           h.recipeNameList.value(name.value(), 0) == code && h.updateListReverse.contains(code);
+        if (whole)
+            continue;
+        dropped += h.recipeNameListReverse.remove(code);
+        for (auto it = h.recipeNameList.begin(); it != h.recipeNameList.end();)
+            if (it.value() == code) {
+                it = h.recipeNameList.erase(it);
+                ++dropped;
+            } else {
+                ++it;
+            }
+        dropped += h.updateListReverse.remove(code);
+        for (auto it = h.updateList.begin(); it != h.updateList.end();)
+            if (it.value() == code) {
+                it = h.updateList.erase(it);
+                ++dropped;
+            } else {
+                ++it;
+            }
+        if (!h.deleteListReverse.contains(code) && !std::count(h.deleteList.cbegin(), h.deleteList.cend(), code))
+            dropped += h.userUpdateList.remove(code);
+    }
+    return dropped;
+}
 } // namespace
 
 bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf, Half *half, bool *counterBehind,
@@ -400,29 +573,50 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
         *counterBehind = false;
     if (entriesDropped)
         *entriesDropped = false;
-    if (!FormScan(bytes).half())
+    FormScan scan(bytes);
+    const FormScan::Result form = scan.half();
+    if (form == FormScan::Damaged || !scan.counterRead)
         return false;
-    QDataStream in(bytes);
+    // The counter and every map that stands whole; a map the form ends inside
+    // and those after it are lost.
+    QDataStream in(bytes.left(scan.wholeEnd));
     in.setVersion(QDataStream::Qt_5_6);
     Half read;
     qint32 last = 0;
-    in >> last >> read.updateList >> read.updateListReverse >> read.userUpdateList >> read.recipeNameList >>
-        read.recipeNameListReverse >> read.deleteList >> read.deleteListReverse;
+    in >> last;
+    int toRead = scan.wholeMaps;
+    auto next = [&](auto &map) {
+        if (toRead-- > 0)
+            in >> map;
+    };
+    next(read.updateList);
+    next(read.updateListReverse);
+    next(read.userUpdateList);
+    next(read.recipeNameList);
+    next(read.recipeNameListReverse);
+    next(read.deleteList);
+    next(read.deleteListReverse);
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;
+    unsigned lost = 0;
+    for (int m = scan.wholeMaps; m < MapCount; ++m)
+        lost |= 1u << m;
+    if (form == FormScan::Cut)
+        qDebug() << "RecipeElementList: indice tagliato, letti il contatore e" << scan.wholeMaps << "elenchi interi";
     read.lastCode = quint32(last);
     // A user counter never stands below the last factory id.
     if (!factoryHalf && read.lastCode < LAST_FACTORY_CODE)
         read.lastCode = LAST_FACTORY_CODE;
     int leftovers = 0;
-    const int dropped = dropForeignEntries(read, factoryHalf, &leftovers);
+    const int dropped = dropForeignEntries(read, factoryHalf, &leftovers, &lost);
+    if (dropped > 0)
+        qDebug() << "RecipeElementList: scartate" << dropped << "voci di id mai assegnati";
+    const int restored = restoreMirrors(read, lost);
+    if (restored > 0)
+        qDebug() << "RecipeElementList: riprese" << restored << "voci dai loro elenchi speculari";
+    leftovers += dropLookupLeftovers(read);
     if (leftovers > 0)
         qDebug() << "RecipeElementList: scartate" << leftovers << "voci vuote lasciate da ricerche";
-    if (dropped > 0) {
-        qDebug() << "RecipeElementList: scartate" << dropped << "voci di id mai assegnati";
-        if (entriesDropped)
-            *entriesDropped = true;
-    }
     // Every id the half lists was handed out by its counter: a counter below
     // them is damaged (a lost write, a flipped bit), not the entries. The
     // counter goes up to them and every entry stays.
@@ -433,6 +627,13 @@ bool RecipeElementList::halfFromBytes(const QByteArray &bytes, bool factoryHalf,
             *counterBehind = true;
     }
     read.lastCode = qMax(read.lastCode, highest);
+    if (lost != 0) {
+        const int parted = dropPartialRecipes(read);
+        if (parted > 0)
+            qDebug() << "RecipeElementList: tolte" << parted << "voci di ricette rimaste a meta'";
+        if (entriesDropped)
+            *entriesDropped = true;
+    }
     *half = read;
     return true;
 }
@@ -455,18 +656,11 @@ quint32 RecipeElementList::highestListedId(const Half &half)
     return highest;
 }
 
-int RecipeElementList::dropForeignEntries(Half &half, bool factoryHalf, int *leftovers)
+int RecipeElementList::dropForeignEntries(Half &half, bool factoryHalf, int *leftovers, unsigned *lost)
 {
-    // A lookup of an unknown id leaves the id with an empty name, one of an
-    // unknown name the name with id 0: they name no recipe and go.
+    // A lookup of an unknown name leaves the name with id 0: it names no
+    // recipe and goes.
     *leftovers = 0;
-    for (auto it = half.recipeNameListReverse.begin(); it != half.recipeNameListReverse.end();)
-        if (it.value().isEmpty()) {
-            it = half.recipeNameListReverse.erase(it);
-            ++*leftovers;
-        } else {
-            ++it;
-        }
     for (auto it = half.recipeNameList.begin(); it != half.recipeNameList.end();)
         if (it.value() == 0) {
             it = half.recipeNameList.erase(it);
@@ -475,36 +669,31 @@ int RecipeElementList::dropForeignEntries(Half &half, bool factoryHalf, int *lef
             ++it;
         }
     // Any other entry of an id the half never hands out (one of the other
-    // half, 0) is damage: it goes, and the rest of the half is kept.
+    // half, 0) is damage: it goes, its map is marked as having lost entries,
+    // and the rest of the half is kept.
     auto foreign = [factoryHalf](quint32 code) {
         return factoryHalf ? (code < 1 || code > LAST_FACTORY_CODE) : code <= LAST_FACTORY_CODE;
     };
     int dropped = 0;
-    auto dropKeys = [&](auto &map) {
+    auto drop = [&](auto &map, int which, auto codeOf) {
         for (auto it = map.begin(); it != map.end();)
-            if (foreign(it.key())) {
+            if (foreign(codeOf(it))) {
                 it = map.erase(it);
                 ++dropped;
+                *lost |= 1u << which;
             } else {
                 ++it;
             }
     };
-    auto dropValues = [&](auto &map) {
-        for (auto it = map.begin(); it != map.end();)
-            if (foreign(it.value())) {
-                it = map.erase(it);
-                ++dropped;
-            } else {
-                ++it;
-            }
-    };
-    dropValues(half.updateList);
-    dropKeys(half.updateListReverse);
-    dropKeys(half.userUpdateList);
-    dropValues(half.recipeNameList);
-    dropKeys(half.recipeNameListReverse);
-    dropValues(half.deleteList);
-    dropKeys(half.deleteListReverse);
+    auto byKey = [](const auto &it) { return quint32(it.key()); };
+    auto byValue = [](const auto &it) { return quint32(it.value()); };
+    drop(half.updateList, UpdateList, byValue);
+    drop(half.updateListReverse, UpdateListReverse, byKey);
+    drop(half.userUpdateList, UserUpdateList, byKey);
+    drop(half.recipeNameList, NameList, byValue);
+    drop(half.recipeNameListReverse, NameListReverse, byKey);
+    drop(half.deleteList, DeleteList, byValue);
+    drop(half.deleteListReverse, DeleteListReverse, byKey);
     return dropped;
 }
 
@@ -623,8 +812,8 @@ bool RecipeElementList::Load()
             keepDamagedStore(h.file);
             ok = false;
         } else if (entriesDropped && !counterBehind) {
-            // The index lacks entries its file holds: the file as it was is
-            // kept before a save writes over it.
+            // The index lacks entries its file holds (dropped, or cut off):
+            // the file as it was is kept before a save writes over it.
             keepDamagedStore(h.file, KeptStore::InUse);
             ok = false;
         }

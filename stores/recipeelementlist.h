@@ -64,13 +64,16 @@ public:
     bool SaveDefault();
     // Forgets the changes of the user half its file does not hold.
     void dropUnsaved();
-    // Reads both halves; a half whose file is missing keeps its state, a half
-    // whose file cannot be read (damaged, cut or unreadable) keeps its state
-    // too, a copy of its file is kept aside (keepDamagedStore) and the result
-    // is false. A file larger than any index (storeReadBound) is not read and
-    // stays untouched: its half hands out no id and refuses every change and
-    // save until a load finds it readable, so none of the ids it may hold is
-    // handed out again (the result is false). A file read whole from which
+    // Reads both halves; a half whose file is missing keeps its state. A half
+    // whose file cannot be read (unreadable, damaged, or shorter than its
+    // counter) keeps its state too, a copy of its file is kept aside
+    // (keepDamagedStore) and the result is false. A file cut short (written in
+    // place and cut off) gives its half what stands whole before the cut: its
+    // counter and every map read to its end; its copy is kept aside too (the
+    // result is false). A file larger than any index (storeReadBound) is not
+    // read and stays untouched: its half hands out no id and refuses every
+    // change and save until a load finds it readable, so none of the ids it
+    // may hold is handed out again (the result is false). A file from which
     // entries had to be dropped (ids the half never hands out) is kept aside
     // too before any save writes over it (the result is false). Either way each counter is raised to the highest
     // id its half holds and to the highest id of the record files in the type
@@ -100,14 +103,20 @@ public:
         QMap<quint32, quint32> deleteListReverse;
     };
     // Stream forms of one half. The reader returns false (leaving `half` as it
-    // was) for a form it cannot read; of a readable form it drops the entries
-    // the half never handed out (ids of the other half, 0, empty names, as
-    // lookups of unknown keys leave them) and keeps the rest, its counter
-    // raised to the highest id the half lists. counterBehind (when given) tells
-    // whether the stored counter was below those ids: the file is damaged,
-    // though all its entries were read. entriesDropped (when given) tells
-    // whether entries other than those lookups leave were dropped: the file
-    // is damaged, and some of its entries are not in the half.
+    // was) for a form it cannot read: shorter than its counter, a value no
+    // form holds, bytes after its last map. Of a form cut short it reads the
+    // counter and every map that stands whole before the cut. It drops the
+    // entries the half never handed out (ids of the other half, 0, and what
+    // lookups of unknown keys leave: a name with id 0, an id with an empty
+    // name that no name points to; a recipe named "" stays), puts back from
+    // its mirror each entry a map lost (name -> id and id -> name, each
+    // journal and its reverse), and where entries were lost leaves no recipe
+    // half in the maps: whole, or in none of them. Its counter is raised to
+    // the highest id the half lists. counterBehind (when given) tells whether
+    // the stored counter was below those ids: the file is damaged, though all
+    // its entries were read. entriesDropped (when given) tells whether
+    // entries other than those lookups leave were lost (dropped, or cut off):
+    // the file is damaged, and the half is not all it held.
     static QByteArray halfToBytes(const Half &half);
     static bool halfFromBytes(const QByteArray &bytes, bool factory, Half *half, bool *counterBehind = nullptr,
                               bool *entriesDropped = nullptr);
@@ -121,10 +130,11 @@ private:
     bool removeFrom(Half &half, quint32 code, const QString &userText);
     bool saveHalf(Half &half, bool factoryHalf, const QString &file);
     void readBack(Half &half, bool factoryHalf, const QString &file);
-    // Drops the entries of ids the half never handed out. What lookups of
-    // unknown keys leave (an id with an empty name, a name with id 0) is
-    // counted in `leftovers`; the result counts every other entry dropped.
-    static int dropForeignEntries(Half &half, bool factoryHalf, int *leftovers);
+    // Drops the entries of ids the half never handed out. A name with id 0
+    // (what a lookup of an unknown name leaves) is counted in `leftovers`;
+    // the result counts every other entry dropped, and the bit of each map
+    // that lost one (in stored order from 0) is set in `lost`.
+    static int dropForeignEntries(Half &half, bool factoryHalf, int *leftovers, unsigned *lost);
     // Whether the half's file was found larger than any index: the half
     // takes no change and writes nothing.
     bool isClosed(const Half &half) const { return &half == &user ? userClosed : factoryClosed; }

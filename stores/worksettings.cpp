@@ -829,14 +829,17 @@ bool WorkSettings::Delete(QString user)
     const QString file = recordFilePath();
     if (file.isEmpty() || !QFile::exists(targetPath(file)))
         return false;
-    // The index first: a recipe it cannot mark deleted keeps its files.
+    // The index first: a recipe it does not take out, or cannot save taken
+    // out, keeps its files.
     RecipeElementList *index = indexOf(path);
     if (index) {
         std::lock_guard<std::recursive_mutex> hold(index->lock());
-        if (defaultRecipe)
-            index->removeElementDefault(getRecipeCode(), user);
-        else
-            index->removeElement(getRecipeCode(), user);
+        const bool removed = defaultRecipe ? index->removeElementDefault(getRecipeCode(), user)
+                                           : index->removeElement(getRecipeCode(), user);
+        if (!removed) {
+            qDebug() << "WorkSettings: cancellazione rifiutata dall'indice" << filename;
+            return false;
+        }
         if (!(defaultRecipe ? index->SaveDefault() : index->Save()))
             return false;
     }

@@ -62,6 +62,52 @@ RecipeElementList::Half journalledHalf(int live, int deleted, int textLength, qu
     return h;
 }
 
+QList<int> halfFieldEnds(const RecipeElementList::Half &half)
+{
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    QList<int> ends;
+    out << qint32(half.lastCode);
+    ends << b.size();
+    out << half.updateList;
+    ends << b.size();
+    out << half.updateListReverse;
+    ends << b.size();
+    out << half.userUpdateList;
+    ends << b.size();
+    out << half.recipeNameList;
+    ends << b.size();
+    out << half.recipeNameListReverse;
+    ends << b.size();
+    out << half.deleteList;
+    ends << b.size();
+    out << half.deleteListReverse;
+    ends << b.size();
+    return ends;
+}
+
+void writeIdAs(RecipeElementList::Half &h, const QString &map, quint32 id, quint32 as)
+{
+    if (map == "id -> name") {
+        h.recipeNameListReverse[as] = h.recipeNameListReverse.take(id);
+    } else if (map == "name -> id") {
+        h.recipeNameList[h.recipeNameListReverse.value(id)] = as;
+    } else if (map == "update journal") {
+        const quint32 t = h.updateListReverse.value(id);
+        h.updateList.remove(t, id);
+        h.updateList.insert(t, as);
+    } else if (map == "update journal's reverse") {
+        h.updateListReverse[as] = h.updateListReverse.take(id);
+    } else if (map == "deletion journal") {
+        const quint32 t = h.deleteListReverse.value(id);
+        h.deleteList.remove(t, id);
+        h.deleteList.insert(t, as);
+    } else if (map == "deletion journal's reverse") {
+        h.deleteListReverse[as] = h.deleteListReverse.take(id);
+    }
+}
+
 QByteArray errorDetailRecords(int count, qint64 firstTime)
 {
     QByteArray data;

@@ -26,6 +26,16 @@ QList<QByteArray> keptCopies(const TestRoot &root, const QString &machinePath);
 // then deleted one a second. Its counter is its highest id.
 RecipeElementList::Half journalledHalf(int live, int deleted, int textLength, quint32 first);
 
+// Where each field of a half's stored form ends, in bytes from its start: the
+// counter (4), then each of the seven maps in stored order (the last is the
+// form's size).
+QList<int> halfFieldEnds(const RecipeElementList::Half &half);
+
+// One id of a half written as another in one of its maps, as a flipped bit
+// leaves it: "id -> name", "name -> id", "update journal", "update journal's
+// reverse", "deletion journal" or "deletion journal's reverse".
+void writeIdAs(RecipeElementList::Half &half, const QString &map, quint32 id, quint32 as);
+
 // `count` error detail records in their stored form (QDataStream Qt_5_6,
 // big-endian: a qint64 time, then eight qint8), as the program appends them:
 // record i at the second `firstTime` + i, its code 1 + i % 13 but every 50th

@@ -136,6 +136,10 @@ private slots:
     void droppedIndexEntryIsKeptBeforeTheNextSave_data();
     void droppedIndexEntryIsKeptBeforeTheNextSave();
     void indexInUseWithoutRoomForACopyStays();
+    void cutIndexKeepsItsNamesAndCounter_data();
+    void cutIndexKeepsItsNamesAndCounter();
+    void recipeNamedLikeAnyOther_data();
+    void recipeNamedLikeAnyOther();
     void changeQueriesByType();
     void textsAreUtf8BothWays();
 
@@ -159,6 +163,8 @@ private:
     void restartWith(RemoteRig::Card card);
     QByteArray ask(const RemoteMessage &m);
     Stamps done(const RemoteMessage &m, uint8_t command);
+    QByteArray milledName(uint32_t code);
+    void startAgain(bool *milledLoaded);
     std::unique_ptr<RemoteRig> rig;
     std::unique_ptr<RemoteClient> client;
 };
@@ -211,6 +217,34 @@ Stamps TestRemoteStores::done(const RemoteMessage &m, uint8_t command)
     s.own = reply.readU32();
     s.db = reply.readU32();
     return s;
+}
+
+// The program started again over the same files: the server stops, the
+// milling index is built anew and read from its file (whether it read whole in
+// `milledLoaded`), the server starts and the client connects again.
+void TestRemoteStores::startAgain(bool *milledLoaded)
+{
+    client.reset();
+    rig->stopServer();
+    delete recipesMillingList;
+    recipesMillingList = new RecipeElementList("milling");
+    *milledLoaded = recipesMillingList->Load();
+    QVERIFY(rig->startServer());
+    client.reset(new RemoteClient);
+    QVERIFY(client->connectTo(rig->port()));
+}
+
+// The name a milling recipe is read with; "refused" when it is not read.
+QByteArray TestRemoteStores::milledName(uint32_t code)
+{
+    RemoteMessage record = RemoteMessage::of(ask(RemoteMessage(0x87).u32(code).u8(1)));
+    if (record.data.left(2) != hex("87 7F"))
+        return "refused";
+    record.readU8();
+    if (record.readU32() != code)
+        return "another code";
+    record.readU8();
+    return record.readStr();
 }
 
 void TestRemoteStores::glassesInStep()
@@ -701,54 +735,165 @@ void TestRemoteStores::indexBeyondItsBoundRefusesNewRecipes()
 
 void TestRemoteStores::droppedIndexEntryIsKeptBeforeTheNextSave_data()
 {
-    QTest::addColumn<QString>("flipped");
-    QTest::newRow("name map") << "name";
-    QTest::newRow("id map") << "id";
-    // a cut in the last map: the index is not read at all
-    QTest::newRow("cut") << "cut";
+    QTest::addColumn<QString>("map");
+    for (const char *map : {"id -> name", "name -> id", "update journal", "update journal's reverse",
+                            "deletion journal", "deletion journal's reverse"})
+        QTest::newRow(map) << map;
     QTest::newRow("none") << "";
 }
 
-// "alpha" and "beta" made by a client; then, with the program stopped, one
-// bit of beta's id (10001 -> 1809) flips in one of the name maps. The next
-// start drops the entry it cannot take: the file as it was is kept aside
-// before the next creation writes the index again. So is a cut file, which
-// is not read at all (the index keeps what it held).
+// "alpha", "beta" and "gone" made by a client, gone deleted; then, with the
+// program stopped, one bit of beta's id (10001 -> 1809), or of gone's in the
+// deletion journals (10002 -> 1810), flips in one map of the index. The next
+// start drops the entry it cannot take and puts it back from its mirror: the
+// client reads beta whole (its name, a change taken with the stamp it holds,
+// its name refused to a second recipe) and gone deleted. The file as it was is
+// kept aside before the next creation writes the index again.
 void TestRemoteStores::droppedIndexEntryIsKeptBeforeTheNextSave()
 {
-    QFETCH(QString, flipped);
+    QFETCH(QString, map);
     const QString list = "/home/root/recipes/milling/recipes.list";
     rig->setClock(T0 + 1);
     QCOMPARE(done(createRecipe("alpha", 1, 0), 0x08).own, 10000u);
     rig->setClock(T0 + 2);
     QCOMPARE(done(createRecipe("beta", 1, 0), 0x08).own, 10001u);
+    rig->setClock(T0 + 3);
+    QCOMPARE(done(createRecipe("gone", 1, 0), 0x08).own, 10002u);
+    rig->setClock(T0 + 4);
+    QCOMPARE(done(deleteRecipe(10002, 1, uint32_t(T0 + 3)), 0x09).own, uint32_t(T0 + 4));
     RecipeElementList::Half half;
     QVERIFY(RecipeElementList::halfFromBytes(rig->root().read(list), false, &half));
-    if (flipped == "name") {
-        half.recipeNameList["beta"] = 1809;
-    } else if (flipped == "id") {
-        half.recipeNameListReverse.remove(10001);
-        half.recipeNameListReverse[1809] = "beta";
-    }
-    QByteArray stored = RecipeElementList::halfToBytes(half);
-    if (flipped == "cut")
-        stored.chop(3);
+    const quint32 id = map.startsWith("deletion") ? 10002 : 10001;
+    writeIdAs(half, map, id, id ^ (1u << 13));
+    const QByteArray stored = RecipeElementList::halfToBytes(half);
     QVERIFY(rig->root().write(list, stored));
-    {
-        std::lock_guard<std::recursive_mutex> hold(recipesMillingList->lock());
-        QCOMPARE(recipesMillingList->Load(), flipped.isEmpty());
-    }
-    const QList<QByteArray> kept = flipped.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{stored};
+    bool loaded = false;
+    startAgain(&loaded);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(loaded, map.isEmpty());
+    const QList<QByteArray> kept = map.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{stored};
     QCOMPARE(keptCopies(rig->root(), list), kept);
+
+    QCOMPARE(milledName(10001), QByteArray("beta"));
+    QCOMPARE(ask(RemoteMessage(0x89).u32(T0)),
+             hex("89 7F") + u32(10001) + u32(T0 + 2) + hex("01") + u32(10000) + u32(T0 + 1) + hex("01"));
+    QCOMPARE(ask(RemoteMessage(0x8A).u32(T0)), hex("8A 7F") + u32(10002) + u32(T0 + 4) + hex("01"));
+    QCOMPARE(ask(createRecipe("beta", 1, 0)), hex("08 70 21"));
+    rig->setClock(T0 + 5);
+    QCOMPARE(done(updateRecipe(10001, "beta", 1, 0, 7, 1, uint32_t(T0 + 2)), 0x0A).own, uint32_t(T0 + 5));
+    QCOMPARE(done(createRecipe("gamma", 1, 0), 0x08).own, 10003u);
+    QCOMPARE(keptCopies(rig->root(), list), kept);
+    RecipeElementList back("milling");
+    QVERIFY(back.Load());
+    QCOMPARE(back.getId("gamma"), QString("10003"));
+    QCOMPARE(back.getRecipeName(10000u), QString("alpha"));
+    QCOMPARE(back.getRecipeName(10001u), QString("beta"));
+    QCOMPARE(back.getId("beta"), QString("10001"));
+    QCOMPARE(back.getRecipeUpdate(10001u), quint32(T0 + 5));
+    QCOMPARE(back.getAllDeleteRecipe(0), std::vector<quint32>{10002});
+}
+
+void TestRemoteStores::cutIndexKeepsItsNamesAndCounter_data()
+{
+    QTest::addColumn<QString>("cut");
+    QTest::newRow("intact") << "";
+    // the deletion journal's reverse comes back from the journal
+    QTest::newRow("cut by 3 bytes") << "3 bytes";
+    // the id -> name map comes back from the name -> id map; the deletions are lost
+    QTest::newRow("cut inside the id -> name map") << "id -> name";
+}
+
+// "alpha" and "beta" made by a client, beta deleted; then the index file loses
+// its last bytes (its writer saved it in place when the power went). What
+// stands whole before the cut is read: the client still reads alpha, alpha's
+// name stays taken, and a new recipe comes after beta's id. The file as it was
+// is kept aside.
+void TestRemoteStores::cutIndexKeepsItsNamesAndCounter()
+{
+    QFETCH(QString, cut);
+    const QString list = "/home/root/recipes/milling/recipes.list";
+    rig->setClock(T0 + 1);
+    QCOMPARE(done(createRecipe("alpha", 1, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 2);
+    QCOMPARE(done(createRecipe("beta", 1, 0), 0x08).own, 10001u);
     rig->setClock(T0 + 3);
+    QCOMPARE(done(deleteRecipe(10001, 1, uint32_t(T0 + 2)), 0x09).own, uint32_t(T0 + 3));
+    const QByteArray whole = rig->root().read(list);
+    RecipeElementList::Half half;
+    QVERIFY(RecipeElementList::halfFromBytes(whole, false, &half));
+    const QList<int> ends = halfFieldEnds(half);
+    QCOMPARE(ends.last(), whole.size());
+    const QByteArray stored = cut.isEmpty()      ? whole
+                              : cut == "3 bytes" ? whole.left(whole.size() - 3)
+                                                 : whole.left((ends[4] + ends[5]) / 2);
+    QVERIFY(rig->root().write(list, stored));
+    bool loaded = false;
+    startAgain(&loaded);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(loaded, cut.isEmpty());
+    const QList<QByteArray> kept = cut.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{stored};
+    QCOMPARE(keptCopies(rig->root(), list), kept);
+
+    QCOMPARE(milledName(10000), QByteArray("alpha"));
+    QCOMPARE(ask(RemoteMessage(0x89).u32(T0)), hex("89 7F") + u32(10000) + u32(T0 + 1) + hex("01"));
+    QCOMPARE(ask(RemoteMessage(0x8A).u32(T0)),
+             cut == "id -> name" ? hex("8A 7F") : hex("8A 7F") + u32(10001) + u32(T0 + 3) + hex("01"));
+    QCOMPARE(ask(createRecipe("alpha", 1, 0)), hex("08 70 21"));
+    rig->setClock(T0 + 4);
     QCOMPARE(done(createRecipe("gamma", 1, 0), 0x08).own, 10002u);
     QCOMPARE(keptCopies(rig->root(), list), kept);
     RecipeElementList back("milling");
     QVERIFY(back.Load());
-    QCOMPARE(back.getId("gamma"), QString("10002"));
-    QCOMPARE(back.getRecipeName(10000u), QString("alpha"));
-    if (flipped.isEmpty())
-        QCOMPARE(back.getRecipeName(10001u), QString("beta"));
+    QCOMPARE(QStringList(back.getRecipesNameList()), QStringList({"alpha", "gamma"}));
+}
+
+void TestRemoteStores::recipeNamedLikeAnyOther_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("named \"\"") << "";
+    QTest::newRow("named Pesto") << "Pesto";
+}
+
+// A recipe is its id in both name maps, whatever its name: after a start it
+// still takes ingredients, its name stays taken and its deletion is done. A
+// deletion the index refuses (a record file whose id it does not hold) is
+// answered as refused and leaves the file.
+void TestRemoteStores::recipeNamedLikeAnyOther()
+{
+    QFETCH(QString, name);
+    const QString list = "/home/root/recipes/milling/recipes.list";
+    rig->setClock(T0 + 1);
+    QCOMPARE(done(createRecipe(name, 1, 0), 0x08).own, 10000u);
+    rig->setClock(T0 + 2);
+    QCOMPARE(done(addIngredient(10000, 1, "basil", "50 g"), 0x0D).own, uint32_t(T0 + 2));
+    bool loaded = false;
+    startAgain(&loaded);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(loaded);
+    QVERIFY(keptCopies(rig->root(), list).isEmpty());
+
+    QCOMPARE(milledName(10000), name.toUtf8());
+    rig->setClock(T0 + 3);
+    QCOMPARE(done(addIngredient(10000, 1, "oil", "20 g"), 0x0D).own, uint32_t(T0 + 3));
+    QCOMPARE(rig->root().read("/mnt/mmc-memory/recipes/milling/10000.seq"),
+             ingredientFile({"basil", "oil"}, {"50 g", "20 g"}));
+    QCOMPARE(ask(createRecipe(name, 1, 0)), hex("08 70 21"));
+    startAgain(&loaded);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(loaded);
+    rig->setClock(T0 + 4);
+    QCOMPARE(ask(deleteRecipe(10000, 1, uint32_t(T0 + 3))), hex("09 7F") + u32(T0 + 4) + u32(T0 + 3));
+    QVERIFY(!rig->root().exists("/home/root/recipes/milling/10000.seq"));
+    QVERIFY(!rig->root().exists("/mnt/mmc-memory/recipes/milling/10000.seq"));
+    QCOMPARE(ask(RemoteMessage(0x8A).u32(T0)), hex("8A 7F") + u32(10000) + u32(T0 + 4) + hex("01"));
+    QCOMPARE(done(createRecipe(name, 1, 0), 0x08).own, 10001u);
+
+    const QByteArray record = WorkSettings().toFileBytes();
+    QVERIFY(rig->root().write("/home/root/recipes/milling/10005.seq", record));
+    const QByteArray index = rig->root().read(list);
+    QCOMPARE(ask(deleteRecipe(10005, 1, 0)), hex("09 70 FE"));
+    QCOMPARE(rig->root().read("/home/root/recipes/milling/10005.seq"), record);
+    QCOMPARE(rig->root().read(list), index);
 }
 
 // The same flipped bit, found at a start on a disk that takes neither a

@@ -41,6 +41,31 @@ QByteArray halfWith(quint32 counter, const std::vector<quint32> &ids, quint32 se
 }
 
 const char *const typeDir = "/home/root/recipes/milling/";
+
+// A half of three recipes made one a second from `second`: "alpha", "beta" and
+// "gone", the last deleted a second after; user ids from 10000, factory ids
+// from 1. Its counter is gone's id.
+RecipeElementList::Half alphaBetaGone(bool factory, quint32 second)
+{
+    RecipeElementList::Half h;
+    const quint32 first = factory ? 1 : RecipeElementList::FIRST_USER_CODE;
+    const QStringList names = {"alpha", "beta", "gone"};
+    for (int i = 0; i < names.size(); ++i) {
+        const quint32 id = first + quint32(i);
+        h.userUpdateList[id] = "u";
+        if (names[i] == "gone") {
+            h.deleteList.insert(second + 3, id);
+            h.deleteListReverse[id] = second + 3;
+            continue;
+        }
+        h.updateList.insert(second + quint32(i), id);
+        h.updateListReverse[id] = second + quint32(i);
+        h.recipeNameList[names[i]] = id;
+        h.recipeNameListReverse[id] = names[i];
+    }
+    h.lastCode = first + 2;
+    return h;
+}
 } // namespace
 
 class TestRecipeElementList : public QObject
@@ -76,6 +101,10 @@ private slots:
     void indexBeyondItsBoundIsNeverReplaced();
     void droppedEntriesKeepTheFileAside_data();
     void droppedEntriesKeepTheFileAside();
+    void flippedIdComesBackFromItsMirror_data();
+    void flippedIdComesBackFromItsMirror();
+    void cutIndexKeepsWhatStandsWhole_data();
+    void cutIndexKeepsWhatStandsWhole();
 
 private:
     TestRoot *root = nullptr;
@@ -333,6 +362,17 @@ void TestRecipeElementList::lookupEntriesAreDroppedAndTheRestKept_data()
     h.recipeNameListReverse[10001] = QString();
     QTest::newRow("user: unknown name and a deleted id looked up") << "recipes.list" << RecipeElementList::halfToBytes(h)
                                                               << QStringList{"r10000", "r10002"} << "10003";
+    // a recipe named "" is in both name maps: it is no lookup's leftover
+    h = user;
+    h.lastCode = 10003;
+    h.updateList.insert(2000 + 10003, 10003);
+    h.updateListReverse[10003] = 2000 + 10003;
+    h.userUpdateList[10003] = "u";
+    h.recipeNameList[QString("")] = 10003;
+    h.recipeNameListReverse[10003] = QString("");
+    h.recipeNameListReverse[10050] = QString();
+    QTest::newRow("user: a recipe named \"\" beside an unknown id looked up")
+        << "recipes.list" << RecipeElementList::halfToBytes(h) << QStringList{"", "r10000", "r10002"} << "10004";
     h = factory;
     h.recipeNameList["Same"] = 0;
     h.recipeNameListReverse[40] = QString();
@@ -351,8 +391,10 @@ void TestRecipeElementList::lookupEntriesAreDroppedAndTheRestKept()
     RecipeElementList l("milling");
     QVERIFY(l.Load());
     QCOMPARE(QStringList(l.getRecipesNameList()), names);
-    for (const QString &name : names)
+    for (const QString &name : names) {
+        QVERIFY(l.contains(l.getId(name).toUInt()));
         QCOMPARE(l.getRecipeName(l.getId(name)), name);
+    }
     QVERIFY(!l.contains(QString("ghost")));
     QVERIFY(!l.contains(QString("Same")));
     for (quint32 id : {0u, 40u, 10001u, 10050u, 10007u})
@@ -368,6 +410,8 @@ void TestRecipeElementList::lookupEntriesAreDroppedAndTheRestKept()
     saved << "new";
     saved.sort();
     QCOMPARE(QStringList(back.getRecipesNameList()), saved);
+    for (const QString &name : saved)
+        QVERIFY(back.contains(back.getId(name).toUInt()));
 }
 
 void TestRecipeElementList::damagedFilesLeaveTheIndex_data()
@@ -386,7 +430,8 @@ void TestRecipeElementList::damagedFilesLeaveTheIndex_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("keptAside");
     QTest::newRow("empty") << "file" << QByteArray() << true;
-    QTest::newRow("cut") << "file" << valid.left(valid.size() / 2) << true;
+    // (a form cut after its counter is read up to the cut: cutIndexKeepsWhatStandsWhole)
+    QTest::newRow("cut inside its counter") << "file" << valid.left(3) << true;
     QTest::newRow("random of the right size") << "file" << random << true;
     QTest::newRow("all 0xFF") << "file" << QByteArray(valid.size(), '\xFF') << true;
     QTest::newRow("ten times the size") << "file" << valid.repeated(10) << true;
@@ -760,8 +805,8 @@ void TestRecipeElementList::droppedEntriesKeepTheFileAside_data()
     // 10001 is 0x2711: bit 13 flipped, 0x0711 (1809)
     RecipeElementList::Half h = user;
     h.recipeNameList["r10001"] = 1809;
-    QTest::newRow("user: an id of the name map flipped") << "recipes.list" << RecipeElementList::halfToBytes(h)
-                                                         << QStringList{"r10000"} << true;
+    QTest::newRow("user: an id of the name map flipped")
+        << "recipes.list" << RecipeElementList::halfToBytes(h) << QStringList{"r10000", "r10001"} << true;
     h = user;
     h.recipeNameListReverse.remove(10001);
     h.recipeNameListReverse[1809] = "r10001";
@@ -785,8 +830,9 @@ void TestRecipeElementList::droppedEntriesKeepTheFileAside_data()
                                      << false;
 }
 
-// Entries that loading has to drop are lost from the index: the file as it
-// was is kept aside, once, before the next save writes over it.
+// Entries that loading has to drop are lost from the file's index: the file
+// as it was is kept aside, once, before the next save writes over it (the
+// entries come back from their mirrors: flippedIdComesBackFromItsMirror).
 void TestRecipeElementList::droppedEntriesKeepTheFileAside()
 {
     QFETCH(QString, file);
@@ -813,6 +859,172 @@ void TestRecipeElementList::droppedEntriesKeepTheFileAside()
     RecipeElementList back("milling");
     QVERIFY(back.Load());
     QCOMPARE(back.getId("new"), factory ? QString("3") : QString("10002"));
+    QCOMPARE(keptCopies(*root, path), kept);
+}
+
+void TestRecipeElementList::flippedIdComesBackFromItsMirror_data()
+{
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<bool>("factory");
+    // beta's id (deleted gone's in the deletion journals) with one bit flipped:
+    // user 10001 -> 1809, 10002 -> 1810 (bit 13); factory 2 -> 16386, 3 -> 16387 (bit 14)
+    for (const char *map : {"id -> name", "name -> id", "update journal", "update journal's reverse",
+                            "deletion journal", "deletion journal's reverse"}) {
+        QTest::newRow(qPrintable(QString("user: ") + map)) << map << false;
+        QTest::newRow(qPrintable(QString("factory: ") + map)) << map << true;
+    }
+    QTest::newRow("user: intact") << "" << false;
+    QTest::newRow("factory: intact") << "" << true;
+}
+
+// One id of a recipe (or of a deleted one) flipped in one map: loading drops
+// the entry and puts it back from its mirror, so the recipe is whole - its
+// name both ways, its second, a change taken, its name held - and so is the
+// deletion; the file as it was is kept aside once, and the next save writes
+// the index whole.
+void TestRecipeElementList::flippedIdComesBackFromItsMirror()
+{
+    QFETCH(QString, map);
+    QFETCH(bool, factory);
+    const quint32 second = quint32(now) - 100;
+    RecipeElementList::Half h = alphaBetaGone(factory, second);
+    const quint32 alpha = factory ? 1 : 10000, beta = alpha + 1, gone = alpha + 2;
+    const quint32 bit = factory ? 1u << 14 : 1u << 13;
+    writeIdAs(h, map, map.startsWith("deletion") ? gone : beta, (map.startsWith("deletion") ? gone : beta) ^ bit);
+    const QString path = typeDir + QString(factory ? "recipes_default.list" : "recipes.list");
+    const QByteArray content = RecipeElementList::halfToBytes(h);
+    root->write(path, content);
+    const QList<QByteArray> kept = map.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{content};
+
+    RecipeElementList l("milling");
+    QCOMPARE(l.Load(), map.isEmpty());
+    QCOMPARE(keptCopies(*root, path), kept);
+    for (RecipeElementList *index : {&l, static_cast<RecipeElementList *>(nullptr)}) {
+        std::unique_ptr<RecipeElementList> reloaded;
+        if (!index) {
+            // the next save writes the index whole
+            QVERIFY(factory ? l.SaveDefault() : l.Save());
+            reloaded.reset(new RecipeElementList("milling"));
+            QVERIFY(reloaded->Load());
+            index = reloaded.get();
+        }
+        QCOMPARE(QStringList(index->getRecipesNameList()), QStringList({"alpha", "beta"}));
+        QCOMPARE(index->getRecipeName(beta), QString("beta"));
+        QCOMPARE(index->getId("beta"), QString::number(beta));
+        QCOMPARE(index->getRecipeUpdate(beta), second + 1);
+        QCOMPARE(index->getAllUpdateRecipe(0), Ids({beta, alpha}));
+        QCOMPARE(index->getAllDeleteRecipe(0), Ids{gone});
+        QCOMPARE(index->getRecipeUpdate(gone), second + 3);
+        QVERIFY(!index->contains(gone));
+        QCOMPARE(keptCopies(*root, path), kept);
+    }
+    // a change of beta is taken; its name stays its own; new ids go on after gone
+    if (!factory)
+        QVERIFY(l.acceptsUpdate("beta", beta));
+    QVERIFY(factory ? l.updateElementDefault("beta", "v", beta) : l.updateElement("beta", "v", beta));
+    QCOMPARE(l.getRecipeUpdate(beta), quint32(now));
+    QCOMPARE(l.generateId(QString("beta"), factory, QString("w")), QString::number(beta));
+    QCOMPARE(l.generateId(QString("new"), factory, QString("w")), QString::number(gone + 1));
+    QVERIFY(factory ? l.SaveDefault() : l.Save());
+    QCOMPARE(keptCopies(*root, path), kept);
+}
+
+void TestRecipeElementList::cutIndexKeepsWhatStandsWhole_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("size");
+    // what stands whole before the cut
+    QTest::addColumn<bool>("namesKept");
+    QTest::addColumn<bool>("deletionsKept");
+    // alpha 10000, beta 10001 deleted
+    RecipeElementList::Half small;
+    small.lastCode = 10001;
+    small.updateList.insert(1797120000, 10000);
+    small.updateListReverse[10000] = 1797120000;
+    small.recipeNameList["alpha"] = 10000;
+    small.recipeNameListReverse[10000] = "alpha";
+    small.deleteList.insert(1797120002, 10001);
+    small.deleteListReverse[10001] = 1797120002;
+    small.userUpdateList[10000] = "ana";
+    small.userUpdateList[10001] = "bea";
+    const QByteArray smallForm = RecipeElementList::halfToBytes(small);
+    // inside map m (1 the first): halfway between its start and its end
+    auto inside = [](const RecipeElementList::Half &h, int m) {
+        const QList<int> ends = halfFieldEnds(h);
+        return (ends[m - 1] + ends[m]) / 2;
+    };
+    QTest::newRow("intact") << smallForm << smallForm.size() << true << true;
+    // the deletion journal's reverse comes back from the journal
+    QTest::newRow("cut by 3 bytes") << smallForm << smallForm.size() - 3 << true << true;
+    QTest::newRow("cut inside the deletion journal") << smallForm << inside(small, 6) << true << false;
+    // the id -> name map comes back from the name -> id map
+    QTest::newRow("cut inside the id -> name map") << smallForm << inside(small, 5) << true << false;
+    // no name left: no recipe is left half in the journals
+    QTest::newRow("cut inside the name -> id map") << smallForm << inside(small, 4) << false << false;
+    QTest::newRow("cut inside the update journal") << smallForm << inside(small, 1) << false << false;
+    QTest::newRow("its counter only") << smallForm << 4 << false << false;
+    // 4.4 MB, its highest id a deleted one
+    const RecipeElementList::Half large = journalledHalf(1500, 3800, 255, 1700000000);
+    const QByteArray largeForm = RecipeElementList::halfToBytes(large);
+    QTest::newRow("1,500 recipes and 3,800 deleted cut by 3 bytes")
+        << largeForm << largeForm.size() - 3 << true << true;
+    QTest::newRow("1,500 recipes and 3,800 deleted cut inside the id -> name map")
+        << largeForm << inside(large, 5) << true << false;
+}
+
+// An index written in place and cut off short: its counter and every map
+// that stands whole before the cut are read (with the mirrors of those lost),
+// the file as it was is kept aside once, new ids go on after the counter -
+// the deleted ids too - and a name the index still holds stays held.
+void TestRecipeElementList::cutIndexKeepsWhatStandsWhole()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, size);
+    QFETCH(bool, namesKept);
+    QFETCH(bool, deletionsKept);
+    RecipeElementList::Half whole;
+    QVERIFY(RecipeElementList::halfFromBytes(content, false, &whole));
+    const QString path = typeDir + QString("recipes.list");
+    const QByteArray stored = content.left(size);
+    root->write(path, stored);
+    const bool cut = size < content.size();
+    const QList<QByteArray> kept = cut ? QList<QByteArray>{stored} : QList<QByteArray>();
+
+    RecipeElementList l("milling");
+    QCOMPARE(l.Load(), !cut);
+    QCOMPARE(keptCopies(*root, path), kept);
+    for (RecipeElementList *index : {&l, static_cast<RecipeElementList *>(nullptr)}) {
+        std::unique_ptr<RecipeElementList> reloaded;
+        if (!index) {
+            // saved as read, and read back the same
+            QVERIFY(l.Save());
+            reloaded.reset(new RecipeElementList("milling"));
+            QVERIFY(reloaded->Load());
+            index = reloaded.get();
+        }
+        if (namesKept) {
+            QCOMPARE(index->getRecipesNameList(), whole.recipeNameList.keys());
+            for (auto it = whole.recipeNameListReverse.constBegin(); it != whole.recipeNameListReverse.constEnd();
+                 ++it) {
+                QCOMPARE(index->getRecipeName(it.key()), it.value());
+                QCOMPARE(index->getRecipeUpdate(it.key()), whole.updateListReverse.value(it.key()));
+            }
+            QCOMPARE(index->getAllUpdateRecipe(0).size(), size_t(whole.updateListReverse.size()));
+        } else {
+            QVERIFY(index->getRecipesNameList().isEmpty());
+            QVERIFY(index->getAllUpdateRecipe(0).empty());
+        }
+        QCOMPARE(index->getAllDeleteRecipe(0).size(),
+                 deletionsKept ? size_t(whole.deleteListReverse.size()) : size_t(0));
+        QCOMPARE(keptCopies(*root, path), kept);
+    }
+    // the operator's names stay held; new ids go on after the counter
+    const QString held = whole.recipeNameListReverse.first();
+    const quint32 heldId = whole.recipeNameListReverse.firstKey();
+    now += 10000;
+    QCOMPARE(l.generateId(held, false, QString("u")), QString::number(namesKept ? heldId : whole.lastCode + 1));
+    QCOMPARE(l.generateId(QString("new"), false, QString("u")), QString::number(whole.lastCode + (namesKept ? 1 : 2)));
+    QVERIFY(l.Save());
     QCOMPARE(keptCopies(*root, path), kept);
 }
 

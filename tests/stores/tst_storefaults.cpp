@@ -451,6 +451,8 @@ QByteArray storeForm(const QString &form, const QByteArray &intact)
     }
     if (form == "cut inside its last map")
         return intact.left(intact.size() - 3);
+    if (form == "cut inside its counter")
+        return intact.left(2);
     if (form == "cut inside a code")
         return intact.left(1 + 6 * 10 + 3);
     if (form == "all 0xFF")
@@ -846,7 +848,8 @@ void TestStoreFaults::storeInUseStaysWhereNoCopyCanBeKept_data()
         {"recipes.list", "/home/root/recipes/milling/recipes.list", "intact", "intact"},
         {"recipes.list", "/home/root/recipes/milling/recipes.list", "an entry dropped", "stays"},
         {"recipes.list", "/home/root/recipes/milling/recipes.list", "counter behind", "stays"},
-        {"recipes.list", "/home/root/recipes/milling/recipes.list", "cut inside its last map", "moved"},
+        {"recipes.list", "/home/root/recipes/milling/recipes.list", "cut inside its last map", "stays"},
+        {"recipes.list", "/home/root/recipes/milling/recipes.list", "cut inside its counter", "moved"},
         {"error", "/home/root/error", "intact", "intact"},
         {"error", "/home/root/error", "cut inside a code", "stays"},
         {"error", "/home/root/error", "all 0xFF", "moved"},

@@ -71,6 +71,8 @@ private slots:
     void presetFileGoldenAndRoundTrip();
     void userRecipeSaveUpdateDelete();
     void saveFailureKeepsExistingIds();
+    void deleteAnswersWhatTheIndexDid_data();
+    void deleteAnswersWhatTheIndexDid();
     void factoryNamesAreNeverSavedOver();
     void unsafeNamesNeverReachAPath_data();
     void unsafeNamesNeverReachAPath();
@@ -798,6 +800,64 @@ void TestWorkSettings::userRecipeSaveUpdateDelete()
     WorkSettings soft;
     fillMillingSoft(&soft);
     QVERIFY(sameSettings(factory, soft));
+}
+
+void TestWorkSettings::deleteAnswersWhatTheIndexDid_data()
+{
+    // How the record came to be; whether the index holds its id.
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("a recipe saved") << "Pesto" << true;
+    QTest::newRow("a recipe saved as \"\", after a restart") << "" << true;
+    // its files there, its id never handed out by this index (or lost with it)
+    QTest::newRow("a record the index does not hold") << "10005" << false;
+    QTest::newRow("a factory record the index does not hold") << "3" << false;
+}
+
+// A recipe is deleted when its index takes the deletion, and only then: a
+// deletion the index refuses leaves the files, the index and its file as they
+// were, and answers the failure.
+void TestWorkSettings::deleteAnswersWhatTheIndexDid()
+{
+    QFETCH(QString, record);
+    QFETCH(bool, held);
+    const QString list = "/home/root/recipes/milling/recipes.list";
+    root->mkdir("/mnt/mmc-memory/recipes/milling");
+    WorkSettings r;
+    r.path = "milling";
+    r.filename = record;
+    if (held) {
+        QVERIFY(r.Save("op"));
+        QVERIFY(r.addIngredient("basil", "50 g", "op"));
+        // the program starts again: the index is read from its file
+        QVERIFY(recipesMillingList->Load());
+    } else {
+        r.defaultRecipe = record == "3";
+        QVERIFY(root->write(r.recordFilePath(), millingSoftFile));
+        QVERIFY(root->write(r.ingredientFilePath(), "ingredients"));
+    }
+    const quint32 id = r.getRecipeCode();
+    QVERIFY(id != 0);
+    QCOMPARE(recipesMillingList->contains(id), held);
+    const std::map<QString, QByteArray> before = storedFiles(*root, "/");
+
+    QCOMPARE(r.Delete("remote"), held);
+    if (held) {
+        QVERIFY(!root->exists(r.recordFilePath()));
+        QVERIFY(!root->exists(r.ingredientFilePath()));
+        RecipeElementList back("milling");
+        QVERIFY(back.Load());
+        QVERIFY(!back.contains(id));
+        QVERIFY(!back.contains(record));
+        QCOMPARE(back.getAllDeleteRecipe(0), std::vector<quint32>{id});
+        QCOMPARE(back.getRecipeUser(id), QString("remote"));
+    } else {
+        QVERIFY(storedFiles(*root, "/") == before);
+        QVERIFY(recipesMillingList->getAllDeleteRecipe(0).empty());
+        QVERIFY(!root->exists(list));
+    }
+    // deleted or refused, a second deletion is refused
+    QVERIFY(!r.Delete("remote"));
 }
 
 void TestWorkSettings::saveFailureKeepsExistingIds()
