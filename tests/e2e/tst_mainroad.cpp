@@ -29,14 +29,15 @@ const QColor SUMMARY_RED(242, 112, 113);
 
 // What the life counters file holds.
 struct Counters {
-    uint64_t acMotor = 0, stepperMotor = 0, millingGlasses = 0, whippingGlasses = 0;
+    uint64_t acMotor = 0, stepperMotor = 0, millingGlasses = 0, whippingGlasses = 0, millingPortions = 0;
 };
 
 Counters storedCounters()
 {
     WorkingTimer t;
     t.load();
-    return {t.getAcMotor(), t.getStepperMotor(), t.getGlassWorked(0, 0), t.getGlassWorked(0, 1)};
+    return {t.getAcMotor(), t.getStepperMotor(), t.getGlassWorked(0, 0), t.getGlassWorked(0, 1),
+            t.getTotalMillingPortion()};
 }
 
 } // namespace
@@ -161,6 +162,9 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
 
     QVERIFY2(waitFor([&] { return summaryShown(); }, 60000), "no summary after the milling job");
     saveScreen("milling-summary");
+    // The portions the summary counted are in the file at once, as a start
+    // after a switch-off would read them.
+    QVERIFY(storedCounters().millingPortions > before.millingPortions);
     const QStringList logs = QDir(root->path("/dev/sda1/recipe-work")).entryList({"recipe*.csv"}, QDir::Files);
     QCOMPARE(logs.size(), 1);
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 1); // one job report
