@@ -9,7 +9,8 @@
 // counter and saves. The link thread reaches the two maxima, so one lock
 // guards every change and every read; a save copies the counters under it and
 // writes them outside it (one writer at a time), and runs the sync after it
-// with neither lock held, so no screen waits for the disk. Times come from storeNow(), which tests replace with a clock of their own.
+// with neither lock held, so no screen waits for another's disk work. Times
+// come from storeNow(), which tests replace with a clock of their own.
 
 #include <QByteArray>
 #include <array>

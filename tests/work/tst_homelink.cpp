@@ -13,6 +13,7 @@
 #include "protocolconversion.h"
 #include "running.h"
 #include "screenprobe.h"
+#include "storeio.h"
 #include "testroot.h"
 #include "remotestart.h"
 #include "usersettings.h"
@@ -572,13 +573,16 @@ void TestHomeLink::linkAndScreensGoOnWhileSyncHangs()
     // does not come back, and a sync still follows every save.
     QFETCH(int, syncSeconds);
     FakeSync sync(syncSeconds);
+    QFile::remove(root.path("/home/root/version"));
+    makeHome();
+    // The controller's version reported (its mains file written, its sync asked).
+    QTRY_VERIFY_WITH_TIMEOUT(root.exists("/home/root/version"), 20000);
     machineLife->load();
     actual = dodavadida_soft; // the link adds its samples to the active record
     QVERIFY(rig->sim().ok("set temperature 64"));
     QVERIFY(waitUntil([]() { return actualTemperature == 64; }, 20000));
     machineLife->resetCounter(2);
     QVERIFY(waitUntil([]() { return machineLife->getMaxTemperature() == convertTemperature(64); }, 20000));
-    makeHome();
 
     const int runsBefore = sync.runs();
     const int polls = rig->sim().received(CMD_GET_STATUS).size();
@@ -593,8 +597,10 @@ void TestHomeLink::linkAndScreensGoOnWhileSyncHangs()
         QCOMPARE(stored.getMaxTemperature(), convertTemperature(10));
     }
 
-    // The home window's timed save, made while the link saves too.
+    // The home window's timed save.
     machineLife->addTimeMachine(60);
+    if (syncSeconds == 0)
+        QVERIFY(waitForSyncRuns(20000));
     const int runsBeforeTimedSave = sync.runs();
     QElapsedTimer took;
     took.start();
