@@ -1,5 +1,6 @@
 #include "usersettings.h"
 
+#include "storeio.h"
 #include "targetroot.h"
 #include "utils.h"
 #include "vars.h"
@@ -403,22 +404,27 @@ void UserSettings::setMainsVoltage(const QString &text)
 
 bool UserSettings::set_rete_setting(QString, QString)
 {
-    std::lock_guard<std::mutex> writer(writeMutex);
-    QByteArray data;
+    bool ok = false;
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex);
-        if (!mainsKnown) {
-            qDebug() << "rete_setting non scritto: nessuna frequenza letta o scelta";
-            return false;
+        std::lock_guard<std::mutex> writer(writeMutex);
+        QByteArray data;
+        {
+            std::lock_guard<std::recursive_mutex> lock(mutex);
+            if (!mainsKnown) {
+                qDebug() << "rete_setting non scritto: nessuna frequenza letta o scelta";
+                return false;
+            }
+            // hz may still carry the line feed it was read with.
+            QString hzLine = hz;
+            while (hzLine.endsWith(QLatin1Char('\n')) || hzLine.endsWith(QLatin1Char('\r')))
+                hzLine.chop(1);
+            data = hzLine.toLatin1() + '\n' + voltage.toLatin1() + '\n';
         }
-        // hz may still carry the line feed it was read with.
-        QString hzLine = hz;
-        while (hzLine.endsWith(QLatin1Char('\n')) || hzLine.endsWith(QLatin1Char('\r')))
-            hzLine.chop(1);
-        data = hzLine.toLatin1() + '\n' + voltage.toLatin1() + '\n';
+        ok = writeFileReplacing(QString::fromLatin1(mainsPath), data);
     }
-    const bool ok = writeFileReplacing(QString::fromLatin1(mainsPath), data);
-    fileSystemSync();
+    // The link thread writes it at a version reply: the sync is only asked
+    // for, with no lock held, so the polls never wait for the disk.
+    requestSyncCommand();
     return ok;
 }
 

@@ -441,8 +441,11 @@ bool ErrorManager::countActiveCode(uint64_t *time)
 
 void ErrorManager::saveCount(uint64_t time, uint8_t code)
 {
-    saveSigleError(time, code);
-    saveData();
+    // Counted on the link thread: both files are written at once, their sync
+    // only asked for, so the polls never wait for the disk.
+    const bool recorded = appendSingleError(time, code);
+    if (writeCountersFile() || recorded)
+        requestSyncCommand();
 }
 
 bool ErrorManager::ErrorCount_ToDo()
@@ -642,13 +645,23 @@ void ErrorManager::loadData()
     lock.unlock();
     if (keepDamagedStore(QString(countersFile), KeptStore::InUse).isEmpty() || !writeCounters(whole))
         qDebug() << "Errori: file" << countersFile << "non riscritto";
+    else
+        requestSyncCommand(); // the start-up does not wait for it
 }
 
 bool ErrorManager::saveData()
 {
+    if (!writeCountersFile())
+        return false;
+    runSyncCommand();
+    return true;
+}
+
+bool ErrorManager::writeCountersFile()
+{
     // One save at a time; each copies the counters after it got its turn, so
     // the last save writes the latest counters. The table stays free while the
-    // file is written and synced.
+    // file is written, and neither lock is held across its sync.
     std::lock_guard<std::mutex> writer(writeMutex);
     return writeCounters(countersBytes());
 }
@@ -677,11 +690,18 @@ bool ErrorManager::writeCounters(const QByteArray &data)
         return false;
     }
     qDebug().noquote() << "Errori Aggiornati";
-    runSyncCommand();
     return true;
 }
 
 bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
+{
+    if (!appendSingleError(time, code))
+        return false;
+    runSyncCommand();
+    return true;
+}
+
+bool ErrorManager::appendSingleError(uint64_t time, uint8_t code)
 {
     // The record holds the job context as it is now; the table itself is not
     // touched, so only the writer lock is taken.
@@ -696,7 +716,6 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
     QByteArray data;
     switch (appendDetail(record)) {
     case Append::Done:
-        runSyncCommand();
         return true;
     case Append::Failed:
         return false;
@@ -720,10 +739,7 @@ bool ErrorManager::saveSigleError(unsigned long long time, unsigned char code)
         break;
     }
     data += record;
-    if (!writeFileReplacing(QString(detailsFile), data))
-        return false;
-    runSyncCommand();
-    return true;
+    return writeFileReplacing(QString(detailsFile), data);
 }
 
 void ErrorManager::loadListError()

@@ -7,8 +7,8 @@
 // The link thread hands every reported code to setErrorCode(); the home window's
 // supervising timer shows the active error through displayError(). One lock
 // guards the table and each change; a save copies what it stores under it and
-// writes and syncs outside it, one writer at a time, so no screen waits for the
-// disk while an error is recorded.
+// writes outside it, one writer at a time, then syncs with neither lock held,
+// so no screen waits for the disk while an error is recorded.
 
 #include <QObject>
 #include <QString>
@@ -67,7 +67,8 @@ public:
 
     void loadData();
     // Each false when its file could not be written (the file keeps its old
-    // content). A counters file cut inside a code gives the codes it holds
+    // content); each waits for the "sync" after its file a few seconds at most
+    // (runSyncCommand). A counters file cut inside a code gives the codes it holds
     // whole, the rest 0: a copy of it is kept aside and the counts are written
     // back at once as a whole file, so the next start reads them again (where
     // no copy can be kept, the cut file stays and takes no save until one can);
@@ -101,12 +102,15 @@ private:
     // of the count, when it is to be recorded in the files.
     bool countActiveCode(uint64_t *time);
     // The detail record and the counters of one counted error, written outside
-    // the table's lock.
+    // the table's lock; their sync is only asked for (the link thread counts).
     void saveCount(uint64_t time, uint8_t code);
     // The counters file of the table as it is now (under the lock), and its
-    // writer (with writeMutex held, the table's lock not held).
+    // writer (with writeMutex held, the table's lock not held). No sync.
     QByteArray countersBytes();
     bool writeCounters(const QByteArray &data);
+    // saveData and saveSigleError without their sync, each under writeMutex.
+    bool writeCountersFile();
+    bool appendSingleError(uint64_t time, uint8_t code);
 
     std::recursive_mutex mutex;
     // One file write at a time. Taken before `mutex`, never inside it.

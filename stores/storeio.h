@@ -22,8 +22,25 @@ bool readWholeFile(const QString &machinePath, QByteArray *data);
 // old bytes when it existed, else no file.
 void putFileBack(const QString &machinePath, bool existed, const QByteArray &old);
 
-// Runs the shell command "sync" and waits for it.
-void runSyncCommand();
+// The shell command "sync" after a store was saved. It runs by name on a
+// thread of its own, one run at a time, never under a store's lock; asks made
+// while a run is under way are served together by the next run. A run is
+// waited for at most syncLimitMs: one that takes longer (a card or stick that
+// stops answering) is ended and logged, and the next run starts once it is over.
+const int syncLimitMs = 5000;
+
+// Asks for a run and returns at once: the link thread and the start-up never
+// wait for the disk.
+void requestSyncCommand();
+
+// Asks for a run and waits until one begun after the ask has ended, at most
+// syncLimitMs, and not at all while the run under way has outlived its limit;
+// true when it ended in time.
+bool runSyncCommand();
+
+// Waits until every run asked for so far has ended, at most timeoutMs; true
+// when none is left (tests wait so before they count the runs).
+bool waitForSyncRuns(int timeoutMs);
 
 // A QDataStream of the house form (version Qt_5_6, big-endian) on a byte array.
 void prepareStoreStream(QDataStream &stream);

@@ -223,7 +223,10 @@ void WorkingTimer::addMaxTemperature(double celsius)
         qDebug().noquote() << "NEW TEMP : " << celsius;
         maxTemperature = celsius;
     }
-    save();
+    // Saved from the link thread: the file is written at once, its sync only
+    // asked for, so the polls never wait for the disk.
+    if (writeFile())
+        requestSyncCommand();
 }
 
 void WorkingTimer::addMaxAbsorption(double amperes)
@@ -237,7 +240,10 @@ void WorkingTimer::addMaxAbsorption(double amperes)
         qDebug().noquote() << "NEW Iac : " << amperes;
         maxAbsorption = amperes;
     }
-    save();
+    // Saved from the link thread: the file is written at once, its sync only
+    // asked for, so the polls never wait for the disk.
+    if (writeFile())
+        requestSyncCommand();
 }
 
 bool WorkingTimer::needRevision()
@@ -387,8 +393,10 @@ void WorkingTimer::load()
 {
     const QString path = QString(workingFile);
     if (!isRegularStoreFile(path)) {
-        // A first start counts down from the full maintenance intervals.
-        save();
+        // A first start counts down from the full maintenance intervals; the
+        // start-up does not wait for the sync.
+        if (writeFile())
+            requestSyncCommand();
         qDebug().noquote() << "WorkingTimer File CREATO con i valori iniziali!!";
     }
     std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -418,6 +426,14 @@ void WorkingTimer::load()
 
 bool WorkingTimer::save()
 {
+    if (!writeFile())
+        return false;
+    runSyncCommand();
+    return true;
+}
+
+bool WorkingTimer::writeFile()
+{
     // The counters are copied under the lock and written outside it: the link
     // thread saves a new maximum while the screens read the counters.
     std::lock_guard<std::mutex> writer(writeMutex);
@@ -433,10 +449,7 @@ bool WorkingTimer::save()
         out << maxAbsorption << maxTemperature << QStringList() << qint64(revisionDate) << qint64(revisionPortion);
         dump(" WorkingTimer Class - Save Working Timer ", " min");
     }
-    if (!writeFileReplacing(path, data))
-        return false;
-    runSyncCommand();
-    return true;
+    return writeFileReplacing(path, data);
 }
 
 std::vector<std::string> WorkingTimer::getListInfo()

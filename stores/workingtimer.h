@@ -8,8 +8,9 @@
 // started and stopped by the screens; a stop adds the elapsed seconds to its
 // counter and saves. The link thread reaches the two maxima, so one lock
 // guards every change and every read; a save copies the counters under it and
-// writes them outside it (one writer at a time), so no screen waits for the
-// disk. Times come from storeNow(), which tests replace with a clock of their own.
+// writes them outside it (one writer at a time), and runs the sync after it
+// with neither lock held, so no screen waits for another's disk work. Times
+// come from storeNow(), which tests replace with a clock of their own.
 
 #include <QByteArray>
 #include <array>
@@ -59,8 +60,10 @@ public:
     // the form, which is then never read) is kept aside (keepDamagedStore) and
     // leaves every counter 0: in both cases the countdowns are due.
     void load();
-    // Writes the counters; false when the file could not be written (it keeps
-    // the counters it had).
+    // Writes the counters, then waits for the "sync" after them a few seconds
+    // at most (runSyncCommand); false when the file could not be written (it
+    // keeps the counters it had). A new maximum, saved from the link thread,
+    // and the first start's file only ask for their sync.
     bool save();
     // Label and value of each row, alternately, as UTF-8 texts.
     std::vector<std::string> getListInfo();
@@ -99,6 +102,8 @@ private:
     bool readFields(const QByteArray &data);
     void clearCounters();
     void dump(const char *title, const char *minutes);
+    // The counters as they are now, written to the file (no sync).
+    bool writeFile();
 
     std::recursive_mutex mutex;
     // One save at a time, each writing what it copied after taking this lock,

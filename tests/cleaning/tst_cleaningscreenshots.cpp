@@ -1,7 +1,7 @@
 // Screenshots of the cleaning screens from a 480 x 272 X display (Xvfb), as the
 // operator sees them: the menu, its two messages, the set-up screen, the run
 // screen in each half of the programme and after a stop, and the summary. Under
-// the offscreen platform the test runs itself again under xvfb-run; the pictures
+// the offscreen platform the test runs itself again on an X server of its own; the pictures
 // land in testOutputDir().
 
 #include "cleaning.h"
@@ -58,7 +58,7 @@ void TestCleaningScreenshots::screensUnderXvfb()
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestCleaningScreenshots", "screensUnderXvfb", &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const char *name : SHOTS)
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));
@@ -74,7 +74,7 @@ void TestCleaningScreenshots::releaseScreensUnderXvfb()
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestCleaningScreenshots", "releaseScreensUnderXvfb", &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const char *name : RELEASE_SHOTS)
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));

@@ -10,7 +10,7 @@
 
 namespace
 {
-QString display;
+QString xDisplay;
 }
 
 PanelRoad::PanelRoad(const QString &n) : name(n) {}
@@ -21,7 +21,7 @@ int PanelRoad::exec(int argc, char *argv[], const std::function<QObject *()> &ma
 {
     VirtualDisplay x;
     if (x.useForThisProcess())
-        display = x.name();
+        xDisplay = x.name();
     QApplication app(argc, argv);
     std::unique_ptr<QObject> test(makeTest());
     return QTest::qExec(test.get(), argc, argv);
@@ -29,7 +29,7 @@ int PanelRoad::exec(int argc, char *argv[], const std::function<QObject *()> &ma
 
 void PanelRoad::initTestCase()
 {
-    QVERIFY2(!display.isEmpty(), "no X server (Xvfb) for the program");
+    QVERIFY2(!xDisplay.isEmpty(), "no X server (Xvfb) for the program");
     QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing: run scripts/install-deps.sh");
     transLanguage->LoadAllFontDataBase();
 }
@@ -61,7 +61,7 @@ void PanelRoad::startPanel(const QStringList &simArgs)
 {
     sim.reset(new SimProcess(*root, simArgs));
     QVERIFY(sim->start());
-    panel.reset(new PanelProcess(*root, display));
+    panel.reset(new PanelProcess(*root, xDisplay));
     QVERIFY(panel->start());
     // The link is up, the splash has gone (the home window asks the controller's
     // version once it runs), and the home window stays as it is.
@@ -71,6 +71,11 @@ void PanelRoad::startPanel(const QStringList &simArgs)
     home = settledScreen();
     saveScreen("home");
     QVERIFY(panel->isRunning());
+}
+
+QString PanelRoad::display()
+{
+    return xDisplay;
 }
 
 void PanelRoad::touch(const char *form, const char *widget)

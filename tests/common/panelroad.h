@@ -51,6 +51,8 @@ protected:
     static QImage lookOf(QWidget &w);
     // testOutputDir()/<name>-<what>.png
     void saveScreen(const QString &what);
+    // The X display the program is shown on.
+    static QString display();
 
     std::unique_ptr<TestRoot> root;
     std::unique_ptr<SimProcess> sim;

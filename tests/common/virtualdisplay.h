@@ -14,8 +14,8 @@ public:
     explicit VirtualDisplay(QSize size = QSize(480, 272));
     ~VirtualDisplay();
 
-    // Starts the server on the first free display from :91 on; false when Xvfb
-    // is missing or no display could be had.
+    // Starts the server on a display it picks itself (the first free one);
+    // false when Xvfb is missing or no display could be had.
     bool start();
     void stop();
     // Starts the server and points this process at it (DISPLAY, the xcb

@@ -1,6 +1,7 @@
 #include "xvfbscreens.h"
 
 #include "testroot.h"
+#include "virtualdisplay.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,17 +18,27 @@ bool onXDisplay()
 
 bool rerunUnderXvfb(const char *testClass, const char *testFunction, QByteArray *output, bool *skipped)
 {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    *skipped = xvfb.isEmpty();
+    *skipped = QStandardPaths::findExecutable("Xvfb").isEmpty();
     if (*skipped)
         return false;
+    // A server of its own, which picks a free display itself.
+    VirtualDisplay x;
+    if (!x.start()) {
+        *output = "the X server (Xvfb) did not start";
+        return false;
+    }
     QProcess self;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.name());
     env.insert("QT_QPA_PLATFORM", "xcb");
     self.setProcessEnvironment(env);
     self.setProcessChannelMode(QProcess::MergedChannels);
-    self.start(xvfb, {"-a", "-s", "-screen 0 480x272x24", QCoreApplication::applicationFilePath(), testFunction});
+    self.start(QCoreApplication::applicationFilePath(), {testFunction});
     const bool finished = self.waitForFinished(240000);
+    if (!finished) {
+        self.kill();
+        self.waitForFinished(3000);
+    }
     *output = self.readAll();
     const QByteArray passed = QByteArray("PASS   : ") + testClass + "::" + testFunction + "()";
     return finished && self.exitCode() == 0 && output->contains(passed);

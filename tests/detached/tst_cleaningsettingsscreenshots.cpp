@@ -1,6 +1,6 @@
 // Screenshots of the detached cleaning and settings screens, taken from a
 // 480 x 272 X display (Xvfb) as the operator would see them. Under the
-// offscreen platform the test runs itself again under xvfb-run; the pictures
+// offscreen platform the test runs itself again on an X server of its own; the pictures
 // land in testOutputDir().
 
 #include "customcleaningadvancedsettings.h"
@@ -65,7 +65,7 @@ void TestCleaningSettingsScreenshots::screensUnderXvfb()
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestCleaningSettingsScreenshots", "screensUnderXvfb", &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const char *name : SHOTS)
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));

@@ -2,7 +2,7 @@
 // work-cycle screen in the middle of a job, the recipe menu, the recipe list with
 // its action panel and the save-recipe dialog, taken from a 480 x 272 X display
 // (Xvfb) as the operator would see them. Under the offscreen platform the test
-// runs itself again under xvfb-run; the pictures land in testOutputDir().
+// runs itself again on an X server of its own; the pictures land in testOutputDir().
 
 #include "clickablelabel.h"
 #include "dialogsaverecipe.h"
@@ -51,7 +51,7 @@ void TestDetachedScreenshots::screensUnderXvfb()
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestDetachedScreenshots", "screensUnderXvfb", &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const char *name : SHOTS)
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));

@@ -7,11 +7,13 @@
 
 #include "defaultsettings.h"
 #include "errormessage.h"
+#include "fakesync.h"
 #include "panelroad.h"
 #include "protocolconversion.h"
 #include "storedfiles.h"
 #include "testroot.h"
 #include "usersettings.h"
+#include "utils.h"
 #include "vars.h"
 #include "workingtimer.h"
 #include "worksettings.h"
@@ -27,14 +29,15 @@ const QColor SUMMARY_RED(242, 112, 113);
 
 // What the life counters file holds.
 struct Counters {
-    uint64_t acMotor = 0, stepperMotor = 0, millingGlasses = 0, whippingGlasses = 0;
+    uint64_t acMotor = 0, stepperMotor = 0, millingGlasses = 0, whippingGlasses = 0, millingPortions = 0;
 };
 
 Counters storedCounters()
 {
     WorkingTimer t;
     t.load();
-    return {t.getAcMotor(), t.getStepperMotor(), t.getGlassWorked(0, 0), t.getGlassWorked(0, 1)};
+    return {t.getAcMotor(), t.getStepperMotor(), t.getGlassWorked(0, 0), t.getGlassWorked(0, 1),
+            t.getTotalMillingPortion()};
 }
 
 } // namespace
@@ -52,6 +55,8 @@ private slots:
     void fifosInPlaceOfStoresStopNothing();
     void mainsFileAtStartUp_data();
     void mainsFileAtStartUp();
+    void startAndLinkGoOnWhileSyncHangs_data();
+    void startAndLinkGoOnWhileSyncHangs();
 
 private:
     // Seeds the root with what a machine in use holds, starts the simulator and
@@ -157,6 +162,9 @@ void TestMainRoad::millingAndWhippingJobsFromHomeToSummary()
 
     QVERIFY2(waitFor([&] { return summaryShown(); }, 60000), "no summary after the milling job");
     saveScreen("milling-summary");
+    // The portions the summary counted are in the file at once, as a start
+    // after a switch-off would read them.
+    QVERIFY(storedCounters().millingPortions > before.millingPortions);
     const QStringList logs = QDir(root->path("/dev/sda1/recipe-work")).entryList({"recipe*.csv"}, QDir::Files);
     QCOMPARE(logs.size(), 1);
     QCOMPARE(root->read("/dev/sda1/recipe-work/" + logs[0]).count("Nome Ricetta"), 1); // one job report
@@ -324,6 +332,71 @@ void TestMainRoad::mainsFileAtStartUp()
         QCOMPARE(root->read(mains), after);
         QCOMPARE(keptCopies(*root, mains), QList<QByteArray>());
     }
+    QVERIFY(panel->isRunning());
+}
+
+void TestMainRoad::startAndLinkGoOnWhileSyncHangs_data()
+{
+    QTest::addColumn<int>("syncSeconds");
+    QTest::newRow("sync returns at once") << 0;
+    QTest::newRow("sync hangs for a minute") << 60;
+}
+
+// A first start (the life counters are written then) and the link's saves of
+// new maxima, with a "sync" that returns at once and with one that does not
+// come back: the start and the polls go on, the counters reach their file, and
+// a sync follows the saves.
+void TestMainRoad::startAndLinkGoOnWhileSyncHangs()
+{
+    QFETCH(int, syncSeconds);
+    for (const char *folder : {"/home/root/recipes/milling", "/home/root/glasses", "/home/root/languages"})
+        QVERIFY(root->mkdir(folder));
+    settings->startPage = 0;
+    QVERIFY(settings->save());
+    FakeSync sync(syncSeconds);
+    sim.reset(new SimProcess(*root));
+    QVERIFY(sim->start());
+    QVERIFY(sim->ok("set temperature 10"));
+    panel.reset(new PanelProcess(*root, display()));
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    QVERIFY(panel->start());
+    QVERIFY2(sim->waitForReceivedId(CMD_GET_STATUS, 1, 120000), "the program never polled the controller");
+    qint64 firstPoll = 0;
+    for (const SimProcess::LogLine &l : sim->log())
+        if (l.kind == "RX" && l.text.startsWith("f370")) {
+            firstPoll = l.ms;
+            break;
+        }
+    qInfo().noquote() << QString("first status poll %1 ms after the start").arg(firstPoll - started);
+    QVERIFY2(firstPoll - started < 30000, "the start waited for the sync");
+    QVERIFY(waitFor([&] { return sync.runs() >= 1; }, 20000)); // the first save's sync
+
+    // The link saves the controller's temperature as a new maximum and polls on.
+    QVERIFY(waitFor(
+        [&] {
+            WorkingTimer stored;
+            stored.load();
+            return stored.getMaxTemperature() == convertTemperature(10);
+        },
+        30000));
+    const int runs = sync.runs();
+    const int polls = sim->received(CMD_GET_STATUS).size();
+    QVERIFY(sim->ok("set temperature 5")); // hotter still
+    QVERIFY2(sim->waitForReceivedId(CMD_GET_STATUS, polls + 10, 30000), "the polls stopped");
+    QVERIFY(waitFor(
+        [&] {
+            WorkingTimer stored;
+            stored.load();
+            return stored.getMaxTemperature() == convertTemperature(5);
+        },
+        30000));
+    QVERIFY(waitFor([&] { return sync.runs() > runs; }, 30000));
+    // A sync that outlives its limit is ended, and the program says so.
+    const QByteArray overrun = "sync oltre il tempo limite";
+    if (syncSeconds > 0)
+        QVERIFY(waitFor([&] { return panel->output().contains(overrun); }, 30000));
+    else
+        QVERIFY(!panel->output().contains(overrun));
     QVERIFY(panel->isRunning());
 }
 

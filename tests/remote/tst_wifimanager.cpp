@@ -695,7 +695,7 @@ void TestWiFiManager::screensUnderXvfb()
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestWiFiManager", "screensUnderXvfb", &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const char *name :
          {"xvfb_wifi_list.png", "xvfb_wifi_password.png", "xvfb_wifi_wait.png", "xvfb_wifi_information.png"})

@@ -1,7 +1,7 @@
 // Screenshots of the settings menu, the service list and what its firmware
 // update and factory reset show, and of the diagnostic screens behind it, from a
 // 480 x 272 X display (Xvfb) as the operator sees them. Under the offscreen
-// platform the test runs itself again under xvfb-run; the pictures land in
+// platform the test runs itself again on an X server of its own; the pictures land in
 // testOutputDir().
 
 #include "accesscodes.h"
@@ -69,7 +69,7 @@ private slots:
 
 private:
     // Runs `take` on an X display: here when this process has one, else in this
-    // test function run again under xvfb-run; then checks the pictures.
+    // test function run again on an X server of its own; then checks the pictures.
     void onXvfb(const char *function, void (TestSettingsScreenshots::*take)(), const QStringList &shots);
     void takeScreens();
     void takeDiagnosticScreens();
@@ -87,7 +87,7 @@ void TestSettingsScreenshots::onXvfb(const char *function, void (TestSettingsScr
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestSettingsScreenshots", function, &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const QString &name : shots)
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));

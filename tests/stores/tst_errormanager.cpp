@@ -205,14 +205,22 @@ void TestErrorManager::countsAndWritesGoldenFiles()
     actualPortionWorked = 7;
     actualPression = 15;
 
+    // Counted as the link thread counts: each count writes both files and
+    // asks for one sync after them.
     errors.setErrorCode(1);
     QCOMPARE(int(errors.getActualErrorCode()), 1);
+    QVERIFY(waitForSyncRuns(20000));
+    QCOMPARE(sync->runs(), 1);
     errors.setErrorBit(false);
     now = T0 + 1;
     errors.setErrorCode(1);
+    QVERIFY(waitForSyncRuns(20000));
+    QCOMPARE(sync->runs(), 2);
     actualFunc = 0xC8; // a byte above 127 is kept as it is
     now = T0 + 2;
     errors.setErrorCode(5);
+    QVERIFY(waitForSyncRuns(20000));
+    QCOMPARE(sync->runs(), 3);
 
     QCOMPARE(errors.getErrorOccunrnce()[1], 2u);
     QCOMPARE(errors.getActualError()[5], (unsigned short)1);
@@ -233,7 +241,6 @@ void TestErrorManager::countsAndWritesGoldenFiles()
                                    "00000000 6553F101 01 01 02 03 04 0A 07 0F"
                                    "00000000 6553F102 05 C8 02 03 04 0A 07 0F");
     QCOMPARE(root->read("/home/root/error_details"), details);
-    QCOMPARE(sync->runs(), 6); // each count: one sync per file
 
     // A new manager reads the counters back.
     ErrorManager again;
@@ -266,6 +273,7 @@ void TestErrorManager::codesOutsideTheTableAreNotCounted()
         QCOMPARE(total, 0u);
     QVERIFY(!root->exists("/home/root/error"));
     QVERIFY(!root->exists("/home/root/error_details"));
+    QVERIFY(waitForSyncRuns(20000));
     QCOMPARE(sync->runs(), 0);
 }
 
@@ -688,7 +696,10 @@ void TestErrorManager::resetConsecutiveErrorFollowsAccessMode()
     errors.buildErrorTable();
     advancedUserEnabled = advanced;
     costructorEnable = builder;
+    const int syncs = sync->runs();
     errors.resetConsecutiveError();
+    // A reset from the screen runs its sync before it returns.
+    QCOMPARE(sync->runs(), syncs + (advanced ? 1 : 0));
     QCOMPARE(int(errors.getActualError()[1]), consecutive);
     QCOMPARE(int(errors.getErrorOccunrnce()[1]), total);
     QCOMPARE(errors.isFatalError(), fatal);

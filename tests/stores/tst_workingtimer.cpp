@@ -69,6 +69,8 @@ private slots:
     void resetCounterRows();
     void systemStateExport();
     void linkAndGuiThreadsShareTheFile();
+    void savesGoOnWhileSyncHangs_data();
+    void savesGoOnWhileSyncHangs();
 
 private:
     TestRoot *root = nullptr;
@@ -122,7 +124,9 @@ void TestWorkingTimer::clocksCountElapsedSeconds()
     QFETCH(qint64, shift);
     QFETCH(quint64, added);
     WorkingTimer timer;
-    timer.load();
+    timer.load(); // a first start: the file is written, its sync asked for
+    QVERIFY(waitForSyncRuns(20000));
+    QCOMPARE(sync->runs(), 1);
     const int syncsBefore = sync->runs();
     timer.startTimeAcMotor();
     timer.startTimeStepperMotor();
@@ -272,13 +276,19 @@ void TestWorkingTimer::maximaAfterLoadOnly()
     timer.addMaxTemperature(80.0);
     QCOMPARE(timer.getMaxTemperature(), 0.0);
     timer.load();
+    QVERIFY(waitForSyncRuns(20000));
     const int syncs = sync->runs();
+    // Saved as the link thread saves them: each asks for its sync.
     timer.addMaxTemperature(80.0);
+    QVERIFY(waitForSyncRuns(20000));
+    QCOMPARE(sync->runs(), syncs + 1);
     timer.addMaxAbsorption(3.5);
+    QVERIFY(waitForSyncRuns(20000));
     QCOMPARE(sync->runs(), syncs + 2);
     timer.addMaxTemperature(80.0);
     timer.addMaxTemperature(std::nan(""));
     timer.addMaxAbsorption(1.0);
+    QVERIFY(waitForSyncRuns(20000));
     QCOMPARE(sync->runs(), syncs + 2);
     QCOMPARE(timer.getMaxTemperature(), 80.0);
     QCOMPARE(timer.getMaxAbsorption(), 3.5);
@@ -525,6 +535,50 @@ void TestWorkingTimer::linkAndGuiThreadsShareTheFile()
     again.load();
     QCOMPARE(again.getMaxTemperature(), 12.0);
     QCOMPARE(again.getTotalGlassClean(), quint64(12));
+}
+
+void TestWorkingTimer::savesGoOnWhileSyncHangs_data()
+{
+    QTest::addColumn<int>("syncSeconds");
+    QTest::newRow("sync returns at once") << 0;
+    QTest::newRow("sync hangs for a minute") << 60;
+}
+
+void TestWorkingTimer::savesGoOnWhileSyncHangs()
+{
+    // The link's save of a maximum never waits for its sync; a screen's save
+    // waits for its own a few seconds at most. Either file is in place at once.
+    QFETCH(int, syncSeconds);
+    delete sync;
+    sync = new FakeSync(syncSeconds);
+    WorkingTimer timer;
+    timer.load();
+    QTRY_COMPARE_WITH_TIMEOUT(sync->runs(), 1, 20000); // the first start's file
+    QElapsedTimer took;
+    took.start();
+    timer.addMaxTemperature(50.0);
+    QVERIFY2(took.elapsed() < syncLimitMs, qPrintable(QString("%1 ms").arg(took.elapsed())));
+    {
+        WorkingTimer stored;
+        stored.load();
+        QCOMPARE(stored.getMaxTemperature(), 50.0);
+    }
+    took.restart();
+    timer.increaseGlassClean();
+    QVERIFY2(took.elapsed() < 3 * syncLimitMs, qPrintable(QString("%1 ms").arg(took.elapsed())));
+    {
+        WorkingTimer stored;
+        stored.load();
+        QCOMPARE(stored.getTotalGlassClean(), quint64(1));
+    }
+    // The asks made meanwhile are served by a run after the one under way.
+    QTRY_VERIFY_WITH_TIMEOUT(sync->runs() >= 2, 20000);
+    if (syncSeconds == 0) {
+        QVERIFY(waitForSyncRuns(20000));
+        const int runs = sync->runs();
+        timer.increaseGlassClean();
+        QCOMPARE(sync->runs(), runs + 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWorkingTimer)

@@ -2,7 +2,7 @@
 // X display (Xvfb): no label clips its text (a text wider than its label, in the
 // label's font, or drawn past its top or bottom), and no style sheet fails to
 // parse. The program's application object runs the test, with its text fitting.
-// Under the offscreen platform the test runs itself again under xvfb-run; a few
+// Under the offscreen platform the test runs itself again on an X server of its own; a few
 // screenshots land in testOutputDir().
 
 #include "application.h"
@@ -160,7 +160,7 @@ void TestTextsFit::everyLabelFitsUnderXvfb()
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestTextsFit", "everyLabelFitsUnderXvfb", &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const char *language : {"inglese_en", "italiano_it"})
         for (const char *screen : {"running", "MainWindow", "MoreInfo", "question"})

@@ -1,7 +1,7 @@
 // Screenshots of the on-screen keyboard and of the language chooser, taken from a
 // 480 x 272 X display (Xvfb) as the operator would see them, with the drawn icons
 // and the compiled-in fonts, in Italian. Under the offscreen platform the test runs
-// itself again under xvfb-run; the pictures land in testOutputDir().
+// itself again on an X server of its own; the pictures land in testOutputDir().
 
 #include "displaykeyboard.h"
 #include "languagelist.h"
@@ -37,7 +37,7 @@ void TestUiCommonScreenshots::screensUnderXvfb()
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestUiCommonScreenshots", "screensUnderXvfb", &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const char *name : {"xvfb_keyboard.png", "xvfb_keyboard_symbols.png", "xvfb_languagelist.png"})
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));

@@ -13,6 +13,7 @@
 #include "protocolconversion.h"
 #include "running.h"
 #include "screenprobe.h"
+#include "storeio.h"
 #include "testroot.h"
 #include "remotestart.h"
 #include "usersettings.h"
@@ -23,6 +24,7 @@
 #include "worksettings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -76,6 +78,8 @@ private slots:
     void firmwareUpdate_data();
     void firmwareUpdate();
     void remoteRecordOutlivesTheLinksSample();
+    void linkAndScreensGoOnWhileSyncHangs_data();
+    void linkAndScreensGoOnWhileSyncHangs();
 
 private:
     void makeHome();
@@ -553,6 +557,64 @@ void TestHomeLink::remoteRecordOutlivesTheLinksSample()
     QVERIFY(!disk.limitReached());
     QCOMPARE(machineLife->getMaxTemperature(), convertTemperature(10)); // set before its save
     RemoteStart::refuse();
+}
+
+void TestHomeLink::linkAndScreensGoOnWhileSyncHangs_data()
+{
+    QTest::addColumn<int>("syncSeconds");
+    QTest::newRow("sync returns at once") << 0;
+    QTest::newRow("sync hangs for a minute") << 60;
+}
+
+void TestHomeLink::linkAndScreensGoOnWhileSyncHangs()
+{
+    // A new maximum is saved from the link thread, the timed save from the
+    // home window's: neither the polls nor the screens wait for a "sync" that
+    // does not come back, and a sync still follows every save.
+    QFETCH(int, syncSeconds);
+    FakeSync sync(syncSeconds);
+    QFile::remove(root.path("/home/root/version"));
+    makeHome();
+    // The controller's version reported (its mains file written, its sync asked).
+    QTRY_VERIFY_WITH_TIMEOUT(root.exists("/home/root/version"), 20000);
+    machineLife->load();
+    actual = dodavadida_soft; // the link adds its samples to the active record
+    QVERIFY(rig->sim().ok("set temperature 64"));
+    QVERIFY(waitUntil([]() { return actualTemperature == 64; }, 20000));
+    machineLife->resetCounter(2);
+    QVERIFY(waitUntil([]() { return machineLife->getMaxTemperature() == convertTemperature(64); }, 20000));
+
+    const int runsBefore = sync.runs();
+    const int polls = rig->sim().received(CMD_GET_STATUS).size();
+    QVERIFY(rig->sim().ok("set temperature 10")); // hotter: a new maximum, saved by the link
+    QVERIFY(waitUntil([]() { return machineLife->getMaxTemperature() == convertTemperature(10); }, 20000));
+    // The link goes on polling while that save's sync is under way.
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, polls + 5, 20000));
+    QTRY_VERIFY_WITH_TIMEOUT(sync.runs() > runsBefore, 20000);
+    {
+        WorkingTimer stored;
+        stored.load();
+        QCOMPARE(stored.getMaxTemperature(), convertTemperature(10));
+    }
+
+    // The home window's timed save.
+    machineLife->addTimeMachine(60);
+    if (syncSeconds == 0)
+        QVERIFY(waitForSyncRuns(20000));
+    const int runsBeforeTimedSave = sync.runs();
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(machineLife->save());
+    QVERIFY2(took.elapsed() < 20000, qPrintable(QString("the save took %1 ms").arg(took.elapsed())));
+    if (syncSeconds == 0)
+        QCOMPARE(sync.runs(), runsBeforeTimedSave + 1); // its own sync, run before it returned
+    {
+        WorkingTimer stored;
+        stored.load();
+        QCOMPARE(stored.getMachine(), machineLife->getMachine());
+    }
+    QVERIFY(rig->sim().waitForReceivedId(CMD_GET_STATUS, rig->sim().received(CMD_GET_STATUS).size() + 3, 20000));
+    QVERIFY(!comunicationErrorDisplayed);
 }
 
 QTEST_MAIN(TestHomeLink)

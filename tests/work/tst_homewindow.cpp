@@ -15,6 +15,7 @@
 #include "screensaver.h"
 #include "screenprobe.h"
 #include "testroot.h"
+#include "virtualdisplay.h"
 #include "translationfiles.h"
 #include "languagelist.h"
 #include "usersettings.h"
@@ -940,19 +941,21 @@ void TestHomeWindow::overlaysBuiltAfterALanguageChangeSpeakIt()
     home->loadLanguage("inglese_en");
 }
 
-// Runs this test program once more under Xvfb, where the child below takes a
-// screenshot of the home window as the X server draws it.
+// Runs this test program once more on an X server of its own (Xvfb), where the
+// child below takes a screenshot of the home window as the X server draws it.
 void TestHomeWindow::screenshotUnderXvfb()
 {
-    if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
-        QSKIP("xvfb-run is not installed");
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        QSKIP("Xvfb is not installed");
+    VirtualDisplay x;
+    QVERIFY2(x.start(), "the X server (Xvfb) did not start");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.name());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("PANEL_XVFB_CHILD", "1");
     child.setProcessEnvironment(env);
-    child.start("xvfb-run", {"-a", "-s", "-screen 0 480x272x24", QCoreApplication::applicationFilePath(),
-                             "xvfbChildScreenshot"});
+    child.start(QCoreApplication::applicationFilePath(), {"xvfbChildScreenshot"});
     QVERIFY(child.waitForFinished(240000));
     QCOMPARE(child.exitCode(), 0);
     QImage shot(testOutputDir() + "/home-window-xvfb.png");

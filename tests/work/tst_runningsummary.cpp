@@ -1,6 +1,7 @@
 // The end-of-cycle summary built from the finished job in `actual`.
 
 #include "errormanager.h"
+#include "fakesync.h"
 #include "glasselement.h"
 #include "linklost.h"
 #include "modalwatch.h"
@@ -71,6 +72,7 @@ private:
     void loadGlass(const QString &code);
 
     std::unique_ptr<TestRoot> root;
+    std::unique_ptr<FakeSync> sync;
     QPointer<RunningSummary> summary;
 };
 
@@ -83,6 +85,7 @@ void TestRunningSummary::initTestCase()
 void TestRunningSummary::init()
 {
     root = std::make_unique<TestRoot>();
+    sync = std::make_unique<FakeSync>();
     reworkSet = false;
     actualSelectedGlass->reset();
     milling(2, 4, 4);
@@ -94,6 +97,7 @@ void TestRunningSummary::cleanup()
     for (QWidget *w : visibleWindowsOf("ErrorMessage"))
         delete w;
     displayError = false;
+    sync.reset();
     root.reset();
 }
 
@@ -191,6 +195,14 @@ void TestRunningSummary::millingResult()
     QCOMPARE(text("label_6"), QString::number(processed));
     QCOMPARE(text("label_10"), QString("42"));
     QCOMPARE(machineLife->getTotalMillingPortion(), before + booked);
+    {
+        // Read back as the next start reads them: the job's portions are in
+        // the file as soon as the summary has counted them.
+        WorkingTimer stored;
+        stored.load();
+        QCOMPARE(stored.getTotalMillingPortion(), machineLife->getTotalMillingPortion());
+        QCOMPARE(stored.getRevisionPortion(), machineLife->getRevisionPortion());
+    }
     const bool good = result == "OK";
     QCOMPARE(summary->styleSheet(), good ? GREEN : RED);
     QCOMPARE(shown("repeat_button"), good);

@@ -1,7 +1,7 @@
 // Screenshots of the work-cycle screen in the middle of a job and of the good and
 // the stopped summary, taken from a 480 x 272 X display (Xvfb) as the operator
-// would see them. Under the offscreen platform the test runs itself again under
-// xvfb-run; the pictures land in testOutputDir().
+// would see them. Under the offscreen platform the test runs itself again on an
+// X server of its own; the pictures land in testOutputDir().
 
 #include "glasselement.h"
 #include "running.h"
@@ -36,7 +36,7 @@ void TestWorkScreenshots::screensUnderXvfb()
     bool skipped = false;
     const bool passed = rerunUnderXvfb("TestWorkScreenshots", "screensUnderXvfb", &out, &skipped);
     if (skipped)
-        QSKIP("xvfb-run is not installed");
+        QSKIP("Xvfb is not installed");
     QVERIFY2(passed, out.constData());
     for (const char *name : {"xvfb_running_midjob.png", "xvfb_summary_ok.png", "xvfb_summary_stopped.png"})
         QCOMPARE(QImage(testOutputDir() + "/" + name).size(), QSize(480, 272));

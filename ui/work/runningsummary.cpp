@@ -65,6 +65,8 @@ RunningSummary::RunningSummary(QWidget *parent, int notMillingStep, bool workWit
             static_cast<int>(actual->getPortion()));
         ui->label_6->setText(QString::number(processed));
         machineLife->addPortionMilling(static_cast<unsigned>(2.0 * actual->numOfStepMilling * 0.125));
+        // Saved now: a machine switched off after the job keeps its portions.
+        machineLife->save();
         if (!actualSelectedGlass->isLoad())
             firstStart = false;
         ui->label_10->setText(elapsed);
