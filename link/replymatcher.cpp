@@ -260,6 +260,13 @@ bool ReplyMatcher::holdsFrame(const Bytes &bytes)
     return false;
 }
 
+bool ReplyMatcher::beginsFrame(const Bytes &bytes)
+{
+    Bytes rest = bytes;
+    Bytes frame;
+    return opensFrame(bytes) || takeFrame(&rest, &frame);
+}
+
 void ReplyMatcher::passed(const Bytes &reply, Clock::time_point now)
 {
     forgetLate(now);

@@ -126,6 +126,9 @@ public:
     // Whether `bytes` hold a whole well-formed frame (start to end marker, a
     // right checksum).
     static bool holdsFrame(const Bytes &bytes);
+    // Whether a frame has begun in `bytes`: a whole one (well-formed or not)
+    // or one still coming in. Stray bytes and noise begin none.
+    static bool beginsFrame(const Bytes &bytes);
 
 private:
     struct Sent {

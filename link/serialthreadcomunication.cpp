@@ -236,8 +236,12 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
 void SerialThreadComunication::takeLine(SerialCom &port, bool listen)
 {
     port.takePending(&pending);
-    if (listen && pending.empty())
-        port.readOn(REPLY_BUFFER, &pending, FRAME_END, FRAME_GAP);
+    // Stray bytes or noise on the line begin no frame: the listen goes on
+    // until one begins or the line stays silent for one frame gap.
+    while (listen && !ReplyMatcher::beginsFrame(pending) && pending.size() < size_t(REPLY_BUFFER)) {
+        if (port.readOn(REPLY_BUFFER - int(pending.size()), &pending, FRAME_END, FRAME_GAP) <= 0)
+            break;
+    }
     // A frame still coming in is read to its end, so that it is judged whole.
     while (ReplyMatcher::opensFrame(pending) && pending.size() < size_t(REPLY_BUFFER)) {
         if (port.readOn(REPLY_BUFFER - int(pending.size()), &pending, FRAME_END, FRAME_GAP) <= 0)
@@ -245,11 +249,16 @@ void SerialThreadComunication::takeLine(SerialCom &port, bool listen)
     }
 }
 
-unsigned SerialThreadComunication::sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry)
+bool SerialThreadComunication::sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry,
+    unsigned *number)
 {
+    takeLine(port);
+    // A frame on the line before a retry goes out may still be the reply of
+    // the try before: it is judged as one first.
+    if (retry && ReplyMatcher::beginsFrame(pending))
+        return false;
     // What came before the request went out answers nothing sent now: its
     // whole frames are booked for the requests sent before, the rest dropped.
-    takeLine(port);
     if (!pending.empty()) {
         std::vector<unsigned char> frame;
         while (ReplyMatcher::takeFrame(&pending, &frame)) {
@@ -261,7 +270,8 @@ unsigned SerialThreadComunication::sendRequest(SerialCom &port, const std::vecto
         pending.clear();
     }
     port.send_data(request);
-    return matcher.sent(request, std::chrono::steady_clock::now(), retry);
+    *number = matcher.sent(request, std::chrono::steady_clock::now(), retry);
+    return true;
 }
 
 void SerialThreadComunication::dropQueuedFrames(bool unanswered)
@@ -343,6 +353,32 @@ void SerialThreadComunication::noteLateStop()
         givenUpStop.clear();
 }
 
+bool SerialThreadComunication::replyBeforeRetry(SerialCom &port, const std::vector<unsigned char> &frame,
+    std::vector<unsigned char> *reply, bool listen)
+{
+    // The moment after the wait: a reply whose first byte comes within one
+    // frame gap is still read whole before the retry is decided.
+    takeLine(port, listen);
+    const ReplyMatcher::Verdict v =
+        matcher.replyInHand(triedNumber, &pending, reply, std::chrono::steady_clock::now());
+    if (v == ReplyMatcher::Pending) {
+        // A frame that may be the reply: read on as for the try itself.
+        std::vector<unsigned char> already;
+        already.swap(pending);
+        *reply = readReply(port, matcher, frame, triedNumber, &pending, already);
+        // A damaged reply of that try: it has failed already, the retry goes.
+        if (ProtocolConversion::RequestResponse(*reply).empty())
+            reply->clear();
+    }
+    const bool inHand = !reply->empty() || matcher.answeredMeanwhile(frame, reply, std::chrono::steady_clock::now());
+    if (!inHand && ReplyMatcher::opensFrame(pending)) {
+        // Its bytes stopped coming: a fragment, no reply.
+        qDebug().noquote() << "Frammento scartato prima del nuovo tentativo:" << hexText(pending);
+        pending.clear();
+    }
+    return inHand;
+}
+
 void SerialThreadComunication::exchangeStep(SerialCom &port)
 {
     std::vector<unsigned char> frame;
@@ -383,36 +419,17 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
 
     // The front frame stays after a failed try: the next one is a retry,
     // unless the reply to an earlier try has come meanwhile (while a poll
-    // waited, or since the last try: it waits on the line).
+    // waited, since the last try, or while the retry was about to go out: it
+    // waits on the line).
     std::vector<unsigned char> reply;
     const bool retry = errorOccuredCommand > 0;
-    bool inHand = false;
-    if (retry) {
-        // The moment after the wait: a reply whose first byte comes within
-        // one frame gap is still read whole before the retry is decided.
-        takeLine(port, true);
-        const ReplyMatcher::Verdict v =
-            matcher.replyInHand(triedNumber, &pending, &reply, std::chrono::steady_clock::now());
-        if (v == ReplyMatcher::Pending) {
-            // A frame that may be the reply: read on as for the try itself.
-            std::vector<unsigned char> already;
-            already.swap(pending);
-            reply = readReply(port, matcher, frame, triedNumber, &pending, already);
-            // A damaged reply of that try: it has failed already, the retry goes.
-            if (ProtocolConversion::RequestResponse(reply).empty())
-                reply.clear();
-        }
-        inHand = !reply.empty() || matcher.answeredMeanwhile(frame, &reply, std::chrono::steady_clock::now());
-        if (!inHand && ReplyMatcher::opensFrame(pending)) {
-            // Its bytes stopped coming: a fragment, no reply.
-            qDebug().noquote() << "Frammento scartato prima del nuovo tentativo:" << hexText(pending);
-            pending.clear();
-        }
-    }
+    bool inHand = retry && replyBeforeRetry(port, frame, &reply, true);
+    unsigned number = 0;
+    while (!inHand && !sendRequest(port, frame, retry, &number))
+        inHand = replyBeforeRetry(port, frame, &reply, false);
     if (inHand) {
         qDebug().noquote() << "<< (risposta arrivata prima) " << hexText(reply);
     } else {
-        const unsigned number = sendRequest(port, frame, retry);
         triedFrame = frame;
         triedNumber = number;
         qDebug().noquote() << ">> " << QString::number(time(nullptr)) << " - " << hexText(frame);
@@ -531,7 +548,8 @@ bool SerialThreadComunication::answeredStatus(const std::vector<unsigned char> &
 std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsigned char id)
 {
     const std::vector<unsigned char> frame = ProtocolConversion::BuildCommand(id);
-    const unsigned number = sendRequest(port, frame, false);
+    unsigned number = 0;
+    sendRequest(port, frame, false, &number);
     qDebug().noquote() << ">> " << hexText(frame);
     const std::vector<unsigned char> reply = readReply(port, matcher, frame, number, &pending);
     qDebug().noquote() << "<< " << hexText(reply);

@@ -204,6 +204,32 @@ void TestControllerSim::faultsOnCommand()
     QCOMPARE(sent[1].text, QString("7ffc"));
     QVERIFY(sent[0].ms - askedAt >= 300);
     QVERIFY(sent[1].ms - sent[0].ms >= 150);
+    // Stray bytes of their own some time after a request; its answer keeps its time.
+    QVERIFY(sim->ok("stray 1 id=4 ms=200 bytes=0011"));
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_STOP_WORK)), QString("f37f7ffc"));
+    Bytes stray;
+    QVERIFY(waitUntil(
+        [&]() {
+            Bytes more;
+            port->receive(200, &more, 0xFC);
+            stray.insert(stray.end(), more.begin(), more.end());
+            return frameHex(stray) == "0011";
+        },
+        10000));
+    askedAt = -1;
+    sent.clear();
+    for (const SimProcess::LogLine &l : sim->log()) {
+        if (l.kind == "RX" && l.text == "f30404fc") {
+            askedAt = l.ms;
+            sent.clear();
+        } else if (l.kind == "TX") {
+            sent << l;
+        }
+    }
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].text, QString("f37f7ffc"));
+    QCOMPARE(sent[1].text, QString("0011"));
+    QVERIFY(sent[1].ms - askedAt >= 200);
     QVERIFY(sim->ok("silence on"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString());
     QVERIFY(sim->ok("silence off"));

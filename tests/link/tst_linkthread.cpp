@@ -630,9 +630,12 @@ void TestLinkThread::replyInHandSparesTheRetry_data()
 {
     // At the machine's timing (a 1 s wait, the retry one cycle later): a reply
     // that comes just past the wait, or whose first bytes come then and the
-    // rest 26 ms later, is read to its end before the retry is decided; it is
-    // booked and no retry goes out. Beside it the lost reply (the retry goes)
-    // and a refusal that comes just past the wait (no retry, the job fails).
+    // rest 26 ms later, or that comes just before the retry would be written,
+    // is read to its end before the retry is decided; it is booked and no
+    // retry goes out. So is one that comes behind a stray byte or noise that
+    // came past the wait. Beside it the lost reply (the retry goes) and a
+    // refusal that comes just past the wait, or behind a stray byte (no retry,
+    // the job fails).
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("frames");
     QTest::addColumn<bool>("started");
@@ -640,11 +643,18 @@ void TestLinkThread::replyInHandSparesTheRetry_data()
     QTest::newRow("acknowledgement of the start just past the wait") << "late 1 id=0x03 ms=1005" << once << true;
     QTest::newRow("acknowledgement of the start split across the retry")
         << "late 1 id=0x03 ms=1004;split 1 id=0x03 ms=26" << once << true;
+    QTest::newRow("acknowledgement of the start just before the retry") << "late 1 id=0x03 ms=1050" << once << true;
+    QTest::newRow("stray byte past the wait, then the acknowledgement of the start")
+        << "stray 1 id=0x03 ms=1005;late 1 id=0x03 ms=1030" << once << true;
+    QTest::newRow("noise markers past the wait, then the acknowledgement of the start")
+        << "stray 1 id=0x03 ms=1005 bytes=f3fc;late 1 id=0x03 ms=1030" << once << true;
     QTest::newRow("acknowledgement of the milling frame just past the wait")
         << "late 1 id=0x01 ms=1005" << once << true;
     QTest::newRow("lost acknowledgement of the start")
         << "drop 1 id=0x03" << QStringList{"01", "02", "14", "03", "03"} << true;
     QTest::newRow("refusal of the start just past the wait") << "refuse 3 1;late 1 id=0x03 ms=1005" << once << false;
+    QTest::newRow("stray byte past the wait, then the refusal of the start")
+        << "refuse 3 1;stray 1 id=0x03 ms=1005;late 1 id=0x03 ms=1030" << once << false;
 }
 
 void TestLinkThread::replyInHandSparesTheRetry()

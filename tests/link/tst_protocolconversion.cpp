@@ -471,6 +471,17 @@ void TestProtocolConversion::framesAreTakenOneByOne()
     QVERIFY(!ReplyMatcher::opensFrame(fromHex("0011")));
     QVERIFY(!ReplyMatcher::opensFrame(fromHex("f37f80")));
     QVERIFY(!ReplyMatcher::opensFrame(Bytes()));
+
+    // A frame has begun: a whole one (damaged too) or one still coming in;
+    // stray bytes and noise begin none.
+    QVERIFY(ReplyMatcher::beginsFrame(fromHex("f37f7ffc")));
+    QVERIFY(ReplyMatcher::beginsFrame(fromHex("00f37f7efc")));
+    QVERIFY(ReplyMatcher::beginsFrame(fromHex("00f37f")));
+    QVERIFY(ReplyMatcher::beginsFrame(fromHex("f3fcf3")));
+    QVERIFY(!ReplyMatcher::beginsFrame(fromHex("00")));
+    QVERIFY(!ReplyMatcher::beginsFrame(fromHex("f3fc")));
+    QVERIFY(!ReplyMatcher::beginsFrame(fromHex("0011f300fc")));
+    QVERIFY(!ReplyMatcher::beginsFrame(Bytes()));
 }
 
 QTEST_GUILESS_MAIN(TestProtocolConversion)
