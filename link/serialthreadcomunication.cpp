@@ -217,10 +217,20 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
         }
         // No whole frame yet, or noise with an end marker before it: read on
         // until the line falls silent.
-        if (total <= 0 || total >= REPLY_BUFFER)
+        if (total >= REPLY_BUFFER)
             break;
         std::vector<unsigned char> more;
-        const int m = port.receive(REPLY_BUFFER - total, &more, FRAME_END);
+        int m = total > 0 ? port.receive(REPLY_BUFFER - total, &more, FRAME_END) : 0;
+        // Behind a frame held for the request, its own reply may come as late
+        // as the one held came after the request that may own it: the line
+        // is not silent for the held frame before then (one frame gap more,
+        // for the board's own pace).
+        const auto until = matcher.heldUntil(requestNumber) + FRAME_GAP;
+        const auto now = std::chrono::steady_clock::now();
+        if (m <= 0 && now < until) {
+            m = port.readOn(REPLY_BUFFER - total, &more, FRAME_END,
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - now) + std::chrono::milliseconds(1));
+        }
         if (m <= 0)
             break;
         bytes.insert(bytes.end(), more.begin(), more.end());

@@ -51,7 +51,8 @@ public:
     // dropped (one debug line) and the reading goes on, until the request's own
     // reply (or a damaged frame in its place) has come or the line falls silent
     // (at most 200 bytes). A frame the matcher holds (it may be a left-over
-    // try's) is the reply when the line falls silent with no other after it.
+    // try's) is the reply when the line falls silent with no other after it,
+    // and not before the matcher's heldUntil has passed.
     // The reply expected sets how long to wait before reading. Returns that
     // frame, empty when none came; bytes read past it go to `rest`. `already`:
     // bytes taken from the line before, read first.
