@@ -246,14 +246,17 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
 void SerialThreadComunication::takeLine(SerialCom &port, bool listen)
 {
     port.takePending(&pending);
-    // Stray bytes or noise on the line begin no frame: the listen goes on
-    // until one begins or the line stays silent for one frame gap.
-    while (listen && !ReplyMatcher::beginsFrame(pending) && pending.size() < size_t(REPLY_BUFFER)) {
-        if (port.readOn(REPLY_BUFFER - int(pending.size()), &pending, FRAME_END, FRAME_GAP) <= 0)
+    for (;;) {
+        // A frame still coming in is read to its end, so that it is judged whole.
+        while (ReplyMatcher::opensFrame(pending) && pending.size() < size_t(REPLY_BUFFER)) {
+            if (port.readOn(REPLY_BUFFER - int(pending.size()), &pending, FRAME_END, FRAME_GAP) <= 0)
+                break;
+        }
+        // Stray bytes or noise (markers too, once their end has come) begin
+        // no frame: the listen goes on until one begins or the line stays
+        // silent for one frame gap.
+        if (!listen || ReplyMatcher::beginsFrame(pending) || pending.size() >= size_t(REPLY_BUFFER))
             break;
-    }
-    // A frame still coming in is read to its end, so that it is judged whole.
-    while (ReplyMatcher::opensFrame(pending) && pending.size() < size_t(REPLY_BUFFER)) {
         if (port.readOn(REPLY_BUFFER - int(pending.size()), &pending, FRAME_END, FRAME_GAP) <= 0)
             break;
     }

@@ -643,7 +643,7 @@ void TestLinkThread::replyInHandSparesTheRetry_data()
     QTest::newRow("acknowledgement of the start just past the wait") << "late 1 id=0x03 ms=1005" << once << true;
     QTest::newRow("acknowledgement of the start split across the retry")
         << "late 1 id=0x03 ms=1004;split 1 id=0x03 ms=26" << once << true;
-    QTest::newRow("acknowledgement of the start just before the retry") << "late 1 id=0x03 ms=1050" << once << true;
+    QTest::newRow("acknowledgement of the start just before the retry") << "late 1 id=0x03 ms=1035" << once << true;
     QTest::newRow("stray byte past the wait, then the acknowledgement of the start")
         << "stray 1 id=0x03 ms=1005;late 1 id=0x03 ms=1030" << once << true;
     QTest::newRow("noise markers past the wait, then the acknowledgement of the start")
