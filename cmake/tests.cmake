@@ -48,6 +48,13 @@ if(TEST stores.tst_powercut)
   set_tests_properties(stores.tst_powercut PROPERTIES TIMEOUT ${_powercut_timeout})
 endif()
 
+# The link thread's rows run one after another at the machine's timing (a 1 s
+# reply wait, three tries): over four minutes on a loaded machine.
+if(TEST link.tst_linkthread)
+  math(EXPR _linkthread_timeout "2 * ${PANEL_TEST_TIMEOUT}")
+  set_tests_properties(link.tst_linkthread PROPERTIES TIMEOUT ${_linkthread_timeout})
+endif()
+
 # Tests that run the program binary use its fixed ports and files: one at a time.
 set_tests_properties(e2e.tst_mainroad e2e.tst_remotebinary PROPERTIES RESOURCE_LOCK panel_binary)
 

@@ -135,7 +135,7 @@ ReplyMatcher::Verdict ReplyMatcher::judge(unsigned request, const Bytes &reply, 
                 heldBefore(first, now);
                 continue;
             }
-            held = {request, reply};
+            hold(request, reply, now);
             return Pending;
         }
         if (to != first && valid) {
@@ -169,6 +169,37 @@ ReplyMatcher::Queue::iterator ReplyMatcher::firstTry(unsigned request)
 {
     return std::find_if(unanswered.begin(), unanswered.end(),
                         [request](const Sent &s) { return !s.leftOver && s.request == request; });
+}
+
+void ReplyMatcher::hold(unsigned request, const Bytes &reply, Clock::time_point now)
+{
+    held = {request, reply, now};
+    Bytes packet;
+    if (!validPacket(reply, &packet))
+        return;
+    // The board answers in order: behind a late reply of another request
+    // that could own the frame, the request's own comes as much later as it
+    // was sent after that one.
+    bool ours = false;
+    bool other = false;
+    Clock::time_point last;
+    Clock::time_point owner;
+    for (const Sent &s : unanswered) {
+        if (!s.leftOver && s.request == request) {
+            last = ours ? std::max(last, s.at) : s.at;
+            ours = true;
+        } else if ((s.leftOver || s.onLine) && takesPacket(s, packet)) {
+            owner = other ? std::min(owner, s.at) : s.at;
+            other = true;
+        }
+    }
+    if (ours && other && last > owner)
+        held.until = now + (last - owner);
+}
+
+ReplyMatcher::Clock::time_point ReplyMatcher::heldUntil(unsigned request) const
+{
+    return held.request != 0 && held.request == request ? held.until : Clock::time_point();
 }
 
 void ReplyMatcher::resolveHeld(Clock::time_point now, bool elsewhere)
@@ -210,7 +241,7 @@ ReplyMatcher::Placing ReplyMatcher::placeAnother(Queue::iterator to, unsigned re
         heldBefore(to, now);
         return Again;
     }
-    held = {waits->request, reply};
+    hold(waits->request, reply, now);
     return Kept;
 }
 
@@ -258,6 +289,13 @@ bool ReplyMatcher::holdsFrame(const Bytes &bytes)
             return true;
     }
     return false;
+}
+
+bool ReplyMatcher::beginsFrame(const Bytes &bytes)
+{
+    Bytes rest = bytes;
+    Bytes frame;
+    return opensFrame(bytes) || takeFrame(&rest, &frame);
 }
 
 void ReplyMatcher::passed(const Bytes &reply, Clock::time_point now)

@@ -33,6 +33,10 @@
 //       was the earlier request's, or the left-over's), or a frame for a
 //       request sent after it comes (the board answers in order: it was the
 //       request's own). It stays held whatever other frames come meanwhile.
+//       The line is not silent for it before the time that passed between the
+//       earliest request that could own it and the request has passed again
+//       since it came (heldUntil): the board, as late with the request as with
+//       that one, answers it that much later.
 //       So the command after one that needed a retry is judged by its own
 //       acknowledgement whether the first try's reply was lost or late, and is
 //       never sent again for a reply that went to a left-over.
@@ -99,6 +103,11 @@ public:
     // The line fell silent while request number `request` waited: the frame
     // held for it (Pending) is its reply, given in `reply`. False when none is held.
     bool silence(unsigned request, Bytes *reply, Clock::time_point now);
+    // Until when the line is not silent for the frame held for request number
+    // `request` (rule 2c), whatever the reply wait: the time it came plus the
+    // time between the earliest request that could own it and the request's
+    // last try. The clock's epoch when none is held for it.
+    Clock::time_point heldUntil(unsigned request) const;
     // A whole frame came while no request waits (pending on the line before a request).
     void passed(const Bytes &reply, Clock::time_point now);
     // The link leaves the line quiet for a while (nothing to send until its
@@ -126,6 +135,9 @@ public:
     // Whether `bytes` hold a whole well-formed frame (start to end marker, a
     // right checksum).
     static bool holdsFrame(const Bytes &bytes);
+    // Whether a frame has begun in `bytes`: a whole one (well-formed or not)
+    // or one still coming in. Stray bytes and noise begin none.
+    static bool beginsFrame(const Bytes &bytes);
 
 private:
     struct Sent {
@@ -138,6 +150,7 @@ private:
     struct Held {
         unsigned request = 0;
         Bytes reply;
+        Clock::time_point until;
     };
     struct Answered {
         Bytes frame;
@@ -165,6 +178,8 @@ private:
     // `to`, an earlier request than `request` (0 for none), could take `reply`.
     Placing placeAnother(Queue::iterator to, unsigned request, const Bytes &reply, Clock::time_point now);
     Queue::iterator firstTry(unsigned request);
+    // Holds `reply` for request number `request` (rule 2c), come at `now`.
+    void hold(unsigned request, const Bytes &reply, Clock::time_point now);
     // A frame for `to` came behind the held one: the held frame goes to the
     // request the order of replies gives it. Returns `to`, still valid.
     Queue::iterator heldBefore(Queue::iterator to, Clock::time_point now);

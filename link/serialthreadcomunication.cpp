@@ -111,7 +111,8 @@ void SerialThreadComunication::loop()
     SerialCom port("/dev/ttymxc1", 9600, 10, replyWaitDs, REPLY_BUFFER, REPLY_BUFFER);
     port.init();
     // A reply later than the tries of a frame take is taken as lost.
-    matcher = ReplyMatcher(std::chrono::milliseconds(MAX_TRIES * 100 * replyWaitDs));
+    lateLimit = std::chrono::milliseconds(MAX_TRIES * 100 * replyWaitDs);
+    matcher = ReplyMatcher(lateLimit);
     int period = pollPeriod(_usec_sleep);
     int countdown = period;
     for (;;) {
@@ -122,6 +123,7 @@ void SerialThreadComunication::loop()
             port.init();
             matcher.clear();
             pending.clear();
+            givenUpStop.clear();
             period = pollPeriod(_usec_sleep);
             countdown = period;
             Status expected = Init;
@@ -136,6 +138,7 @@ void SerialThreadComunication::loop()
                     countdown = period - 1;
                 }
             }
+            noteLateStop();
         } else if (status == Exit) {
             port.closeSerialPort();
         }
@@ -214,10 +217,20 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
         }
         // No whole frame yet, or noise with an end marker before it: read on
         // until the line falls silent.
-        if (total <= 0 || total >= REPLY_BUFFER)
+        if (total >= REPLY_BUFFER)
             break;
         std::vector<unsigned char> more;
-        const int m = port.receive(REPLY_BUFFER - total, &more, FRAME_END);
+        int m = total > 0 ? port.receive(REPLY_BUFFER - total, &more, FRAME_END) : 0;
+        // Behind a frame held for the request, its own reply may come as late
+        // as the one held came after the request that may own it: the line
+        // is not silent for the held frame before then (one frame gap more,
+        // for the board's own pace).
+        const auto until = matcher.heldUntil(requestNumber) + FRAME_GAP;
+        const auto now = std::chrono::steady_clock::now();
+        if (m <= 0 && now < until) {
+            m = port.readOn(REPLY_BUFFER - total, &more, FRAME_END,
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - now) + std::chrono::milliseconds(1));
+        }
         if (m <= 0)
             break;
         bytes.insert(bytes.end(), more.begin(), more.end());
@@ -233,20 +246,32 @@ std::vector<unsigned char> SerialThreadComunication::readReply(SerialCom &port, 
 void SerialThreadComunication::takeLine(SerialCom &port, bool listen)
 {
     port.takePending(&pending);
-    if (listen && pending.empty())
-        port.readOn(REPLY_BUFFER, &pending, FRAME_END, FRAME_GAP);
-    // A frame still coming in is read to its end, so that it is judged whole.
-    while (ReplyMatcher::opensFrame(pending) && pending.size() < size_t(REPLY_BUFFER)) {
+    for (;;) {
+        // A frame still coming in is read to its end, so that it is judged whole.
+        while (ReplyMatcher::opensFrame(pending) && pending.size() < size_t(REPLY_BUFFER)) {
+            if (port.readOn(REPLY_BUFFER - int(pending.size()), &pending, FRAME_END, FRAME_GAP) <= 0)
+                break;
+        }
+        // Stray bytes or noise (markers too, once their end has come) begin
+        // no frame: the listen goes on until one begins or the line stays
+        // silent for one frame gap.
+        if (!listen || ReplyMatcher::beginsFrame(pending) || pending.size() >= size_t(REPLY_BUFFER))
+            break;
         if (port.readOn(REPLY_BUFFER - int(pending.size()), &pending, FRAME_END, FRAME_GAP) <= 0)
             break;
     }
 }
 
-unsigned SerialThreadComunication::sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry)
+bool SerialThreadComunication::sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry,
+    unsigned *number)
 {
+    takeLine(port);
+    // A frame on the line before a retry goes out may still be the reply of
+    // the try before: it is judged as one first.
+    if (retry && ReplyMatcher::beginsFrame(pending))
+        return false;
     // What came before the request went out answers nothing sent now: its
     // whole frames are booked for the requests sent before, the rest dropped.
-    takeLine(port);
     if (!pending.empty()) {
         std::vector<unsigned char> frame;
         while (ReplyMatcher::takeFrame(&pending, &frame)) {
@@ -258,7 +283,8 @@ unsigned SerialThreadComunication::sendRequest(SerialCom &port, const std::vecto
         pending.clear();
     }
     port.send_data(request);
-    return matcher.sent(request, std::chrono::steady_clock::now(), retry);
+    *number = matcher.sent(request, std::chrono::steady_clock::now(), retry);
+    return true;
 }
 
 void SerialThreadComunication::dropQueuedFrames(bool unanswered)
@@ -280,6 +306,10 @@ void SerialThreadComunication::retryRule()
         pollsUnansweredAtFirstFailure = unansweredStatusPolls;
     if (++errorOccuredCommand >= MAX_TRIES) {
         keepGivenUpMains();
+        if (!serialFifo.empty() && serialFifo.front().size() > 1 && serialFifo.front()[1] == CMD_STOP_WORK) {
+            givenUpStop = serialFifo.front();
+            givenUpStopAt = std::chrono::steady_clock::now();
+        }
         // Given up with no answer: neither this frame nor any behind it
         // reached the controller as far as the panel knows.
         dropQueuedFrames(true);
@@ -319,6 +349,49 @@ void SerialThreadComunication::sendOwedMains()
     owedMains.clear();
 }
 
+void SerialThreadComunication::noteLateStop()
+{
+    if (givenUpStop.empty())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<unsigned char> reply;
+    if (matcher.answeredMeanwhile(givenUpStop, &reply, now)) {
+        givenUpStop.clear();
+        if (ProtocolConversion::CommandResponse(reply) && lateAnswerStateVar(CMD_STOP_WORK))
+            qDebug().noquote() << "STOP confermato in ritardo dal controllore:" << hexText(reply);
+        return;
+    }
+    // Its tries are forgotten: no reply can answer it any more.
+    if (now - givenUpStopAt > lateLimit)
+        givenUpStop.clear();
+}
+
+bool SerialThreadComunication::replyBeforeRetry(SerialCom &port, const std::vector<unsigned char> &frame,
+    std::vector<unsigned char> *reply, bool listen)
+{
+    // The moment after the wait: a reply whose first byte comes within one
+    // frame gap is still read whole before the retry is decided.
+    takeLine(port, listen);
+    const ReplyMatcher::Verdict v =
+        matcher.replyInHand(triedNumber, &pending, reply, std::chrono::steady_clock::now());
+    if (v == ReplyMatcher::Pending) {
+        // A frame that may be the reply: read on as for the try itself.
+        std::vector<unsigned char> already;
+        already.swap(pending);
+        *reply = readReply(port, matcher, frame, triedNumber, &pending, already);
+        // A damaged reply of that try: it has failed already, the retry goes.
+        if (ProtocolConversion::RequestResponse(*reply).empty())
+            reply->clear();
+    }
+    const bool inHand = !reply->empty() || matcher.answeredMeanwhile(frame, reply, std::chrono::steady_clock::now());
+    if (!inHand && ReplyMatcher::opensFrame(pending)) {
+        // Its bytes stopped coming: a fragment, no reply.
+        qDebug().noquote() << "Frammento scartato prima del nuovo tentativo:" << hexText(pending);
+        pending.clear();
+    }
+    return inHand;
+}
+
 void SerialThreadComunication::exchangeStep(SerialCom &port)
 {
     std::vector<unsigned char> frame;
@@ -346,6 +419,9 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
         }
     }
     const unsigned char id = frame[1];
+    // The STOP goes out anew: a reply now is the new one's.
+    if (frame == givenUpStop)
+        givenUpStop.clear();
     if (id == CMD_FIRMWARE_UPDATE) {
         FirmwareUpdate::run(port, frame);
         // The board restarted: no reply of before is still to come.
@@ -356,36 +432,17 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
 
     // The front frame stays after a failed try: the next one is a retry,
     // unless the reply to an earlier try has come meanwhile (while a poll
-    // waited, or since the last try: it waits on the line).
+    // waited, since the last try, or while the retry was about to go out: it
+    // waits on the line).
     std::vector<unsigned char> reply;
     const bool retry = errorOccuredCommand > 0;
-    bool inHand = false;
-    if (retry) {
-        // The moment after the wait: a reply whose first byte comes within
-        // one frame gap is still read whole before the retry is decided.
-        takeLine(port, true);
-        const ReplyMatcher::Verdict v =
-            matcher.replyInHand(triedNumber, &pending, &reply, std::chrono::steady_clock::now());
-        if (v == ReplyMatcher::Pending) {
-            // A frame that may be the reply: read on as for the try itself.
-            std::vector<unsigned char> already;
-            already.swap(pending);
-            reply = readReply(port, matcher, frame, triedNumber, &pending, already);
-            // A damaged reply of that try: it has failed already, the retry goes.
-            if (ProtocolConversion::RequestResponse(reply).empty())
-                reply.clear();
-        }
-        inHand = !reply.empty() || matcher.answeredMeanwhile(frame, &reply, std::chrono::steady_clock::now());
-        if (!inHand && ReplyMatcher::opensFrame(pending)) {
-            // Its bytes stopped coming: a fragment, no reply.
-            qDebug().noquote() << "Frammento scartato prima del nuovo tentativo:" << hexText(pending);
-            pending.clear();
-        }
-    }
+    bool inHand = retry && replyBeforeRetry(port, frame, &reply, true);
+    unsigned number = 0;
+    while (!inHand && !sendRequest(port, frame, retry, &number))
+        inHand = replyBeforeRetry(port, frame, &reply, false);
     if (inHand) {
         qDebug().noquote() << "<< (risposta arrivata prima) " << hexText(reply);
     } else {
-        const unsigned number = sendRequest(port, frame, retry);
         triedFrame = frame;
         triedNumber = number;
         qDebug().noquote() << ">> " << QString::number(time(nullptr)) << " - " << hexText(frame);
@@ -504,7 +561,8 @@ bool SerialThreadComunication::answeredStatus(const std::vector<unsigned char> &
 std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsigned char id)
 {
     const std::vector<unsigned char> frame = ProtocolConversion::BuildCommand(id);
-    const unsigned number = sendRequest(port, frame, false);
+    unsigned number = 0;
+    sendRequest(port, frame, false, &number);
     qDebug().noquote() << ">> " << hexText(frame);
     const std::vector<unsigned char> reply = readReply(port, matcher, frame, number, &pending);
     qDebug().noquote() << "<< " << hexText(reply);

@@ -51,7 +51,8 @@ public:
     // dropped (one debug line) and the reading goes on, until the request's own
     // reply (or a damaged frame in its place) has come or the line falls silent
     // (at most 200 bytes). A frame the matcher holds (it may be a left-over
-    // try's) is the reply when the line falls silent with no other after it.
+    // try's) is the reply when the line falls silent with no other after it,
+    // and not before the matcher's heldUntil has passed.
     // The reply expected sets how long to wait before reading. Returns that
     // frame, empty when none came; bytes read past it go to `rest`. `already`:
     // bytes taken from the line before, read first.
@@ -83,15 +84,29 @@ private:
     // controller does not take it, and it stays given up.
     void keepGivenUpMains();
     void sendOwedMains();
+    // A STOP given up with no answer is acknowledged after all when the
+    // acknowledgement of one of its tries comes while the matcher still
+    // remembers them: its outcome flag is set done (as long as it is still
+    // marked as never answered).
+    void noteLateStop();
     // Takes what waits on the line into `pending`; a frame still coming in is
-    // read to its end while its bytes keep coming. `listen`: with nothing on
-    // the line, waits one frame gap for a first byte.
+    // read to its end while its bytes keep coming. `listen`: while no frame
+    // has begun in what is there (nothing, stray bytes or noise), waits for
+    // one until the line stays silent for one frame gap.
     void takeLine(SerialCom &port, bool listen = false);
+    // A retry of the frame tried last is due: judges what is on the line (and
+    // with `listen` what comes within one frame gap) as if it had come while
+    // that try waited. True, with the reply, when the try has its reply (or
+    // had it while another request waited): the retry need not go out.
+    bool replyBeforeRetry(SerialCom &port, const std::vector<unsigned char> &frame,
+        std::vector<unsigned char> *reply, bool listen);
     // Books the whole frames on the line before a request goes out for the
     // requests sent before and drops the rest (one debug line with the bytes),
-    // then sends the request (`retry`: another try of the same request);
-    // returns its number for the reply matching.
-    unsigned sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry);
+    // then sends the request (`retry`: another try of the same request) and
+    // gives its number for the reply matching. A retry is not sent while a
+    // frame has begun on the line (false): it may be the reply of the try
+    // before, judged first.
+    bool sendRequest(SerialCom &port, const std::vector<unsigned char> &request, bool retry, unsigned *number);
     std::vector<unsigned char> poll(SerialCom &port, unsigned char id);
     void decodeDataReply(unsigned char id, const std::vector<unsigned char> &data);
     void readTreePosition(SerialCom &port);
@@ -110,6 +125,11 @@ private:
     // from its first failure.
     std::vector<unsigned char> owedMains;
     unsigned owedMainsSince = 0;
+    // The STOP frame given up last with no answer, and when; kept for as long
+    // as the matcher remembers its tries.
+    std::vector<unsigned char> givenUpStop;
+    std::chrono::steady_clock::time_point givenUpStopAt;
+    std::chrono::milliseconds lateLimit{3000};
     std::atomic<bool> loopEnded{false};
 };
 

@@ -215,6 +215,15 @@ void ControllerSim::handleFrame(const std::vector<uint8_t> &frame)
     lastRequest = id;
     if (id != CMD_GET_TREE_POSITION)
         positionHighNext = true;
+    if (takeFault(stray, id)) {
+        // Line noise of its own some time after the request, apart from the
+        // answers (which keep their own times).
+        const std::vector<uint8_t> bytes = stray.bytes.empty() ? std::vector<uint8_t>{0x00} : stray.bytes;
+        QTimer::singleShot(stray.ms, Qt::PreciseTimer, this, [this, bytes]() {
+            logLine("TX", hex(bytes));
+            line->send(bytes);
+        });
+    }
 
     if (silent) {
         logLine("EV", "silent");
@@ -791,6 +800,8 @@ QString ControllerSim::control(const QString &line)
         return fault(late);
     if (cmd == "trail")
         return fault(trail);
+    if (cmd == "stray")
+        return fault(stray);
     if (cmd == "refuse") {
         if (words.size() >= 2 && words[1] == "off") {
             refusals.clear();
@@ -842,7 +853,7 @@ QString ControllerSim::control(const QString &line)
     if (cmd == "faults" && words.value(1) == "off") {
         silent = false;
         refusals.clear();
-        drop = badSum = noise = split = late = trail = Fault();
+        drop = badSum = noise = split = late = trail = stray = Fault();
         nackRecord = 0;
         silentRecord = 0;
         greeting = Greeting::Ok;

@@ -193,7 +193,7 @@ private:
         int as = -1;    // the id the refusal frame carries, -1 = the command's own
     };
     std::map<int, Refusal> refusals; // by command id
-    Fault drop, badSum, noise, split, late, trail;
+    Fault drop, badSum, noise, split, late, trail, stray;
     int nackRecord = 0;
     int silentRecord = 0;
     int recordsTaken = 0;

@@ -199,11 +199,43 @@ void TestControllerSim::faultsOnCommand()
             sent << l;
         }
     }
+    // Each piece is due at its time from the request (300 ms, then 150 ms
+    // more) and goes out no earlier; a simulator woken late sends a piece
+    // late, so the gap between the two written pieces is the load's, not the
+    // schedule's. The log stamps whole milliseconds of the wall clock while the
+    // simulator counts its own: the second piece may show one less.
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent[0].text, QString("f37f"));
     QCOMPARE(sent[1].text, QString("7ffc"));
-    QVERIFY(sent[0].ms - askedAt >= 300);
-    QVERIFY(sent[1].ms - sent[0].ms >= 150);
+    QVERIFY2(sent[0].ms - askedAt >= 300, qPrintable(QString::number(sent[0].ms - askedAt)));
+    QVERIFY2(sent[1].ms - askedAt >= 300 + 150 - 1, qPrintable(QString::number(sent[1].ms - askedAt)));
+    QVERIFY(sent[1].ms >= sent[0].ms);
+    // Stray bytes of their own some time after a request; its answer keeps its time.
+    QVERIFY(sim->ok("stray 1 id=4 ms=200 bytes=0011"));
+    QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_STOP_WORK)), QString("f37f7ffc"));
+    Bytes stray;
+    QVERIFY(waitUntil(
+        [&]() {
+            Bytes more;
+            port->receive(200, &more, 0xFC);
+            stray.insert(stray.end(), more.begin(), more.end());
+            return frameHex(stray) == "0011";
+        },
+        10000));
+    askedAt = -1;
+    sent.clear();
+    for (const SimProcess::LogLine &l : sim->log()) {
+        if (l.kind == "RX" && l.text == "f30404fc") {
+            askedAt = l.ms;
+            sent.clear();
+        } else if (l.kind == "TX") {
+            sent << l;
+        }
+    }
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].text, QString("f37f7ffc"));
+    QCOMPARE(sent[1].text, QString("0011"));
+    QVERIFY(sent[1].ms - askedAt >= 200);
     QVERIFY(sim->ok("silence on"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_GET_STATUS)), QString());
     QVERIFY(sim->ok("silence off"));

@@ -58,6 +58,8 @@ private slots:
     void replyInHandSparesTheRetry();
     void frameTakenOutAfterAnUnansweredTry_data();
     void frameTakenOutAfterAnUnansweredTry();
+    void stopAcknowledgedAfterItsGiveUp_data();
+    void stopAcknowledgedAfterItsGiveUp();
     void statusRepliesThatCount_data();
     void statusRepliesThatCount();
     void damagedStatusRepliesAreALostLink();
@@ -628,9 +630,12 @@ void TestLinkThread::replyInHandSparesTheRetry_data()
 {
     // At the machine's timing (a 1 s wait, the retry one cycle later): a reply
     // that comes just past the wait, or whose first bytes come then and the
-    // rest 26 ms later, is read to its end before the retry is decided; it is
-    // booked and no retry goes out. Beside it the lost reply (the retry goes)
-    // and a refusal that comes just past the wait (no retry, the job fails).
+    // rest 26 ms later, or that comes just before the retry would be written,
+    // is read to its end before the retry is decided; it is booked and no
+    // retry goes out. So is one that comes behind a stray byte or noise that
+    // came past the wait. Beside it the lost reply (the retry goes) and a
+    // refusal that comes just past the wait, or behind a stray byte (no retry,
+    // the job fails).
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("frames");
     QTest::addColumn<bool>("started");
@@ -638,11 +643,18 @@ void TestLinkThread::replyInHandSparesTheRetry_data()
     QTest::newRow("acknowledgement of the start just past the wait") << "late 1 id=0x03 ms=1005" << once << true;
     QTest::newRow("acknowledgement of the start split across the retry")
         << "late 1 id=0x03 ms=1004;split 1 id=0x03 ms=26" << once << true;
+    QTest::newRow("acknowledgement of the start just before the retry") << "late 1 id=0x03 ms=1035" << once << true;
+    QTest::newRow("stray byte past the wait, then the acknowledgement of the start")
+        << "stray 1 id=0x03 ms=1005;late 1 id=0x03 ms=1030" << once << true;
+    QTest::newRow("noise markers past the wait, then the acknowledgement of the start")
+        << "stray 1 id=0x03 ms=1005 bytes=f3fc;late 1 id=0x03 ms=1030" << once << true;
     QTest::newRow("acknowledgement of the milling frame just past the wait")
         << "late 1 id=0x01 ms=1005" << once << true;
     QTest::newRow("lost acknowledgement of the start")
         << "drop 1 id=0x03" << QStringList{"01", "02", "14", "03", "03"} << true;
     QTest::newRow("refusal of the start just past the wait") << "refuse 3 1;late 1 id=0x03 ms=1005" << once << false;
+    QTest::newRow("stray byte past the wait, then the refusal of the start")
+        << "refuse 3 1;stray 1 id=0x03 ms=1005;late 1 id=0x03 ms=1030" << once << false;
 }
 
 void TestLinkThread::replyInHandSparesTheRetry()
@@ -698,6 +710,66 @@ void TestLinkThread::frameTakenOutAfterAnUnansweredTry()
     QVERIFY(rig.sim().waitForReceivedId(CMD_GET_STATUS, polls + 3, 20000));
     QCOMPARE(jobFrames(rig.sim()), (QStringList{"0e", "0d"}));
     QCOMPARE(rig.link()->errorOccuredCommand.load(), 0);
+}
+
+namespace {
+// Acknowledgements the simulator has put on the line since it received the
+// first frame with this id.
+int acknowledgementsSince(const SimProcess &sim, int id)
+{
+    const QString head = QString::asprintf("f3%02x", id);
+    bool seen = false;
+    int acks = 0;
+    for (const SimProcess::LogLine &l : sim.log()) {
+        seen = seen || (l.kind == "RX" && l.text.startsWith(head));
+        acks += seen && l.kind == "TX" && l.text == "f37f7ffc";
+    }
+    return acks;
+}
+} // namespace
+
+void TestLinkThread::stopAcknowledgedAfterItsGiveUp_data()
+{
+    // At the machine's timing (1 s a try, three tries, replies remembered
+    // 3 s from each try) the STOP of a running job gets its acknowledgement
+    // at once, never, 3.4 s late (after the link gave it up, while its later
+    // tries are still remembered) or 7 s late (forgotten by then).
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("tries");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("unanswered");
+    QTest::newRow("acknowledged at once") << "" << 1 << 1 << false;
+    QTest::newRow("never acknowledged") << "drop 3 id=4" << 3 << -1 << true;
+    QTest::newRow("acknowledged after the give-up") << "late 1 id=4 ms=3400" << 3 << 1 << false;
+    QTest::newRow("acknowledged past the late memory") << "late 1 id=4 ms=7000" << 3 << -1 << true;
+}
+
+void TestLinkThread::stopAcknowledgedAfterItsGiveUp()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, tries);
+    QFETCH(int, flag);
+    QFETCH(bool, unanswered);
+    TestRoot root;
+    LinkRig rig(root, {"--step-ms", "150"});
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok("set holdAt 6"));
+    LinkRig::pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 30000));
+    QCOMPARE(int(startRunningFlag), 1);
+    QVERIFY(waitUntil([]() { return actualStep == 6; }, 30000));
+    if (!fault.isEmpty())
+        QVERIFY(rig.sim().ok(fault));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    QVERIFY(waitUntil([]() { return stopRunningFlag != 0; }, 30000));
+    // Every acknowledgement the controller gives is on the line, and the
+    // link has read the status behind them.
+    const int acks = fault.startsWith("drop") ? 0 : tries;
+    QVERIFY(waitUntil([&]() { return acknowledgementsSince(rig.sim(), CMD_STOP_WORK) >= acks; }, 30000));
+    QVERIFY(rig.settle(30000));
+    QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), tries);
+    QCOMPARE(int(stopRunningFlag), flag);
+    QCOMPARE(stateVarUnanswered(CMD_STOP_WORK), unanswered);
 }
 
 void TestLinkThread::statusRepliesThatCount_data()

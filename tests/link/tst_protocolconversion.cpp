@@ -255,8 +255,10 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
     // to send until its next poll), "M ID 1|0" whether a reply to request ID
     // came while the link waited for another one (taken once), "H HEX V" a
     // retry is due and these bytes ("-" none) wait on the line: its reply is
-    // among them (A), one is held (P), none is its (O). "S" and "H" take the
-    // id of the request they are about last when it is not the last one sent.
+    // among them (A), one is held (P), none is its (O), "U MS|-" the line is not
+    // silent for the frame held for the request before MS from now (none held).
+    // "S" and "H" take the id of the request they are about last when it is
+    // not the last one sent.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("late acknowledgement of the first try") << QStringList{"> 01", "R 01", "< f37f7ffc A"};
     // After a retry, the next command's first acknowledgement is held: its
@@ -285,6 +287,14 @@ void TestProtocolConversion::repliesGoToTheirRequest_data()
         << QStringList{"> 78", "> 78", "< f378000078fc P", "< f378013049fc A"};
     QTest::newRow("lost first half of the shaft position")
         << QStringList{"> 78", "> 78", "< f378013049fc P", "S 1", "> 70", "< f3700b680013fc A"};
+    // The line is not silent for a held frame before the time between the
+    // request that may own it and ours has passed again since it came: the
+    // board answers ours as much later.
+    QTest::newRow("late first half, held as long as the halves were apart")
+        << QStringList{"> 78", "+ 300", "> 78", "+ 140", "< f378000078fc P", "U 310", "+ 300",
+               "< f378013049fc A", "U -"};
+    QTest::newRow("the left-over's or ours, held as long as the tries were apart")
+        << QStringList{"> 01", "+ 1000", "R 01", "< f37f7ffc A", "> 02", "< f37f7ffc P", "U 10"};
     QTest::newRow("late first half, the second already behind it")
         << QStringList{"> 78", "> 78", "<+ f378000078fc O", "< f378013049fc A"};
     QTest::newRow("late reply to a data request tried again")
@@ -435,6 +445,12 @@ void TestProtocolConversion::repliesGoToTheirRequest()
             QCOMPARE(matcher.silence(asked, &reply, now), w[1] == "1");
         } else if (w[0] == "Q") {
             matcher.lineQuiet();
+        } else if (w[0] == "U") {
+            const ReplyMatcher::Clock::time_point until = matcher.heldUntil(asked);
+            if (w[1] == "-")
+                QCOMPARE(until.time_since_epoch().count(), 0);
+            else
+                QCOMPARE(int(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()), w[1].toInt());
         } else if (w[0] == "H") {
             Bytes line = fromHex(qPrintable(w[1]));
             Bytes reply;
@@ -471,6 +487,17 @@ void TestProtocolConversion::framesAreTakenOneByOne()
     QVERIFY(!ReplyMatcher::opensFrame(fromHex("0011")));
     QVERIFY(!ReplyMatcher::opensFrame(fromHex("f37f80")));
     QVERIFY(!ReplyMatcher::opensFrame(Bytes()));
+
+    // A frame has begun: a whole one (damaged too) or one still coming in;
+    // stray bytes and noise begin none.
+    QVERIFY(ReplyMatcher::beginsFrame(fromHex("f37f7ffc")));
+    QVERIFY(ReplyMatcher::beginsFrame(fromHex("00f37f7efc")));
+    QVERIFY(ReplyMatcher::beginsFrame(fromHex("00f37f")));
+    QVERIFY(ReplyMatcher::beginsFrame(fromHex("f3fcf3")));
+    QVERIFY(!ReplyMatcher::beginsFrame(fromHex("00")));
+    QVERIFY(!ReplyMatcher::beginsFrame(fromHex("f3fc")));
+    QVERIFY(!ReplyMatcher::beginsFrame(fromHex("0011f300fc")));
+    QVERIFY(!ReplyMatcher::beginsFrame(Bytes()));
 }
 
 QTEST_GUILESS_MAIN(TestProtocolConversion)
