@@ -48,6 +48,12 @@ if(TEST stores.tst_powercut)
   set_tests_properties(stores.tst_powercut PROPERTIES TIMEOUT ${_powercut_timeout})
 endif()
 
+# The link-loss test runs whole jobs at the machine's timing, one a row.
+if(TEST work.tst_lossoverblade)
+  math(EXPR _lossoverblade_timeout "2 * ${PANEL_TEST_TIMEOUT}")
+  set_tests_properties(work.tst_lossoverblade PROPERTIES TIMEOUT ${_lossoverblade_timeout})
+endif()
+
 # Tests that run the program binary use its fixed ports and files: one at a time.
 set_tests_properties(e2e.tst_mainroad e2e.tst_remotebinary PROPERTIES RESOURCE_LOCK panel_binary)
 

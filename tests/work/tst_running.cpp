@@ -2,6 +2,7 @@
 // link thread would leave them.
 
 #include "errormanager.h"
+#include "errormessage.h"
 #include "glasselement.h"
 #include "modalwatch.h"
 #include "running.h"
@@ -10,6 +11,7 @@
 #include "sensorstate.h"
 #include "storeio.h"
 #include "testroot.h"
+#include "utils.h"
 #include "vars.h"
 #include "workingtimer.h"
 #include "worksettings.h"
@@ -89,6 +91,8 @@ private slots:
     void millingJobRunsToSummary();
     void endOfMillingAsTheScreenSawIt_data();
     void endOfMillingAsTheScreenSawIt();
+    void verdictFromTheStepsSeen_data();
+    void verdictFromTheStepsSeen();
     void stopThatNeverReachedTheController_data();
     void stopThatNeverReachedTheController();
     void emulsionOnlyJobCountsDownStrokes();
@@ -138,6 +142,7 @@ void TestRunning::init()
     serviceEnable = false;
     usbMount = true;
     serialComunicationError = 0;
+    statusPollsUnanswered = 0;
     customColor = "rgba(126, 191, 255, 255)";
     takeQueued();
     resetStateVar();
@@ -605,6 +610,104 @@ void TestRunning::endOfMillingAsTheScreenSawIt()
     const QString worked = QString::number(steps / 4.0, 'f', 6).replace('.', ',');
     QVERIFY2(root->read(log).contains("\n;;;" + worked.toUtf8() + ";;;;"), root->read(log).constData());
     QVERIFY(!reworkSet);
+}
+
+void TestRunning::verdictFromTheStepsSeen_data()
+{
+    QTest::addColumn<QString>("events"); // in order (below)
+    QTest::addColumn<int>("steps");      // milling steps booked
+    QTest::addColumn<QString>("result");
+    // 2 portions of 4 steps: 1-3 above the product, 4-11 milling; 8 steps
+    // make both portions, the step reached counting.
+    QTest::newRow("every step seen") << "1-11 end" << 9 << "OK";
+    QTest::newRow("steps passed unseen as the blade met the product, every poll answered")
+        << "1 2 5-11 end" << 8 << "OK";
+    // Steps unseen over unanswered polls count as above the product: the
+    // count is the least that was milled.
+    QTest::newRow("a poll unanswered as the blade meets the product, every portion seen")
+        << "1 2 miss back 4-11 end" << 9 << "OK";
+    QTest::newRow("polls unanswered as the blade meets the product, every portion seen")
+        << "1 2 miss back miss back 5-11 end" << 8 << "OK";
+    QTest::newRow("the link lost as the blade meets the product, every portion seen")
+        << "1 2 lost back 4-11 end" << 9 << "OK";
+    QTest::newRow("polls unanswered over the first milling steps, short unless milled unseen")
+        << "1 2 miss back miss back 6-11 end" << 7 << LINK_LOST;
+    QTest::newRow("the link lost over the first milling steps") << "1 2 lost back 7-11 end" << 6 << LINK_LOST;
+    QTest::newRow("a poll unanswered as the blade meets the product, milling ended short")
+        << "1 2 miss back 4 5 6 end" << 4 << "Insufficient Portion.";
+    QTest::newRow("polls unanswered over the first milling steps, short even if milled unseen")
+        << "1 miss back miss back 5 6 end" << 3 << "Insufficient Portion.";
+    // After the last milling step seen, the steps up to the end of milling may
+    // have been milled unseen: only a count already complete decides.
+    QTest::newRow("a poll unanswered in the last second of milling, every portion seen")
+        << "1-10 miss back end" << 8 << "OK";
+    QTest::newRow("a poll unanswered before the end of milling, the last portion not seen")
+        << "1-9 miss back end" << 7 << LINK_LOST;
+    QTest::newRow("a poll unanswered before a short end of milling") << "1-6 miss back end" << 4 << LINK_LOST;
+    // Closing a message is no unanswered poll.
+    QTest::newRow("a message closed as the blade meets the product") << "1 2 ok 4-11 end" << 9 << "OK";
+    QTest::newRow("a message closed before the end of milling") << "1-11 ok end" << 9 << "OK";
+    QTest::newRow("a message closed before a short end of milling")
+        << "1-6 ok end" << 4 << "Insufficient Portion.";
+}
+
+// A job has its verdict when the steps the screen saw decide it: every portion
+// seen milled, the steps unseen over unanswered polls counted as above the
+// product; or too few milled even had every such step been milled. Otherwise
+// its result is the communication error, with the steps seen booked.
+// Events: a step ("4"), a run of steps ("4-11"), "end" the end of milling;
+// "miss" a status poll unanswered; "lost" six of them; "back" an answered
+// status; "ok" a message closed.
+void TestRunning::verdictFromTheStepsSeen()
+{
+    QFETCH(QString, events);
+    QFETCH(int, steps);
+    QFETCH(QString, result);
+    setMillingJob(2, 8);
+    const uint64_t portionsBefore = machineLife->getTotalMillingPortion();
+    open();
+    ticks(25);
+    working = true;
+    ticks(1);
+    actual->startWork -= 20;
+    auto step = [&](int s) {
+        actualStep = uint8_t(s);
+        millingOn = s >= 4 && s < 0x70;
+    };
+    for (const QString &e : events.split(' ')) {
+        if (e == "miss" || e == "lost") {
+            const uint32_t polls = e == "miss" ? 1 : 6;
+            serialComunicationError = serialComunicationError + polls;
+            statusPollsUnanswered = statusPollsUnanswered + polls;
+        } else if (e == "back") {
+            serialComunicationError = 0;
+        } else if (e == "ok") {
+            delete DisplayError("Work log not saved on Usb Device.", "", false, true, false);
+            QCOMPARE(int(serialComunicationError), 2);
+        } else if (e == "end") {
+            step(0x7F);
+        } else if (e.contains('-')) {
+            for (int s = e.section('-', 0, 0).toInt(); s < e.section('-', 1, 1).toInt(); ++s) {
+                step(s);
+                ticks(1);
+            }
+            step(e.section('-', 1, 1).toInt());
+        } else {
+            step(e.toInt());
+        }
+        ticks(1);
+    }
+    // the good look for an end of milling the screen judged
+    QCOMPARE(screen->styleSheet().contains("88, 186, 72"), result != LINK_LOST);
+
+    serialComunicationError = 0;
+    const Ended e = endCycle();
+    QVERIFY(e.seen);
+    QCOMPARE(e.result, result);
+    QCOMPARE(e.green, result == "OK");
+    QCOMPARE(e.steps, steps);
+    QCOMPARE(e.processed, QString::number(std::min(2 * steps / 8, 2)));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
 }
 
 void TestRunning::stopThatNeverReachedTheController_data()

@@ -90,7 +90,8 @@ void running::setFontSize(int pointSize, std::initializer_list<QWidget *> widget
 }
 
 running::running(QWidget *parent, const WorkSettings *sent)
-    : QWidget(parent), ui(new Ui_running), sentJob(std::make_unique<WorkSettings>(*actual))
+    : QWidget(parent), ui(new Ui_running), pollsUnansweredSeen(statusPollsUnanswered),
+      sentJob(std::make_unique<WorkSettings>(*actual))
 {
     if (sent)
         copySteps(*sent, sentJob.get());
@@ -303,17 +304,23 @@ void running::workingStateCheck()
     updateErrorContext();
 }
 
-// The link as this look finds it. The link thread zeroes its count of
-// unanswered polls before it writes the state decoded from the reply: a look
-// that finds the count at zero may still read the state of before, the second
-// look in a row that finds it at zero reads an answered status.
+// The link as this look finds it. A poll went unanswered since the last look
+// when the link's own count of unanswered polls moved (closing a message writes
+// into serialComunicationError, so its value tells no missed poll). The link
+// thread zeroes serialComunicationError before it writes the state decoded from
+// the reply: a look that finds it at zero may still read the state of before,
+// the second look in a row that finds it at zero, with no poll missed, reads an
+// answered status.
 void running::followLink()
 {
+    const uint32_t unanswered = statusPollsUnanswered;
+    const bool missed = unanswered != pollsUnansweredSeen;
+    pollsUnansweredSeen = unanswered;
     const bool lost = linkIsLost();
-    const bool answered = !lost && serialComunicationError == 0;
+    const bool answered = !lost && !missed && serialComunicationError == 0;
     if (lost)
         linkLostSinceStep = true;
-    if (lost || serialComunicationError != 0)
+    if (lost || missed)
         pollMissedSinceStep = true;
     statusAnswered = answered && answeredAtLastLook;
     answeredAtLastLook = answered;
@@ -475,12 +482,13 @@ void running::endOfMilling(uint64_t now)
     const bool takenLate = previousStep == STEP_UP || previousStep == STEP_DOWN;
     // Polls missed since the last milling step seen, short of the count asked
     // for: the steps between may have been milled unseen, so the shortfall is
-    // not known either.
+    // not known either. A count already complete stands.
     const bool shortAcrossMissedPolls = pollMissedSinceStep && !takenLate && !actual->userStop && bladeMetProduct
         && previousStep + 1 - notMillingStep < req;
     millingEndUnseen = linkLostSinceStep || shortAcrossMissedPolls;
     const int milled =
         (millingEndUnseen || takenLate) ? seenMillingSteps : std::max(0, previousStep + 1 - notMillingStep);
+    millingCountUnknown = countUndecided(milled);
 
     // 3. A stopped job counts what was milled until the stop: the controller
     // reports the end of milling with the blade already out of the product.
@@ -528,13 +536,13 @@ void running::millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen
         redrawGlassSegment(step);
     }
     // 2. Steps unseen before this first milling step count as above the
-    // product; across a lost link or unanswered polls they may as well have
-    // been milled, and the milled count is then not known.
+    // product (the milled count is then a lower bound); across a lost link or
+    // unanswered polls they may as well have been milled.
     if (millingOn != prevMillingOn) {
         actual->startMilling = static_cast<uint32_t>(now);
         if (notMillingStep + 1 < step) {
             if (millingOn && !bladeMetProduct && lostSinceStepSeen)
-                millingCountUnknown = true;
+                unseenMaybeMilled = static_cast<uint16_t>(step - 1 - notMillingStep);
             notMillingStep = step - 1;
             redrawGlassSegment(step - 1);
         }
@@ -564,6 +572,15 @@ void running::millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen
     actualImmSpeed = m.ImmersionSpeed;
 }
 
+// With the steps that may have been milled unseen counted as above the
+// product, `milled` falls short of the count asked for; counted as milled, it
+// would not: the steps seen decide nothing.
+bool running::countUndecided(int milled) const
+{
+    const int req = actual->getPortion() * stepsPerPortion();
+    return milled < req && milled + unseenMaybeMilled >= req;
+}
+
 void running::cycleEnd(uint64_t now)
 {
     // The screen closes at the end of this step: no further step runs, and
@@ -590,6 +607,7 @@ void running::cycleEnd(uint64_t now)
     if (!isEmulsionOnly() && !millingProcedurEnded) {
         actual->numOfStepMilling = seenMillingSteps;
         millingEndUnseen = linkLostSinceStep;
+        millingCountUnknown = countUndecided(seenMillingSteps);
     }
 
     // 4., 5.

@@ -76,6 +76,7 @@ private:
     void downStroke();
     void endOfMilling(uint64_t now);
     void millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen);
+    bool countUndecided(int milled) const;
     void cycleEnd(uint64_t now);
     void updateServicePanel();
     void updateErrorContext();
@@ -116,13 +117,19 @@ private:
     // from counts the screen did not see).
     bool linkLostSinceStep = false;
     bool millingEndUnseen = false;
-    // The link was lost between the last step seen above the product and the
-    // first step seen milling, with steps unseen between them: how much was
-    // milled is not known (the summary judges nothing from the count).
+    // Steps passed unseen between the last step seen above the product and the
+    // first step seen milling, with the link lost or status polls unanswered
+    // meanwhile: counted as above the product, they may as well have been milled.
+    uint16_t unseenMaybeMilled = 0;
+    // The steps seen do not tell whether every portion was milled: the count
+    // falls short only because of steps that may have been milled unseen (the
+    // summary judges nothing from the count).
     bool millingCountUnknown = false;
     // A status poll went unanswered since the last step the screen saw, the
     // link counted lost or not: steps may have passed unseen meanwhile.
     bool pollMissedSinceStep = false;
+    // The link's count of unanswered status polls at the last look.
+    uint32_t pollsUnansweredSeen = 0;
     // The last look found the last status poll answered; and this look too, so
     // the machine state read now comes from an answered status.
     bool answeredAtLastLook = false;
