@@ -62,7 +62,10 @@ struct Ended
     QString processed;
     bool green = false;
     int steps = -1;
+    int messagesOpen = -1; // messages still on screen beside it
 };
+
+const QString NOT_REACHED = "The stop did not reach the machine.";
 
 } // namespace
 
@@ -237,6 +240,7 @@ Ended TestRunning::endCycle()
         e.processed = d->findChild<QLabel *>("label_6")->text();
         e.green = d->styleSheet().contains("88, 186, 72");
         e.steps = actual->numOfStepMilling;
+        e.messagesOpen = visibleWindowsOf("ErrorMessage").size();
         clickChild(d, "home_title");
     });
     ticks(1);
@@ -723,31 +727,54 @@ void TestRunning::stopThatNeverReachedTheController_data()
     QTest::newRow("refused on a working link") << "press fail 5 6 7F" << 5 << aborted << 1 << 0;
     QTest::newRow("acknowledged, then the link lost") << "press ack lost back" << 3 << aborted << 1 << 0;
     QTest::newRow("given up, the link not counted lost, milling goes on")
-        << "press unanswered back back 5 6 7F" << 5 << "OK" << 0 << 1;
+        << "press unanswered read back back 5 6 7F" << 5 << "OK" << 0 << 1;
     QTest::newRow("given up with the link lost, job ended meanwhile")
-        << "lost ok press unanswered back" << 3 << LINK_LOST << 0 << 1;
-    QTest::newRow("given up, the link found lost after") << "press unanswered lost back" << 3 << LINK_LOST << 0 << 1;
+        << "lost ok press unanswered read back" << 3 << LINK_LOST << 0 << 1;
+    QTest::newRow("given up, the link found lost after") << "press unanswered read lost back" << 3 << LINK_LOST << 0 << 1;
     QTest::newRow("given up with the link lost, back at the same step before the end of milling")
-        << "lost ok press unanswered back back 7F" << 3 << "Insufficient Portion." << 0 << 1;
+        << "lost ok press unanswered read back back 7F" << 3 << "Insufficient Portion." << 0 << 1;
     QTest::newRow("given up with the link lost, back on a new step before the end of milling")
-        << "lost ok press unanswered back back 5 6 7F" << 5 << "OK" << 0 << 1;
+        << "lost ok press unanswered read back back 5 6 7F" << 5 << "OK" << 0 << 1;
     QTest::newRow("given up with the link lost, the end of milling during the loss")
-        << "lost ok press unanswered 7F back" << 3 << LINK_LOST << 0 << 1;
+        << "lost ok press unanswered read 7F back" << 3 << LINK_LOST << 0 << 1;
     QTest::newRow("given up with the link lost, a later STOP acknowledged")
-        << "lost ok press unanswered back back press ack 7F" << 3 << aborted << 1 << 1;
-    QTest::newRow("acknowledged, a later STOP given up") << "press ack press unanswered 7F" << 3 << aborted << 1 << 1;
+        << "lost ok press unanswered read back back press ack 7F" << 3 << aborted << 1 << 1;
+    QTest::newRow("acknowledged, a later STOP given up")
+        << "press ack press unanswered read 7F" << 3 << aborted << 1 << 1;
+    // The acknowledgement of a STOP given up on, come late: a user abort; the
+    // message, if shown, closes.
+    QTest::newRow("given up, acknowledged late") << "press unanswered late closed 7F" << 3 << aborted << 1 << 1;
+    QTest::newRow("given up, acknowledged late before the screen looked")
+        << "press unanswered+late 7F" << 3 << aborted << 1 << 0;
+    QTest::newRow("given up twice, the second acknowledged late")
+        << "press unanswered press unanswered late closed 7F" << 3 << aborted << 1 << 2;
+    QTest::newRow("given up, acknowledged late after the link was lost")
+        << "press unanswered lost late closed back 7F" << 3 << aborted << 1 << 1;
+    // The message ends with the job, or at a later STOP acknowledged, or by
+    // itself a few seconds on: STOP is then free again.
+    QTest::newRow("given up, the message left open to a job that ends well")
+        << "press unanswered back back 5 6 7F" << 5 << "OK" << 0 << 1;
+    QTest::newRow("given up, the message left open, a later STOP acknowledged")
+        << "press unanswered press ack closed 7F" << 3 << aborted << 1 << 1;
+    QTest::newRow("given up, the message left open, a later STOP given up")
+        << "press unanswered press unanswered 5 6 7F" << 5 << "OK" << 0 << 2;
+    QTest::newRow("given up, the message closes itself, STOP acknowledged after")
+        << "press unanswered expires press ack 7F" << 3 << aborted << 1 << 1;
 }
 
-// A STOP is a user abort once the controller acknowledged it, or refused it on
-// a working link. One the link gave up on with no answer never reached the
-// controller: the screen says so at once, STOP stays usable, and the job is
-// judged as any other by what the screen saw: its verdict from the end of
-// milling seen live, the link loss when that end came, or never came, while the
-// link was lost.
+// A STOP is a user abort once the controller acknowledged it, even late, or
+// refused it on a working link. One the link gave up on with no answer did not
+// reach the controller as far as the screen knows: the screen says so at once,
+// for a few seconds, STOP stays usable, and the job is judged as any other by
+// what the screen saw: its verdict from the end of milling seen live, the link
+// loss when that end came, or never came, while the link was lost. The message
+// ends with the job.
 // Events: "lost" six polls unanswered; "ok" the link-lost message acknowledged
 // (the count at 2, nothing answered since); "back" an answered status; "press"
 // STOP; "ack", "fail", "unanswered" the STOP acknowledged, refused, given up;
-// a hex step as the controller reports it.
+// "late" its acknowledgement come late; "read" the stop's message acknowledged;
+// "closed" it is no longer on screen; "expires" it closes by itself; a hex step
+// as the controller reports it.
 void TestRunning::stopThatNeverReachedTheController()
 {
     QFETCH(QString, events);
@@ -755,7 +782,6 @@ void TestRunning::stopThatNeverReachedTheController()
     QFETCH(QString, result);
     QFETCH(int, userStop);
     QFETCH(int, told);
-    const QString notReached = "The stop did not reach the machine.";
     const uint64_t portionsBefore = machineLife->getTotalMillingPortion();
     open();
     ticks(25);
@@ -771,6 +797,7 @@ void TestRunning::stopThatNeverReachedTheController()
     for (const QString &e : events.split(' ')) {
         if (e == "lost") {
             serialComunicationError = 6;
+            statusPollsUnanswered = statusPollsUnanswered + 6;
         } else if (e == "ok") {
             serialComunicationError = 2;
         } else if (e == "back") {
@@ -783,17 +810,33 @@ void TestRunning::stopThatNeverReachedTheController()
             setStateVar(0x04, e == "ack");
         } else if (e == "unanswered") {
             giveUpStateVar(0x04);
+        } else if (e == "unanswered+late") {
+            giveUpStateVar(0x04);
+            QVERIFY(lateAnswerStateVar(0x04));
+        } else if (e == "late") {
+            QVERIFY(lateAnswerStateVar(0x04));
+        } else if (e == "read") {
+            QCOMPARE(windowsShowing(NOT_REACHED), 1);
+            clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
+        } else if (e == "closed") {
+            QCOMPARE(windowsShowing(NOT_REACHED), 0);
+        } else if (e == "expires") {
+            // Long enough to be read, then gone by itself.
+            QElapsedTimer open;
+            open.start();
+            QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(NOT_REACHED), 0, 20000);
+            QVERIFY(open.elapsed() >= 3000);
         } else {
             actualStep = uint8_t(e.toInt(nullptr, 16));
             millingOn = actualStep < 0x70;
         }
         ticks(1);
         if (e == "unanswered") {
-            // Told at once, in the screen's own message; STOP takes two more presses.
+            // Told at once, in the screen's own message, one at a time; STOP
+            // takes two more presses.
             const QList<QWidget *> open = visibleWindowsOf("ErrorMessage");
             QCOMPARE(open.size(), 1);
-            QCOMPARE(open.first()->findChild<QLabel *>("label")->text(), notReached);
-            delete open.first();
+            QCOMPARE(open.first()->findChild<QLabel *>("label")->text(), NOT_REACHED);
             ++shown;
             QVERIFY(!actual->userStop || userStop);
         }
@@ -806,6 +849,7 @@ void TestRunning::stopThatNeverReachedTheController()
     serialComunicationError = 0;
     const Ended e = endCycle();
     QVERIFY(e.seen);
+    QCOMPARE(e.messagesOpen, 0); // the stop's message ended with the job
     QCOMPARE(e.steps, steps);
     QCOMPARE(e.result, result);
     QCOMPARE(e.green, result == "OK");
@@ -813,7 +857,14 @@ void TestRunning::stopThatNeverReachedTheController()
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
     const QString text = QString::fromUtf8(root->read(workLog()));
     QVERIFY2(text.contains(QRegularExpression(QString("\nmilling_soft;\\d+;%1;2;4;").arg(userStop))), qPrintable(text));
+    // After HOME nothing of the job comes back.
+    QVERIFY(!screen->isVisible());
+    delete screen.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(visibleWindowsOf("ErrorMessage").size(), 0);
+    QVERIFY(!displayError);
 }
+
 void TestRunning::emulsionOnlyJobCountsDownStrokes()
 {
     setWhippingJob();

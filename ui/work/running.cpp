@@ -3,6 +3,7 @@
 
 #include "detachedscreens.h"
 #include "errormanager.h"
+#include "errormessage.h"
 #include "linklost.h"
 #include "protocolconversion.h"
 #include "runningsummary.h"
@@ -28,6 +29,10 @@ namespace {
 
 const uint8_t STEP_UP = 0x7F;   // end of milling, then every up stroke
 const uint8_t STEP_DOWN = 0x70; // every down stroke of the emulsion phase
+
+// The message that a STOP did not reach the machine closes itself after this
+// long, so that it never keeps STOP covered while the job goes on.
+const int STOP_MESSAGE_MS = 5000;
 
 const char *const CUSTOM_SHEET_BLACK = "rgba(0, 0, 0, 255)";
 const char *const ARROW_SHEET_CLEAR = "rgba(0, 0, 0, 0)";
@@ -173,6 +178,8 @@ running::running(QWidget *parent, const WorkSettings *sent)
 
 running::~running()
 {
+    // Nothing of this job outlives its screen.
+    closeStopMessage();
     requestTreePosition = false;
     workingTimer->stop();
     workingTimer->deleteLater();
@@ -274,6 +281,9 @@ void running::workingStateCheck()
     } else if (stopPending && stopRunningFlag != 0) {
         takeStopAnswer();
     }
+    // The acknowledgement of a STOP given up on, come late.
+    if (stopGivenUp && !stopPending && stopRunningFlag == 1)
+        takeLateStopAnswer();
 
     if (working && !workingStarted) {
         // 6. cycle start
@@ -327,24 +337,54 @@ void running::followLink()
 }
 
 // The STOP's answer: STOP may be pressed again. Acknowledged, or refused by
-// the controller, the job is a user abort. Given up with no answer, it never
-// reached the controller: no user abort (unless an earlier STOP was answered),
-// the operator is told at once, and the job is judged by what the screen sees.
+// the controller, the job is a user abort. Given up with no answer, it did not
+// reach the controller as far as the panel knows: no user abort (unless an
+// earlier STOP was answered), the operator is told at once, for a few seconds,
+// and the job is judged by what the screen sees, unless the acknowledgement
+// still comes.
 void running::takeStopAnswer()
 {
-    const bool unanswered = stopRunningFlag < 0 && stateVarUnanswered(0x04);
-    stopRunningFlag = -1;
+    int8_t answer = stopRunningFlag;
+    const bool unanswered = answer < 0 && stateVarUnanswered(0x04);
     stopPending = false;
     stopTry = 2;
     state = true;
     if (!unanswered) {
+        // Taken; only the answer read here is marked so.
+        stopRunningFlag.compare_exchange_strong(answer, -1);
         stopAnswered = true;
+        stopGivenUp = false;
+        closeStopMessage();
         return;
     }
+    // The flag stays as the link left it: a late acknowledgement written
+    // meanwhile is taken at the next look.
+    stopGivenUp = true;
     if (!stopAnswered)
         actual->userStop = false;
+    closeStopMessage();
     displayError = true;
-    DisplayError(tr("The stop did not reach the machine."), "", false, true, false);
+    stopMessage = DisplayError(tr("The stop did not reach the machine."), "", false, true, false);
+    if (ErrorMessage *message = stopMessage.data())
+        QTimer::singleShot(STOP_MESSAGE_MS, message, [message] { message->close(); });
+}
+
+// The controller acknowledged the STOP given up on after all: it reached the
+// machine, and the job is a user abort.
+void running::takeLateStopAnswer()
+{
+    int8_t answer = 1;
+    stopRunningFlag.compare_exchange_strong(answer, -1);
+    stopGivenUp = false;
+    stopAnswered = true;
+    actual->userStop = true;
+    closeStopMessage();
+}
+
+void running::closeStopMessage()
+{
+    if (stopMessage)
+        stopMessage->close();
 }
 
 void running::askTooMuchProduct()
@@ -584,10 +624,11 @@ bool running::countUndecided(int milled) const
 void running::cycleEnd(uint64_t now)
 {
     // The screen closes at the end of this step: no further step runs, and
-    // STOP no longer acts.
+    // STOP no longer acts. The stop's message ends with the job.
     workingStarted = false;
     workingTimer->stop();
     state = false;
+    closeStopMessage();
 
     // 1.
     pushCommand(0x75, {});
@@ -708,6 +749,8 @@ void running::on_stop_work_clicked()
     pushCommand(0x04, {}, 4);
     actual->userStop = true;
     stopPending = true;
+    // A new STOP: the one given up on before is no longer told apart.
+    stopGivenUp = false;
     if (--stopTry == 0)
         state = false;
 }

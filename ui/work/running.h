@@ -1,12 +1,14 @@
 #ifndef RUNNING_H
 #define RUNNING_H
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+class ErrorMessage;
 class QTimer;
 class Ui_running;
 class WorkSettings;
@@ -70,6 +72,8 @@ private:
     void askTooMuchProduct();
     void followLink();
     void takeStopAnswer();
+    void takeLateStopAnswer();
+    void closeStopMessage();
     void strokeSpeedsFromEmulsionStep();
     void cycleRunning(uint64_t now);
     void upStroke(uint64_t now);
@@ -98,6 +102,11 @@ private:
     // A STOP reached the controller: it acknowledged or refused it. Then the job
     // is a user abort, whatever becomes of a later STOP.
     bool stopAnswered = false;
+    // The last STOP was given up by the link with no answer: its
+    // acknowledgement may still come, late.
+    bool stopGivenUp = false;
+    // The message that the stop did not reach the machine, while it is open.
+    QPointer<ErrorMessage> stopMessage;
     int stopDoubleClick = 0;
     uint64_t lastScreenClick = 0;
     uint64_t lastErrorNotification = 0;
