@@ -111,7 +111,8 @@ void SerialThreadComunication::loop()
     SerialCom port("/dev/ttymxc1", 9600, 10, replyWaitDs, REPLY_BUFFER, REPLY_BUFFER);
     port.init();
     // A reply later than the tries of a frame take is taken as lost.
-    matcher = ReplyMatcher(std::chrono::milliseconds(MAX_TRIES * 100 * replyWaitDs));
+    lateLimit = std::chrono::milliseconds(MAX_TRIES * 100 * replyWaitDs);
+    matcher = ReplyMatcher(lateLimit);
     int period = pollPeriod(_usec_sleep);
     int countdown = period;
     for (;;) {
@@ -122,6 +123,7 @@ void SerialThreadComunication::loop()
             port.init();
             matcher.clear();
             pending.clear();
+            givenUpStop.clear();
             period = pollPeriod(_usec_sleep);
             countdown = period;
             Status expected = Init;
@@ -136,6 +138,7 @@ void SerialThreadComunication::loop()
                     countdown = period - 1;
                 }
             }
+            noteLateStop();
         } else if (status == Exit) {
             port.closeSerialPort();
         }
@@ -280,6 +283,10 @@ void SerialThreadComunication::retryRule()
         pollsUnansweredAtFirstFailure = unansweredStatusPolls;
     if (++errorOccuredCommand >= MAX_TRIES) {
         keepGivenUpMains();
+        if (!serialFifo.empty() && serialFifo.front().size() > 1 && serialFifo.front()[1] == CMD_STOP_WORK) {
+            givenUpStop = serialFifo.front();
+            givenUpStopAt = std::chrono::steady_clock::now();
+        }
         // Given up with no answer: neither this frame nor any behind it
         // reached the controller as far as the panel knows.
         dropQueuedFrames(true);
@@ -319,6 +326,23 @@ void SerialThreadComunication::sendOwedMains()
     owedMains.clear();
 }
 
+void SerialThreadComunication::noteLateStop()
+{
+    if (givenUpStop.empty())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<unsigned char> reply;
+    if (matcher.answeredMeanwhile(givenUpStop, &reply, now)) {
+        givenUpStop.clear();
+        if (ProtocolConversion::CommandResponse(reply) && lateAnswerStateVar(CMD_STOP_WORK))
+            qDebug().noquote() << "STOP confermato in ritardo dal controllore:" << hexText(reply);
+        return;
+    }
+    // Its tries are forgotten: no reply can answer it any more.
+    if (now - givenUpStopAt > lateLimit)
+        givenUpStop.clear();
+}
+
 void SerialThreadComunication::exchangeStep(SerialCom &port)
 {
     std::vector<unsigned char> frame;
@@ -346,6 +370,9 @@ void SerialThreadComunication::exchangeStep(SerialCom &port)
         }
     }
     const unsigned char id = frame[1];
+    // The STOP goes out anew: a reply now is the new one's.
+    if (frame == givenUpStop)
+        givenUpStop.clear();
     if (id == CMD_FIRMWARE_UPDATE) {
         FirmwareUpdate::run(port, frame);
         // The board restarted: no reply of before is still to come.

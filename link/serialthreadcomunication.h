@@ -83,6 +83,11 @@ private:
     // controller does not take it, and it stays given up.
     void keepGivenUpMains();
     void sendOwedMains();
+    // A STOP given up with no answer is acknowledged after all when the
+    // acknowledgement of one of its tries comes while the matcher still
+    // remembers them: its outcome flag is set done (as long as it is still
+    // marked as never answered).
+    void noteLateStop();
     // Takes what waits on the line into `pending`; a frame still coming in is
     // read to its end while its bytes keep coming. `listen`: with nothing on
     // the line, waits one frame gap for a first byte.
@@ -110,6 +115,11 @@ private:
     // from its first failure.
     std::vector<unsigned char> owedMains;
     unsigned owedMainsSince = 0;
+    // The STOP frame given up last with no answer, and when; kept for as long
+    // as the matcher remembers its tries.
+    std::vector<unsigned char> givenUpStop;
+    std::chrono::steady_clock::time_point givenUpStopAt;
+    std::chrono::milliseconds lateLimit{3000};
     std::atomic<bool> loopEnded{false};
 };
 

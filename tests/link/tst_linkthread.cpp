@@ -58,6 +58,8 @@ private slots:
     void replyInHandSparesTheRetry();
     void frameTakenOutAfterAnUnansweredTry_data();
     void frameTakenOutAfterAnUnansweredTry();
+    void stopAcknowledgedAfterItsGiveUp_data();
+    void stopAcknowledgedAfterItsGiveUp();
     void statusRepliesThatCount_data();
     void statusRepliesThatCount();
     void damagedStatusRepliesAreALostLink();
@@ -698,6 +700,66 @@ void TestLinkThread::frameTakenOutAfterAnUnansweredTry()
     QVERIFY(rig.sim().waitForReceivedId(CMD_GET_STATUS, polls + 3, 20000));
     QCOMPARE(jobFrames(rig.sim()), (QStringList{"0e", "0d"}));
     QCOMPARE(rig.link()->errorOccuredCommand.load(), 0);
+}
+
+namespace {
+// Acknowledgements the simulator has put on the line since it received the
+// first frame with this id.
+int acknowledgementsSince(const SimProcess &sim, int id)
+{
+    const QString head = QString::asprintf("f3%02x", id);
+    bool seen = false;
+    int acks = 0;
+    for (const SimProcess::LogLine &l : sim.log()) {
+        seen = seen || (l.kind == "RX" && l.text.startsWith(head));
+        acks += seen && l.kind == "TX" && l.text == "f37f7ffc";
+    }
+    return acks;
+}
+} // namespace
+
+void TestLinkThread::stopAcknowledgedAfterItsGiveUp_data()
+{
+    // At the machine's timing (1 s a try, three tries, replies remembered
+    // 3 s from each try) the STOP of a running job gets its acknowledgement
+    // at once, never, 3.4 s late (after the link gave it up, while its later
+    // tries are still remembered) or 7 s late (forgotten by then).
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("tries");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("unanswered");
+    QTest::newRow("acknowledged at once") << "" << 1 << 1 << false;
+    QTest::newRow("never acknowledged") << "drop 3 id=4" << 3 << -1 << true;
+    QTest::newRow("acknowledged after the give-up") << "late 1 id=4 ms=3400" << 3 << 1 << false;
+    QTest::newRow("acknowledged past the late memory") << "late 1 id=4 ms=7000" << 3 << -1 << true;
+}
+
+void TestLinkThread::stopAcknowledgedAfterItsGiveUp()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, tries);
+    QFETCH(int, flag);
+    QFETCH(bool, unanswered);
+    TestRoot root;
+    LinkRig rig(root, {"--step-ms", "150"});
+    QVERIFY(rig.start());
+    QVERIFY(rig.sim().ok("set holdAt 6"));
+    LinkRig::pushJobStart();
+    QVERIFY(waitUntil(checkWaitStateVar, 30000));
+    QCOMPARE(int(startRunningFlag), 1);
+    QVERIFY(waitUntil([]() { return actualStep == 6; }, 30000));
+    if (!fault.isEmpty())
+        QVERIFY(rig.sim().ok(fault));
+    LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
+    QVERIFY(waitUntil([]() { return stopRunningFlag != 0; }, 30000));
+    // Every acknowledgement the controller gives is on the line, and the
+    // link has read the status behind them.
+    const int acks = fault.startsWith("drop") ? 0 : tries;
+    QVERIFY(waitUntil([&]() { return acknowledgementsSince(rig.sim(), CMD_STOP_WORK) >= acks; }, 30000));
+    QVERIFY(rig.settle(30000));
+    QCOMPARE(rig.sim().received(CMD_STOP_WORK).size(), tries);
+    QCOMPARE(int(stopRunningFlag), flag);
+    QCOMPARE(stateVarUnanswered(CMD_STOP_WORK), unanswered);
 }
 
 void TestLinkThread::statusRepliesThatCount_data()
