@@ -837,6 +837,8 @@ void TestRunning::stopThatNeverReachedTheController()
             const QList<QWidget *> open = visibleWindowsOf("ErrorMessage");
             QCOMPARE(open.size(), 1);
             QCOMPARE(open.first()->findChild<QLabel *>("label")->text(), NOT_REACHED);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(displayError, "marked on screen while it is, whatever became of an earlier one");
             ++shown;
             QVERIFY(!actual->userStop || userStop);
         }

@@ -381,10 +381,11 @@ void running::takeLateStopAnswer()
     closeStopMessage();
 }
 
+// Gone at once, so that its end (displayError cleared) never comes after a
+// message shown next.
 void running::closeStopMessage()
 {
-    if (stopMessage)
-        stopMessage->close();
+    delete stopMessage.data();
 }
 
 void running::askTooMuchProduct()
