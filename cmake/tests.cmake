@@ -54,6 +54,11 @@ if(TEST link.tst_linkthread)
   math(EXPR _linkthread_timeout "2 * ${PANEL_TEST_TIMEOUT}")
   set_tests_properties(link.tst_linkthread PROPERTIES TIMEOUT ${_linkthread_timeout})
 endif()
+# The link-loss test runs whole jobs at the machine's timing, one a row.
+if(TEST work.tst_lossoverblade)
+  math(EXPR _lossoverblade_timeout "2 * ${PANEL_TEST_TIMEOUT}")
+  set_tests_properties(work.tst_lossoverblade PROPERTIES TIMEOUT ${_lossoverblade_timeout})
+endif()
 
 # Tests that run the program binary use its fixed ports and files: one at a time.
 set_tests_properties(e2e.tst_mainroad e2e.tst_remotebinary PROPERTIES RESOURCE_LOCK panel_binary)

@@ -2,6 +2,7 @@
 // link thread would leave them.
 
 #include "errormanager.h"
+#include "errormessage.h"
 #include "glasselement.h"
 #include "modalwatch.h"
 #include "running.h"
@@ -10,6 +11,7 @@
 #include "sensorstate.h"
 #include "storeio.h"
 #include "testroot.h"
+#include "utils.h"
 #include "vars.h"
 #include "workingtimer.h"
 #include "worksettings.h"
@@ -60,7 +62,10 @@ struct Ended
     QString processed;
     bool green = false;
     int steps = -1;
+    int messagesOpen = -1; // messages still on screen beside it
 };
+
+const QString NOT_REACHED = "The stop did not reach the machine.";
 
 } // namespace
 
@@ -89,6 +94,8 @@ private slots:
     void millingJobRunsToSummary();
     void endOfMillingAsTheScreenSawIt_data();
     void endOfMillingAsTheScreenSawIt();
+    void verdictFromTheStepsSeen_data();
+    void verdictFromTheStepsSeen();
     void stopThatNeverReachedTheController_data();
     void stopThatNeverReachedTheController();
     void emulsionOnlyJobCountsDownStrokes();
@@ -138,6 +145,7 @@ void TestRunning::init()
     serviceEnable = false;
     usbMount = true;
     serialComunicationError = 0;
+    statusPollsUnanswered = 0;
     customColor = "rgba(126, 191, 255, 255)";
     takeQueued();
     resetStateVar();
@@ -232,6 +240,7 @@ Ended TestRunning::endCycle()
         e.processed = d->findChild<QLabel *>("label_6")->text();
         e.green = d->styleSheet().contains("88, 186, 72");
         e.steps = actual->numOfStepMilling;
+        e.messagesOpen = visibleWindowsOf("ErrorMessage").size();
         clickChild(d, "home_title");
     });
     ticks(1);
@@ -607,6 +616,104 @@ void TestRunning::endOfMillingAsTheScreenSawIt()
     QVERIFY(!reworkSet);
 }
 
+void TestRunning::verdictFromTheStepsSeen_data()
+{
+    QTest::addColumn<QString>("events"); // in order (below)
+    QTest::addColumn<int>("steps");      // milling steps booked
+    QTest::addColumn<QString>("result");
+    // 2 portions of 4 steps: 1-3 above the product, 4-11 milling; 8 steps
+    // make both portions, the step reached counting.
+    QTest::newRow("every step seen") << "1-11 end" << 9 << "OK";
+    QTest::newRow("steps passed unseen as the blade met the product, every poll answered")
+        << "1 2 5-11 end" << 8 << "OK";
+    // Steps unseen over unanswered polls count as above the product: the
+    // count is the least that was milled.
+    QTest::newRow("a poll unanswered as the blade meets the product, every portion seen")
+        << "1 2 miss back 4-11 end" << 9 << "OK";
+    QTest::newRow("polls unanswered as the blade meets the product, every portion seen")
+        << "1 2 miss back miss back 5-11 end" << 8 << "OK";
+    QTest::newRow("the link lost as the blade meets the product, every portion seen")
+        << "1 2 lost back 4-11 end" << 9 << "OK";
+    QTest::newRow("polls unanswered over the first milling steps, short unless milled unseen")
+        << "1 2 miss back miss back 6-11 end" << 7 << LINK_LOST;
+    QTest::newRow("the link lost over the first milling steps") << "1 2 lost back 7-11 end" << 6 << LINK_LOST;
+    QTest::newRow("a poll unanswered as the blade meets the product, milling ended short")
+        << "1 2 miss back 4 5 6 end" << 4 << "Insufficient Portion.";
+    QTest::newRow("polls unanswered over the first milling steps, short even if milled unseen")
+        << "1 miss back miss back 5 6 end" << 3 << "Insufficient Portion.";
+    // After the last milling step seen, the steps up to the end of milling may
+    // have been milled unseen: only a count already complete decides.
+    QTest::newRow("a poll unanswered in the last second of milling, every portion seen")
+        << "1-10 miss back end" << 8 << "OK";
+    QTest::newRow("a poll unanswered before the end of milling, the last portion not seen")
+        << "1-9 miss back end" << 7 << LINK_LOST;
+    QTest::newRow("a poll unanswered before a short end of milling") << "1-6 miss back end" << 4 << LINK_LOST;
+    // Closing a message is no unanswered poll.
+    QTest::newRow("a message closed as the blade meets the product") << "1 2 ok 4-11 end" << 9 << "OK";
+    QTest::newRow("a message closed before the end of milling") << "1-11 ok end" << 9 << "OK";
+    QTest::newRow("a message closed before a short end of milling")
+        << "1-6 ok end" << 4 << "Insufficient Portion.";
+}
+
+// A job has its verdict when the steps the screen saw decide it: every portion
+// seen milled, the steps unseen over unanswered polls counted as above the
+// product; or too few milled even had every such step been milled. Otherwise
+// its result is the communication error, with the steps seen booked.
+// Events: a step ("4"), a run of steps ("4-11"), "end" the end of milling;
+// "miss" a status poll unanswered; "lost" six of them; "back" an answered
+// status; "ok" a message closed.
+void TestRunning::verdictFromTheStepsSeen()
+{
+    QFETCH(QString, events);
+    QFETCH(int, steps);
+    QFETCH(QString, result);
+    setMillingJob(2, 8);
+    const uint64_t portionsBefore = machineLife->getTotalMillingPortion();
+    open();
+    ticks(25);
+    working = true;
+    ticks(1);
+    actual->startWork -= 20;
+    auto step = [&](int s) {
+        actualStep = uint8_t(s);
+        millingOn = s >= 4 && s < 0x70;
+    };
+    for (const QString &e : events.split(' ')) {
+        if (e == "miss" || e == "lost") {
+            const uint32_t polls = e == "miss" ? 1 : 6;
+            serialComunicationError = serialComunicationError + polls;
+            statusPollsUnanswered = statusPollsUnanswered + polls;
+        } else if (e == "back") {
+            serialComunicationError = 0;
+        } else if (e == "ok") {
+            delete DisplayError("Work log not saved on Usb Device.", "", false, true, false);
+            QCOMPARE(int(serialComunicationError), 2);
+        } else if (e == "end") {
+            step(0x7F);
+        } else if (e.contains('-')) {
+            for (int s = e.section('-', 0, 0).toInt(); s < e.section('-', 1, 1).toInt(); ++s) {
+                step(s);
+                ticks(1);
+            }
+            step(e.section('-', 1, 1).toInt());
+        } else {
+            step(e.toInt());
+        }
+        ticks(1);
+    }
+    // the good look for an end of milling the screen judged
+    QCOMPARE(screen->styleSheet().contains("88, 186, 72"), result != LINK_LOST);
+
+    serialComunicationError = 0;
+    const Ended e = endCycle();
+    QVERIFY(e.seen);
+    QCOMPARE(e.result, result);
+    QCOMPARE(e.green, result == "OK");
+    QCOMPARE(e.steps, steps);
+    QCOMPARE(e.processed, QString::number(std::min(2 * steps / 8, 2)));
+    QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
+}
+
 void TestRunning::stopThatNeverReachedTheController_data()
 {
     QTest::addColumn<QString>("events"); // after steps 1-4, in order (below)
@@ -620,31 +727,54 @@ void TestRunning::stopThatNeverReachedTheController_data()
     QTest::newRow("refused on a working link") << "press fail 5 6 7F" << 5 << aborted << 1 << 0;
     QTest::newRow("acknowledged, then the link lost") << "press ack lost back" << 3 << aborted << 1 << 0;
     QTest::newRow("given up, the link not counted lost, milling goes on")
-        << "press unanswered back back 5 6 7F" << 5 << "OK" << 0 << 1;
+        << "press unanswered read back back 5 6 7F" << 5 << "OK" << 0 << 1;
     QTest::newRow("given up with the link lost, job ended meanwhile")
-        << "lost ok press unanswered back" << 3 << LINK_LOST << 0 << 1;
-    QTest::newRow("given up, the link found lost after") << "press unanswered lost back" << 3 << LINK_LOST << 0 << 1;
+        << "lost ok press unanswered read back" << 3 << LINK_LOST << 0 << 1;
+    QTest::newRow("given up, the link found lost after") << "press unanswered read lost back" << 3 << LINK_LOST << 0 << 1;
     QTest::newRow("given up with the link lost, back at the same step before the end of milling")
-        << "lost ok press unanswered back back 7F" << 3 << "Insufficient Portion." << 0 << 1;
+        << "lost ok press unanswered read back back 7F" << 3 << "Insufficient Portion." << 0 << 1;
     QTest::newRow("given up with the link lost, back on a new step before the end of milling")
-        << "lost ok press unanswered back back 5 6 7F" << 5 << "OK" << 0 << 1;
+        << "lost ok press unanswered read back back 5 6 7F" << 5 << "OK" << 0 << 1;
     QTest::newRow("given up with the link lost, the end of milling during the loss")
-        << "lost ok press unanswered 7F back" << 3 << LINK_LOST << 0 << 1;
+        << "lost ok press unanswered read 7F back" << 3 << LINK_LOST << 0 << 1;
     QTest::newRow("given up with the link lost, a later STOP acknowledged")
-        << "lost ok press unanswered back back press ack 7F" << 3 << aborted << 1 << 1;
-    QTest::newRow("acknowledged, a later STOP given up") << "press ack press unanswered 7F" << 3 << aborted << 1 << 1;
+        << "lost ok press unanswered read back back press ack 7F" << 3 << aborted << 1 << 1;
+    QTest::newRow("acknowledged, a later STOP given up")
+        << "press ack press unanswered read 7F" << 3 << aborted << 1 << 1;
+    // The acknowledgement of a STOP given up on, come late: a user abort; the
+    // message, if shown, closes.
+    QTest::newRow("given up, acknowledged late") << "press unanswered late closed 7F" << 3 << aborted << 1 << 1;
+    QTest::newRow("given up, acknowledged late before the screen looked")
+        << "press unanswered+late 7F" << 3 << aborted << 1 << 0;
+    QTest::newRow("given up twice, the second acknowledged late")
+        << "press unanswered press unanswered late closed 7F" << 3 << aborted << 1 << 2;
+    QTest::newRow("given up, acknowledged late after the link was lost")
+        << "press unanswered lost late closed back 7F" << 3 << aborted << 1 << 1;
+    // The message ends with the job, or at a later STOP acknowledged, or by
+    // itself a few seconds on: STOP is then free again.
+    QTest::newRow("given up, the message left open to a job that ends well")
+        << "press unanswered back back 5 6 7F" << 5 << "OK" << 0 << 1;
+    QTest::newRow("given up, the message left open, a later STOP acknowledged")
+        << "press unanswered press ack closed 7F" << 3 << aborted << 1 << 1;
+    QTest::newRow("given up, the message left open, a later STOP given up")
+        << "press unanswered press unanswered 5 6 7F" << 5 << "OK" << 0 << 2;
+    QTest::newRow("given up, the message closes itself, STOP acknowledged after")
+        << "press unanswered expires press ack 7F" << 3 << aborted << 1 << 1;
 }
 
-// A STOP is a user abort once the controller acknowledged it, or refused it on
-// a working link. One the link gave up on with no answer never reached the
-// controller: the screen says so at once, STOP stays usable, and the job is
-// judged as any other by what the screen saw: its verdict from the end of
-// milling seen live, the link loss when that end came, or never came, while the
-// link was lost.
+// A STOP is a user abort once the controller acknowledged it, even late, or
+// refused it on a working link. One the link gave up on with no answer did not
+// reach the controller as far as the screen knows: the screen says so at once,
+// for a few seconds, STOP stays usable, and the job is judged as any other by
+// what the screen saw: its verdict from the end of milling seen live, the link
+// loss when that end came, or never came, while the link was lost. The message
+// ends with the job.
 // Events: "lost" six polls unanswered; "ok" the link-lost message acknowledged
 // (the count at 2, nothing answered since); "back" an answered status; "press"
 // STOP; "ack", "fail", "unanswered" the STOP acknowledged, refused, given up;
-// a hex step as the controller reports it.
+// "late" its acknowledgement come late; "read" the stop's message acknowledged;
+// "closed" it is no longer on screen; "expires" it closes by itself; a hex step
+// as the controller reports it.
 void TestRunning::stopThatNeverReachedTheController()
 {
     QFETCH(QString, events);
@@ -652,7 +782,6 @@ void TestRunning::stopThatNeverReachedTheController()
     QFETCH(QString, result);
     QFETCH(int, userStop);
     QFETCH(int, told);
-    const QString notReached = "The stop did not reach the machine.";
     const uint64_t portionsBefore = machineLife->getTotalMillingPortion();
     open();
     ticks(25);
@@ -668,6 +797,7 @@ void TestRunning::stopThatNeverReachedTheController()
     for (const QString &e : events.split(' ')) {
         if (e == "lost") {
             serialComunicationError = 6;
+            statusPollsUnanswered = statusPollsUnanswered + 6;
         } else if (e == "ok") {
             serialComunicationError = 2;
         } else if (e == "back") {
@@ -680,17 +810,35 @@ void TestRunning::stopThatNeverReachedTheController()
             setStateVar(0x04, e == "ack");
         } else if (e == "unanswered") {
             giveUpStateVar(0x04);
+        } else if (e == "unanswered+late") {
+            giveUpStateVar(0x04);
+            QVERIFY(lateAnswerStateVar(0x04));
+        } else if (e == "late") {
+            QVERIFY(lateAnswerStateVar(0x04));
+        } else if (e == "read") {
+            QCOMPARE(windowsShowing(NOT_REACHED), 1);
+            clickChild(visibleWindowsOf("ErrorMessage").value(0), "pushButton_4");
+        } else if (e == "closed") {
+            QCOMPARE(windowsShowing(NOT_REACHED), 0);
+        } else if (e == "expires") {
+            // Long enough to be read, then gone by itself.
+            QElapsedTimer open;
+            open.start();
+            QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(NOT_REACHED), 0, 20000);
+            QVERIFY(open.elapsed() >= 3000);
         } else {
             actualStep = uint8_t(e.toInt(nullptr, 16));
             millingOn = actualStep < 0x70;
         }
         ticks(1);
         if (e == "unanswered") {
-            // Told at once, in the screen's own message; STOP takes two more presses.
+            // Told at once, in the screen's own message, one at a time; STOP
+            // takes two more presses.
             const QList<QWidget *> open = visibleWindowsOf("ErrorMessage");
             QCOMPARE(open.size(), 1);
-            QCOMPARE(open.first()->findChild<QLabel *>("label")->text(), notReached);
-            delete open.first();
+            QCOMPARE(open.first()->findChild<QLabel *>("label")->text(), NOT_REACHED);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(displayError, "marked on screen while it is, whatever became of an earlier one");
             ++shown;
             QVERIFY(!actual->userStop || userStop);
         }
@@ -703,6 +851,7 @@ void TestRunning::stopThatNeverReachedTheController()
     serialComunicationError = 0;
     const Ended e = endCycle();
     QVERIFY(e.seen);
+    QCOMPARE(e.messagesOpen, 0); // the stop's message ended with the job
     QCOMPARE(e.steps, steps);
     QCOMPARE(e.result, result);
     QCOMPARE(e.green, result == "OK");
@@ -710,7 +859,14 @@ void TestRunning::stopThatNeverReachedTheController()
     QCOMPARE(machineLife->getTotalMillingPortion(), portionsBefore + uint64_t(steps / 4));
     const QString text = QString::fromUtf8(root->read(workLog()));
     QVERIFY2(text.contains(QRegularExpression(QString("\nmilling_soft;\\d+;%1;2;4;").arg(userStop))), qPrintable(text));
+    // After HOME nothing of the job comes back.
+    QVERIFY(!screen->isVisible());
+    delete screen.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(visibleWindowsOf("ErrorMessage").size(), 0);
+    QVERIFY(!displayError);
 }
+
 void TestRunning::emulsionOnlyJobCountsDownStrokes()
 {
     setWhippingJob();

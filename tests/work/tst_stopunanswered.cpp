@@ -43,8 +43,13 @@ void TestStopUnanswered::stopAndTheLink_data()
     // "short": the controller silent from the STOP until the link gives it up,
     // back before the link counts as lost; "long": silent past the link-lost
     // message, back before the end; "ended": the job ends while silent;
-    // "acknowledged", "refused": STOP on a working link.
+    // "again": as "short", then STOP again; "late": the controller acknowledges
+    // the STOP once the link has given it up; "acknowledged", "refused": STOP
+    // on a working link.
     QTest::addColumn<QString>("form");
+    // The message that the stop did not reach the machine: "read" (OK pressed
+    // at once) or "left" (left to close itself, or to end with the job).
+    QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("steps");      // milling steps booked
     QTest::addColumn<QString>("userStop"); // the work log's cell
@@ -52,28 +57,36 @@ void TestStopUnanswered::stopAndTheLink_data()
     const QString aborted = "Job Aborted From User.";
     // P1, 2 portions of 4 steps: 1-3 above the product, 4-11 milling; held at 6.
     QTest::newRow("milling, given up, silence over before the link-lost message")
-        << false << "short" << "OK" << 11 + 1 - 3 << "0";
+        << false << "short" << "read" << "OK" << 11 + 1 - 3 << "0";
     QTest::newRow("milling, given up, the link back before the end of milling")
-        << false << "long" << "OK" << 11 + 1 - 3 << "0";
+        << false << "long" << "read" << "OK" << 11 + 1 - 3 << "0";
     QTest::newRow("whipping, given up, silence over before the link-lost message")
-        << true << "short" << "OK" << 0 << "0";
-    QTest::newRow("whipping, given up, the link back before the end") << true << "long" << "OK" << 0 << "0";
-    QTest::newRow("milling, given up, the job ended while silent") << false << "ended" << lost << 6 + 1 - 3 << "0";
-    QTest::newRow("milling, acknowledged") << false << "acknowledged" << aborted << 6 + 1 - 3 << "1";
-    QTest::newRow("milling, refused on a working link") << false << "refused" << aborted << 11 + 1 - 3 << "1";
+        << true << "short" << "read" << "OK" << 0 << "0";
+    QTest::newRow("whipping, given up, the link back before the end") << true << "long" << "read" << "OK" << 0 << "0";
+    QTest::newRow("milling, given up, the job ended while silent")
+        << false << "ended" << "read" << lost << 6 + 1 - 3 << "0";
+    QTest::newRow("milling, acknowledged") << false << "acknowledged" << "" << aborted << 6 + 1 - 3 << "1";
+    QTest::newRow("milling, refused on a working link") << false << "refused" << "" << aborted << 11 + 1 - 3 << "1";
+    QTest::newRow("milling, acknowledged late") << false << "late" << "left" << aborted << 6 + 1 - 3 << "1";
+    QTest::newRow("milling, given up, the message left open") << false << "short" << "left" << "OK" << 11 + 1 - 3 << "0";
+    QTest::newRow("whipping, given up, the message left open") << true << "short" << "left" << "OK" << 0 << "0";
+    QTest::newRow("milling, given up, STOP again once the message has gone")
+        << false << "again" << "left" << aborted << 6 + 1 - 3 << "1";
 }
 
 // A STOP the link gave up on never reached the controller: the screen says so
-// at once, and the job, which the controller goes on with, ends on the verdict
-// of what the screen saw: green with REPEAT (a whipping glass used up) once it
-// saw the controller go on, the link loss when the job ended while the link was
-// lost. A STOP the controller acknowledged or refused is a user abort. At the
-// machine's reply wait, so that a short silence ends before the link counts as
-// lost.
+// at once, for a few seconds, and the job, which the controller goes on with,
+// ends on the verdict of what the screen saw: green with REPEAT (a whipping
+// glass used up) once it saw the controller go on, the link loss when the job
+// ended while the link was lost. STOP is usable again once the message has
+// gone, and the message ends with the job at the latest. A STOP the controller
+// acknowledged, even late, or refused is a user abort. At the machine's reply
+// wait, so that a short silence ends before the link counts as lost.
 void TestStopUnanswered::stopAndTheLink()
 {
     QFETCH(bool, whipping);
     QFETCH(QString, form);
+    QFETCH(QString, message);
     QFETCH(QString, result);
     QFETCH(int, steps);
     QFETCH(QString, userStop);
@@ -82,7 +95,7 @@ void TestStopUnanswered::stopAndTheLink()
     const QString stopFrame = frameHex(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
     // The machine's reply wait where the silence must end before the link
     // counts as lost; a short one, so that a loss shows quickly, elsewhere.
-    QVERIFY(job->homeReady(form == "short" ? 10 : 2));
+    QVERIFY(job->homeReady(form == "short" || form == "again" || form == "late" ? 10 : 2));
     ModalWatch anomaly("AnomalyWorking", [](QWidget *d) { d->close(); });
     QStringList shown; // every message, as it shows
     ModalWatch messages("ErrorMessage", [&shown](QWidget *d) { shown << d->findChild<QLabel *>("label")->text(); });
@@ -112,15 +125,17 @@ void TestStopUnanswered::stopAndTheLink()
     QSignalSpy looks(tick, &QTimer::timeout);
     QTRY_VERIFY_WITH_TIMEOUT(looks.count() >= 3, 20000); // the screen has seen the step
 
-    const bool givenUp = form == "short" || form == "long" || form == "ended";
+    const bool givenUp = form == "short" || form == "long" || form == "ended" || form == "again";
     if (givenUp) {
         QVERIFY(job->sim().ok("silence on"));
-        if (form != "short") {
+        if (form == "long" || form == "ended") {
             QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(lost), 1, 30000);
             QTRY_COMPARE_WITH_TIMEOUT(shown.filter(lost).size(), 1, 20000); // counted before it is answered
             QVERIFY(acknowledgeMessage(lost));
         }
     }
+    if (form == "late")
+        QVERIFY(job->sim().ok("late 1 id=4 ms=3400"));
     job->sim().clearLog();
     clickChild(screen, "stop_work");
     QVERIFY(job->sim().waitForReceived(stopFrame, 1, 20000));
@@ -129,10 +144,11 @@ void TestStopUnanswered::stopAndTheLink()
         QVERIFY(job->sim().waitForReceived(stopFrame, 3, 20000));
         QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(notReached), 1, 20000);
         QVERIFY(!screen->findChild<QWidget *>("stop_work")->isHidden());
-        if (form == "short")
+        if (form == "short" || form == "again")
             QCOMPARE(windowsShowing(lost), 0); // the silence ends before the link counts as lost
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(notReached), 1, 20000);
-        QVERIFY(acknowledgeMessage(notReached));
+        if (message == "read") // unless it closed itself meanwhile
+            QVERIFY(acknowledgeMessage(notReached) || windowsShowing(notReached) == 0);
         if (form == "ended") {
             // The controller ends the job while nothing reaches the panel.
             QVERIFY(job->sim().ok("set stepMs 100"));
@@ -147,8 +163,22 @@ void TestStopUnanswered::stopAndTheLink()
             QTRY_VERIFY_WITH_TIMEOUT(looks.count() >= 3, 20000);
             QCOMPARE(int(actualStep), held);
         }
+        if (form == "again") {
+            // The message goes by itself, a few seconds on; STOP is free again.
+            QTRY_COMPARE_WITH_TIMEOUT(windowsShowing(notReached), 0, 20000);
+            QVERIFY(visibleWindowsOf("ErrorMessage").isEmpty());
+            QVERIFY(!screen->findChild<QWidget *>("stop_work")->isHidden());
+            clickChild(screen, "stop_work");
+            QVERIFY(job->sim().waitForReceived(stopFrame, 4, 20000));
+            QVERIFY(simEvent(job->sim(), "job end"));
+        }
     } else if (form == "refused") {
         QVERIFY(simEvent(job->sim(), "refused 4"));
+    } else if (form == "late") {
+        // No answer to its three tries; the acknowledgement of the first comes
+        // once the link has given it up.
+        QVERIFY(job->sim().waitForReceived(stopFrame, 3, 20000));
+        QVERIFY(simEvent(job->sim(), "job end"));
     }
 
     SummaryRead read;
@@ -160,9 +190,12 @@ void TestStopUnanswered::stopAndTheLink()
     QCOMPARE(read.result, result);
     QCOMPARE(read.green, result == "OK");
     QCOMPARE(read.messagesOpen, 0);
-    QCOMPARE(job->sim().received(CMD_STOP_WORK).size(), givenUp ? 3 : 1);
-    QCOMPARE(shown.count(notReached), givenUp ? 1 : 0);
-    QCOMPARE(shown.filter(lost).size(), form == "short" || !givenUp ? 0 : 1);
+    QCOMPARE(job->sim().received(CMD_STOP_WORK).size(), form == "again" ? 4 : givenUp || form == "late" ? 3 : 1);
+    if (form == "late") // shown, or not yet, when the acknowledgement came
+        QVERIFY(shown.count(notReached) <= 1);
+    else
+        QCOMPARE(shown.count(notReached), givenUp ? 1 : 0);
+    QCOMPARE(shown.filter(lost).size(), form == "long" || form == "ended" ? 1 : 0);
     if (whipping) {
         // a glass worked to its end is used up
         QCOMPARE(root.exists(glassFile), result != "OK");

@@ -3,6 +3,7 @@
 
 #include "detachedscreens.h"
 #include "errormanager.h"
+#include "errormessage.h"
 #include "linklost.h"
 #include "protocolconversion.h"
 #include "runningsummary.h"
@@ -28,6 +29,10 @@ namespace {
 
 const uint8_t STEP_UP = 0x7F;   // end of milling, then every up stroke
 const uint8_t STEP_DOWN = 0x70; // every down stroke of the emulsion phase
+
+// The message that a STOP did not reach the machine closes itself after this
+// long, so that it never keeps STOP covered while the job goes on.
+const int STOP_MESSAGE_MS = 5000;
 
 const char *const CUSTOM_SHEET_BLACK = "rgba(0, 0, 0, 255)";
 const char *const ARROW_SHEET_CLEAR = "rgba(0, 0, 0, 0)";
@@ -90,7 +95,8 @@ void running::setFontSize(int pointSize, std::initializer_list<QWidget *> widget
 }
 
 running::running(QWidget *parent, const WorkSettings *sent)
-    : QWidget(parent), ui(new Ui_running), sentJob(std::make_unique<WorkSettings>(*actual))
+    : QWidget(parent), ui(new Ui_running), pollsUnansweredSeen(statusPollsUnanswered),
+      sentJob(std::make_unique<WorkSettings>(*actual))
 {
     if (sent)
         copySteps(*sent, sentJob.get());
@@ -172,6 +178,8 @@ running::running(QWidget *parent, const WorkSettings *sent)
 
 running::~running()
 {
+    // Nothing of this job outlives its screen.
+    closeStopMessage();
     requestTreePosition = false;
     workingTimer->stop();
     workingTimer->deleteLater();
@@ -273,6 +281,9 @@ void running::workingStateCheck()
     } else if (stopPending && stopRunningFlag != 0) {
         takeStopAnswer();
     }
+    // The acknowledgement of a STOP given up on, come late.
+    if (stopGivenUp && !stopPending && stopRunningFlag == 1)
+        takeLateStopAnswer();
 
     if (working && !workingStarted) {
         // 6. cycle start
@@ -303,41 +314,78 @@ void running::workingStateCheck()
     updateErrorContext();
 }
 
-// The link as this look finds it. The link thread zeroes its count of
-// unanswered polls before it writes the state decoded from the reply: a look
-// that finds the count at zero may still read the state of before, the second
-// look in a row that finds it at zero reads an answered status.
+// The link as this look finds it. A poll went unanswered since the last look
+// when the link's own count of unanswered polls moved (closing a message writes
+// into serialComunicationError, so its value tells no missed poll). The link
+// thread zeroes serialComunicationError before it writes the state decoded from
+// the reply: a look that finds it at zero may still read the state of before,
+// the second look in a row that finds it at zero, with no poll missed, reads an
+// answered status.
 void running::followLink()
 {
+    const uint32_t unanswered = statusPollsUnanswered;
+    const bool missed = unanswered != pollsUnansweredSeen;
+    pollsUnansweredSeen = unanswered;
     const bool lost = linkIsLost();
-    const bool answered = !lost && serialComunicationError == 0;
+    const bool answered = !lost && !missed && serialComunicationError == 0;
     if (lost)
         linkLostSinceStep = true;
-    if (lost || serialComunicationError != 0)
+    if (lost || missed)
         pollMissedSinceStep = true;
     statusAnswered = answered && answeredAtLastLook;
     answeredAtLastLook = answered;
 }
 
 // The STOP's answer: STOP may be pressed again. Acknowledged, or refused by
-// the controller, the job is a user abort. Given up with no answer, it never
-// reached the controller: no user abort (unless an earlier STOP was answered),
-// the operator is told at once, and the job is judged by what the screen sees.
+// the controller, the job is a user abort. Given up with no answer, it did not
+// reach the controller as far as the panel knows: no user abort (unless an
+// earlier STOP was answered), the operator is told at once, for a few seconds,
+// and the job is judged by what the screen sees, unless the acknowledgement
+// still comes.
 void running::takeStopAnswer()
 {
-    const bool unanswered = stopRunningFlag < 0 && stateVarUnanswered(0x04);
-    stopRunningFlag = -1;
+    int8_t answer = stopRunningFlag;
+    const bool unanswered = answer < 0 && stateVarUnanswered(0x04);
     stopPending = false;
     stopTry = 2;
     state = true;
     if (!unanswered) {
+        // Taken; only the answer read here is marked so.
+        stopRunningFlag.compare_exchange_strong(answer, -1);
         stopAnswered = true;
+        stopGivenUp = false;
+        closeStopMessage();
         return;
     }
+    // The flag stays as the link left it: a late acknowledgement written
+    // meanwhile is taken at the next look.
+    stopGivenUp = true;
     if (!stopAnswered)
         actual->userStop = false;
+    closeStopMessage();
     displayError = true;
-    DisplayError(tr("The stop did not reach the machine."), "", false, true, false);
+    stopMessage = DisplayError(tr("The stop did not reach the machine."), "", false, true, false);
+    if (ErrorMessage *message = stopMessage.data())
+        QTimer::singleShot(STOP_MESSAGE_MS, message, [message] { message->close(); });
+}
+
+// The controller acknowledged the STOP given up on after all: it reached the
+// machine, and the job is a user abort.
+void running::takeLateStopAnswer()
+{
+    int8_t answer = 1;
+    stopRunningFlag.compare_exchange_strong(answer, -1);
+    stopGivenUp = false;
+    stopAnswered = true;
+    actual->userStop = true;
+    closeStopMessage();
+}
+
+// Gone at once, so that its end (displayError cleared) never comes after a
+// message shown next.
+void running::closeStopMessage()
+{
+    delete stopMessage.data();
 }
 
 void running::askTooMuchProduct()
@@ -475,12 +523,13 @@ void running::endOfMilling(uint64_t now)
     const bool takenLate = previousStep == STEP_UP || previousStep == STEP_DOWN;
     // Polls missed since the last milling step seen, short of the count asked
     // for: the steps between may have been milled unseen, so the shortfall is
-    // not known either.
+    // not known either. A count already complete stands.
     const bool shortAcrossMissedPolls = pollMissedSinceStep && !takenLate && !actual->userStop && bladeMetProduct
         && previousStep + 1 - notMillingStep < req;
     millingEndUnseen = linkLostSinceStep || shortAcrossMissedPolls;
     const int milled =
         (millingEndUnseen || takenLate) ? seenMillingSteps : std::max(0, previousStep + 1 - notMillingStep);
+    millingCountUnknown = countUndecided(milled);
 
     // 3. A stopped job counts what was milled until the stop: the controller
     // reports the end of milling with the blade already out of the product.
@@ -528,13 +577,13 @@ void running::millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen
         redrawGlassSegment(step);
     }
     // 2. Steps unseen before this first milling step count as above the
-    // product; across a lost link or unanswered polls they may as well have
-    // been milled, and the milled count is then not known.
+    // product (the milled count is then a lower bound); across a lost link or
+    // unanswered polls they may as well have been milled.
     if (millingOn != prevMillingOn) {
         actual->startMilling = static_cast<uint32_t>(now);
         if (notMillingStep + 1 < step) {
             if (millingOn && !bladeMetProduct && lostSinceStepSeen)
-                millingCountUnknown = true;
+                unseenMaybeMilled = static_cast<uint16_t>(step - 1 - notMillingStep);
             notMillingStep = step - 1;
             redrawGlassSegment(step - 1);
         }
@@ -564,13 +613,23 @@ void running::millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen
     actualImmSpeed = m.ImmersionSpeed;
 }
 
+// With the steps that may have been milled unseen counted as above the
+// product, `milled` falls short of the count asked for; counted as milled, it
+// would not: the steps seen decide nothing.
+bool running::countUndecided(int milled) const
+{
+    const int req = actual->getPortion() * stepsPerPortion();
+    return milled < req && milled + unseenMaybeMilled >= req;
+}
+
 void running::cycleEnd(uint64_t now)
 {
     // The screen closes at the end of this step: no further step runs, and
-    // STOP no longer acts.
+    // STOP no longer acts. The stop's message ends with the job.
     workingStarted = false;
     workingTimer->stop();
     state = false;
+    closeStopMessage();
 
     // 1.
     pushCommand(0x75, {});
@@ -590,6 +649,7 @@ void running::cycleEnd(uint64_t now)
     if (!isEmulsionOnly() && !millingProcedurEnded) {
         actual->numOfStepMilling = seenMillingSteps;
         millingEndUnseen = linkLostSinceStep;
+        millingCountUnknown = countUndecided(seenMillingSteps);
     }
 
     // 4., 5.
@@ -690,6 +750,8 @@ void running::on_stop_work_clicked()
     pushCommand(0x04, {}, 4);
     actual->userStop = true;
     stopPending = true;
+    // A new STOP: the one given up on before is no longer told apart.
+    stopGivenUp = false;
     if (--stopTry == 0)
         state = false;
 }

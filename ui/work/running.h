@@ -1,12 +1,14 @@
 #ifndef RUNNING_H
 #define RUNNING_H
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+class ErrorMessage;
 class QTimer;
 class Ui_running;
 class WorkSettings;
@@ -70,12 +72,15 @@ private:
     void askTooMuchProduct();
     void followLink();
     void takeStopAnswer();
+    void takeLateStopAnswer();
+    void closeStopMessage();
     void strokeSpeedsFromEmulsionStep();
     void cycleRunning(uint64_t now);
     void upStroke(uint64_t now);
     void downStroke();
     void endOfMilling(uint64_t now);
     void millingProgress(uint8_t step, uint64_t now, bool lostSinceStepSeen);
+    bool countUndecided(int milled) const;
     void cycleEnd(uint64_t now);
     void updateServicePanel();
     void updateErrorContext();
@@ -97,6 +102,11 @@ private:
     // A STOP reached the controller: it acknowledged or refused it. Then the job
     // is a user abort, whatever becomes of a later STOP.
     bool stopAnswered = false;
+    // The last STOP was given up by the link with no answer: its
+    // acknowledgement may still come, late.
+    bool stopGivenUp = false;
+    // The message that the stop did not reach the machine, while it is open.
+    QPointer<ErrorMessage> stopMessage;
     int stopDoubleClick = 0;
     uint64_t lastScreenClick = 0;
     uint64_t lastErrorNotification = 0;
@@ -116,13 +126,19 @@ private:
     // from counts the screen did not see).
     bool linkLostSinceStep = false;
     bool millingEndUnseen = false;
-    // The link was lost between the last step seen above the product and the
-    // first step seen milling, with steps unseen between them: how much was
-    // milled is not known (the summary judges nothing from the count).
+    // Steps passed unseen between the last step seen above the product and the
+    // first step seen milling, with the link lost or status polls unanswered
+    // meanwhile: counted as above the product, they may as well have been milled.
+    uint16_t unseenMaybeMilled = 0;
+    // The steps seen do not tell whether every portion was milled: the count
+    // falls short only because of steps that may have been milled unseen (the
+    // summary judges nothing from the count).
     bool millingCountUnknown = false;
     // A status poll went unanswered since the last step the screen saw, the
     // link counted lost or not: steps may have passed unseen meanwhile.
     bool pollMissedSinceStep = false;
+    // The link's count of unanswered status polls at the last look.
+    uint32_t pollsUnansweredSeen = 0;
     // The last look found the last status poll answered; and this look too, so
     // the machine state read now comes from an answered status.
     bool answeredAtLastLook = false;
