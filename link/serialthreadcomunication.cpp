@@ -566,6 +566,10 @@ std::vector<unsigned char> SerialThreadComunication::poll(SerialCom &port, unsig
     qDebug().noquote() << ">> " << hexText(frame);
     const std::vector<unsigned char> reply = readReply(port, matcher, frame, number, &pending);
     qDebug().noquote() << "<< " << hexText(reply);
+    // A late acknowledgement of a STOP given up comes before the replies that
+    // follow it: the screens learn of it before they read a status decoded
+    // from the reply behind it.
+    noteLateStop();
     return reply;
 }
 

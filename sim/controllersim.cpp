@@ -69,15 +69,17 @@ ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
 {
     for (int b : {MachineCloseOk, OringPresence, MachineReady, GlassPresence, MachineOpen, GlassBigPresence})
         setBit(b, true);
+    // The machine's times are kept to the millisecond: a coarse timer may
+    // fire a twentieth of its interval early.
+    for (QTimer *t : {&jobTimer, &outTimer, &cleaningTimer, &programmeStart, &programmeTimer, &programmeMotion,
+             &releaseHold, &shaftTimer})
+        t->setTimerType(Qt::PreciseTimer);
     connect(&jobTimer, &QTimer::timeout, this, &ControllerSim::jobTick);
     outTimer.setSingleShot(true);
-    outTimer.setTimerType(Qt::PreciseTimer);
     connect(&outTimer, &QTimer::timeout, this, &ControllerSim::sendDue);
     cleaningTimer.setSingleShot(true);
     connect(&cleaningTimer, &QTimer::timeout, this, &ControllerSim::cleaningTick);
     programmeStart.setSingleShot(true);
-    programmeStart.setTimerType(Qt::PreciseTimer);
-    programmeTimer.setTimerType(Qt::PreciseTimer);
     connect(&programmeStart, &QTimer::timeout, this, &ControllerSim::programmeRises);
     programmeTimer.setSingleShot(true);
     connect(&programmeTimer, &QTimer::timeout, this, &ControllerSim::endProgramme);
@@ -894,13 +896,15 @@ bool ControllerSim::startProgramme(int code)
 
 void ControllerSim::programmeRises()
 {
+    // Logged before its clock starts: the log's times never make the
+    // programme shorter than it ran.
+    logLine("EV", QString("cleaning %1 working").arg(programmeCode));
     setBit(Working, true);
     step = STEP_DOWN;
     absorption = PROGRAMME_ABSORPTION;
     programmeClock.start();
     programmeTimer.start(programmeMs);
     programmeMotion.start();
-    logLine("EV", QString("cleaning %1 working").arg(programmeCode));
 }
 
 void ControllerSim::stopProgramme()

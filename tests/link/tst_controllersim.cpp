@@ -357,7 +357,8 @@ void TestControllerSim::cleaningProgrammeRunsStopsAndReturns()
     QVERIFY(rise >= start + 400);
     QVERIFY(waitUntil([&] { return sim->value("position").toInt() > base.toInt() + 20; }, 3000)); // going down
     const qint64 end = eventAt("cleaning 38 end");
-    QVERIFY(end >= rise + 1410);
+    // The log's times are whole milliseconds: one may be lost between two.
+    QVERIFY2(end >= rise + 1409, qPrintable(QString("ran %1 ms").arg(end - rise)));
     QVERIFY(!(status()[2] & 1));
     QCOMPARE(sim->value("cleaning"), QString("0"));
     QCOMPARE(sim->value("position"), base);
