@@ -4,6 +4,9 @@ file(GLOB TEST_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/common
 add_library(testcommon STATIC ${TEST_COMMON_SOURCES})
 target_include_directories(testcommon PUBLIC ${CMAKE_SOURCE_DIR}/tests/common)
 target_link_libraries(testcommon PUBLIC panel Qt5::Test)
+target_compile_options(testcommon PRIVATE -Wall -Wextra)
+# Qt's headers compiled once for the helpers and every test program.
+target_precompile_headers(testcommon PRIVATE <QtWidgets> <QtNetwork> <QtTest>)
 target_compile_definitions(testcommon PUBLIC
   PANEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PANEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 
@@ -23,6 +26,12 @@ foreach(src ${TEST_SOURCES})
   add_executable(${name} ${src})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PRIVATE testcommon)
+  target_precompile_headers(${name} REUSE_FROM testcommon)
+  # A test's moc output is included by its source: the generated file beside
+  # it is empty and needs no headers. No test uses a form of its own.
+  set_source_files_properties(${CMAKE_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  set_target_properties(${name} PROPERTIES AUTOUIC OFF)
   add_test(NAME ${area}.${name} COMMAND ${name})
   set_tests_properties(${area}.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANEL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
@@ -31,7 +40,7 @@ foreach(src ${TEST_SOURCES})
     FAIL_REGULAR_EXPRESSION "QCssParser")
   # Tests of worker threads (the link's, the remote server's and any a test
   # starts), and of the screens and stores beside them, also run under
-  # ThreadSanitizer in CI (scripts/sanitize.sh tsan -L threaded).
+  # ThreadSanitizer on demand (scripts/sanitize.sh tsan -L threaded).
   file(READ ${src} test_text)
   if(area MATCHES "^(link|work|e2e|remote)$" OR
      test_text MATCHES "std::thread|pthread_create|: public Manager|LinkRig|RemoteRig|ThreadCommunication")

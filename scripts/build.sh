@@ -5,10 +5,14 @@ cd "$(dirname "$0")/.."
 # An optimised build without debug information: what the machine runs, and the
 # quickest to build. For a debugger, configure build/ with
 # -DCMAKE_BUILD_TYPE=RelWithDebInfo once; this script keeps what is configured.
+# A new build folder is made for Ninja, which builds several chosen targets
+# side by side; a folder configured before keeps its generator.
 if [ -f build/CMakeCache.txt ]; then
   cmake -S . -B build >/dev/null
 else
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  GENERATOR=()
+  command -v ninja >/dev/null && GENERATOR=(-G Ninja)
+  cmake -S . -B build "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 if [ $# -gt 0 ]; then
   cmake --build build -j"$(nproc)" --target "$@"

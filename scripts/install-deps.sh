@@ -4,7 +4,7 @@
 # installed too (for on-demand builds such as fuzz/run.sh).
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
   xvfb xauth xdotool
   fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei fonts-vlgothic fonts-lohit-deva fonts-gfs-didot

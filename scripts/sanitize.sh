@@ -32,7 +32,10 @@ LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Line tables are all a report needs to name files and lines; -O1 keeps the
 # stacks readable and builds faster than -O2.
-CC=clang CXX=clang++ cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# A new folder is made for Ninja, which builds the chosen tests side by side.
+GENERATOR=()
+[ -f "$BUILD/CMakeCache.txt" ] || ! command -v ninja >/dev/null || GENERATOR=(-G Ninja)
+CC=clang CXX=clang++ cmake -S "$SRC" -B "$BUILD" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -D"$OPTION"=ON "${LAUNCHER[@]}" >/dev/null
 if [ $# -gt 0 ]; then
   # Only what the chosen tests run: their executables and the programs they start.
