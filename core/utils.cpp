@@ -321,7 +321,7 @@ bool saveToRtc(unsigned char day, unsigned char month, unsigned short year, unsi
     if (!ok)
         perror("ioctl");
     rtcClose(fd);
-    sync();
+    requestSyncCommand();
     return ok;
 }
 
@@ -358,7 +358,7 @@ void setBrightness(int level)
     else
         qDebug() << "Could not open " << f.errorString();
     f.close();
-    sync();
+    requestSyncCommand();
 }
 
 const char *defaultSerialNumber()
@@ -676,7 +676,9 @@ std::string replace(std::string s, std::string find, std::string with)
 
 void fileSystemSync()
 {
-    sync();
+    // Waited for a few seconds at most: a stick or card that stops answering
+    // leaves its flush running on its own thread (see runSyncCommand).
+    runSyncCommand();
 }
 
 unsigned int getLastUpdateDB()

@@ -335,18 +335,22 @@ bool GlassElement::Save(std::string user)
 
 bool GlassElement::Delete(QString user)
 {
-    Lock lock(GlassElementsList::storeMutex());
-    if (!isValidGlassCode(glassCode) || !QFileInfo::exists(targetPath(filePath())))
-        return false;
-    // The index first: a glass it cannot mark deleted keeps its file.
-    if (glassList) {
-        glassList->removeElement(glassCode, user);
-        if (!glassList->Save())
+    {
+        Lock lock(GlassElementsList::storeMutex());
+        if (!isValidGlassCode(glassCode) || !QFileInfo::exists(targetPath(filePath())))
             return false;
+        // The index first: a glass it cannot mark deleted keeps its file.
+        if (glassList) {
+            glassList->removeElement(glassCode, user);
+            if (!glassList->Save())
+                return false;
+        }
+        QFile::remove(targetPath(filePath()));
+        reset();
     }
-    QFile::remove(targetPath(filePath()));
-    reset();
-    ::sync();
+    // Flushed with the lock released: a card that stops answering holds the
+    // flush, never the other users of the glasses.
+    requestSyncCommand();
     return true;
 }
 

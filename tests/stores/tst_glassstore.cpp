@@ -104,6 +104,8 @@ private slots:
     void glassTypes();
     void datesAndRecipe();
     void glassLifeCycle();
+    void deleteGoesOnWhileSyncHangs_data();
+    void deleteGoesOnWhileSyncHangs();
     void residualContent_data();
     void residualContent();
     void decreaseContent_data();
@@ -285,6 +287,49 @@ void TestGlassStore::glassLifeCycle()
     QVERIFY(index->getAllUpdateGlass(0).empty());
     QVERIFY(!glass.Load()); // the other record finds no file any more
     QCOMPARE(glass.getGlassCode(), QString());
+}
+
+void TestGlassStore::deleteGoesOnWhileSyncHangs_data()
+{
+    QTest::addColumn<int>("syncSeconds");
+    QTest::newRow("sync returns at once") << 0;
+    QTest::newRow("sync hangs for a minute") << 60;
+}
+
+void TestGlassStore::deleteGoesOnWhileSyncHangs()
+{
+    // A deletion asks for its flush and does not wait for it; the glasses'
+    // lock is free meanwhile, so the other thread's saves go on.
+    QFETCH(int, syncSeconds);
+    delete sync;
+    sync = new FakeSync(syncSeconds);
+    for (const char *code : {"AB.123456", "CD.123456"}) {
+        GlassElement glass;
+        QVERIFY(glass.setGlassCode(QString(code)));
+        QVERIFY(glass.setGlassType(QString("1")));
+        QVERIFY(glass.initResidualContent());
+        QVERIFY(glass.Save(QString("op")));
+    }
+    QVERIFY(waitForSyncRuns(20000) || syncSeconds > 0);
+    const int runsBefore = sync->runs();
+
+    GlassElement doomed;
+    QVERIFY(doomed.setGlassCode(QString("AB.123456")));
+    QVERIFY(doomed.Load());
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(doomed.Delete(QString("op")));
+    bool savedBeside = false;
+    std::thread remote([&savedBeside]() {
+        GlassElement other;
+        savedBeside = other.setGlassCode(QString("CD.123456")) && other.Load() && other.decreaseGlassContent(5);
+    });
+    remote.join();
+    QVERIFY2(took.elapsed() < syncLimitMs, qPrintable(QString("%1 ms").arg(took.elapsed())));
+    QVERIFY(savedBeside);
+    QVERIFY(!root->exists("/home/root/glasses/AB.123456.cont"));
+    QVERIFY(!index->contains("AB.123456"));
+    QTRY_VERIFY_WITH_TIMEOUT(sync->runs() > runsBefore, 20000); // the flush was asked for
 }
 
 void TestGlassStore::residualContent_data()
