@@ -72,8 +72,9 @@ ControllerSim::ControllerSim(QObject *parent) : QObject(parent)
     // The machine's times are kept to the millisecond: a coarse timer may
     // fire a twentieth of its interval early.
     for (QTimer *t : {&jobTimer, &outTimer, &cleaningTimer, &programmeStart, &programmeTimer, &programmeMotion,
-             &releaseHold, &shaftTimer})
+             &releaseHold, &shaftTimer, &babbleTimer})
         t->setTimerType(Qt::PreciseTimer);
+    connect(&babbleTimer, &QTimer::timeout, this, [this]() { line->send(babbleBytes); });
     connect(&jobTimer, &QTimer::timeout, this, &ControllerSim::jobTick);
     outTimer.setSingleShot(true);
     connect(&outTimer, &QTimer::timeout, this, &ControllerSim::sendDue);
@@ -804,6 +805,30 @@ QString ControllerSim::control(const QString &line)
         return fault(trail);
     if (cmd == "stray")
         return fault(stray);
+    if (cmd == "babble") {
+        // A line that never falls silent: the bytes (by default a frame with a
+        // wrong checksum) every M ms until "babble off".
+        if (words.value(1) == "off") {
+            babbleTimer.stop();
+            return "ok";
+        }
+        if (words.value(1) != "on")
+            return "error babble on [ms=M] [bytes=HEX] | off";
+        int ms = 10;
+        std::vector<uint8_t> bytes{0xF3, 0x55, 0x00, 0xFC};
+        for (int i = 2; i < words.size(); ++i) {
+            const QString w = words[i];
+            if (w.startsWith("ms=") && parseInt(w.mid(3), &ms) && ms > 0)
+                continue;
+            if (w.startsWith("bytes=") && !(bytes = parseHex(w.mid(6))).empty())
+                continue;
+            return "error bad option " + w;
+        }
+        babbleBytes = bytes;
+        logLine("EV", "babble " + hex(babbleBytes));
+        babbleTimer.start(ms);
+        return "ok";
+    }
     if (cmd == "refuse") {
         if (words.size() >= 2 && words[1] == "off") {
             refusals.clear();
@@ -856,6 +881,7 @@ QString ControllerSim::control(const QString &line)
         silent = false;
         refusals.clear();
         drop = badSum = noise = split = late = trail = stray = Fault();
+        babbleTimer.stop();
         nackRecord = 0;
         silentRecord = 0;
         greeting = Greeting::Ok;

@@ -194,6 +194,9 @@ private:
     };
     std::map<int, Refusal> refusals; // by command id
     Fault drop, badSum, noise, split, late, trail, stray;
+    // While on, the bytes go on the line every interval, whatever is asked.
+    QTimer babbleTimer;
+    std::vector<uint8_t> babbleBytes;
     int nackRecord = 0;
     int silentRecord = 0;
     int recordsTaken = 0;

@@ -38,6 +38,11 @@ private:
     // The time of the first event line containing `text`, waited for; -1 if none came.
     qint64 eventAt(const QString &text, int timeoutMs = 10000);
     QString exchange(const Bytes &frame, unsigned char terminator = 0xFC);
+    // Reads the line until the bytes read add up to `hex`; false after 10 s.
+    bool readUntil(const QString &hex);
+    // The lines the simulator wrote ("TX") since it last received `request`,
+    // and the time it received it (-1 if it never did).
+    QList<SimProcess::LogLine> writtenSince(const QString &request, qint64 *askedAt) const;
     // A simulator with these arguments in place of the test's, the port opened again.
     bool restartSim(const QStringList &args);
     Bytes status();
@@ -85,6 +90,34 @@ QString TestControllerSim::exchange(const Bytes &frame, unsigned char terminator
     Bytes reply;
     port->receive(200, &reply, terminator);
     return frameHex(reply);
+}
+
+bool TestControllerSim::readUntil(const QString &hex)
+{
+    Bytes read;
+    return waitUntil(
+        [&]() {
+            Bytes more;
+            port->receive(200, &more, 0xFC);
+            read.insert(read.end(), more.begin(), more.end());
+            return frameHex(read) == hex;
+        },
+        10000);
+}
+
+QList<SimProcess::LogLine> TestControllerSim::writtenSince(const QString &request, qint64 *askedAt) const
+{
+    *askedAt = -1;
+    QList<SimProcess::LogLine> written;
+    for (const SimProcess::LogLine &l : sim->log()) {
+        if (l.kind == "RX" && l.text == request) {
+            *askedAt = l.ms;
+            written.clear();
+        } else if (l.kind == "TX") {
+            written << l;
+        }
+    }
+    return written;
 }
 
 Bytes TestControllerSim::status()
@@ -168,37 +201,15 @@ void TestControllerSim::faultsOnCommand()
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_STOP_WORK)), QString());
     QVERIFY(t.elapsed() >= 450);
     // The late reply still comes: taken off the line before going on.
-    Bytes late;
-    QVERIFY(waitUntil(
-        [&]() {
-            port->receive(200, &late, 0xFC);
-            return frameHex(late) == "f37f7ffc";
-        },
-        10000));
+    QVERIFY(readUntil("f37f7ffc"));
     // Late and split together: the first piece late, the second that much later.
     QVERIFY(sim->ok("late 1 ms=300"));
     QVERIFY(sim->ok("split 1 ms=150"));
     port->discardInput();
     port->send_data(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
-    Bytes pieces;
-    QVERIFY(waitUntil(
-        [&]() {
-            Bytes more;
-            port->receive(200, &more, 0xFC);
-            pieces.insert(pieces.end(), more.begin(), more.end());
-            return frameHex(pieces) == "f37f7ffc";
-        },
-        10000));
+    QVERIFY(readUntil("f37f7ffc"));
     qint64 askedAt = -1;
-    QList<SimProcess::LogLine> sent;
-    for (const SimProcess::LogLine &l : sim->log()) {
-        if (l.kind == "RX" && l.text == "f30404fc") {
-            askedAt = l.ms;
-            sent.clear();
-        } else if (l.kind == "TX") {
-            sent << l;
-        }
-    }
+    QList<SimProcess::LogLine> sent = writtenSince("f30404fc", &askedAt);
     // Each piece is due at its time from the request (300 ms, then 150 ms
     // more) and goes out no earlier; a simulator woken late sends a piece
     // late, so the gap between the two written pieces is the load's, not the
@@ -213,25 +224,8 @@ void TestControllerSim::faultsOnCommand()
     // Stray bytes of their own some time after a request; its answer keeps its time.
     QVERIFY(sim->ok("stray 1 id=4 ms=200 bytes=0011"));
     QCOMPARE(exchange(ProtocolConversion::BuildCommand(CMD_STOP_WORK)), QString("f37f7ffc"));
-    Bytes stray;
-    QVERIFY(waitUntil(
-        [&]() {
-            Bytes more;
-            port->receive(200, &more, 0xFC);
-            stray.insert(stray.end(), more.begin(), more.end());
-            return frameHex(stray) == "0011";
-        },
-        10000));
-    askedAt = -1;
-    sent.clear();
-    for (const SimProcess::LogLine &l : sim->log()) {
-        if (l.kind == "RX" && l.text == "f30404fc") {
-            askedAt = l.ms;
-            sent.clear();
-        } else if (l.kind == "TX") {
-            sent << l;
-        }
-    }
+    QVERIFY(readUntil("0011"));
+    sent = writtenSince("f30404fc", &askedAt);
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent[0].text, QString("f37f7ffc"));
     QCOMPARE(sent[1].text, QString("0011"));

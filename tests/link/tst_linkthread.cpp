@@ -42,6 +42,7 @@ private slots:
     void dataRequests();
     void versionAndMainsType();
     void controllerErrorReachesTheTable();
+    void silenceIsCountedAndTheLinkRecovers_data();
     void silenceIsCountedAndTheLinkRecovers();
     void producersNeverWaitForTheLine();
     void repliesCountOnlyForTheirRequest_data();
@@ -286,18 +287,33 @@ void TestLinkThread::controllerErrorReachesTheTable()
     errorSystem->resetState();
 }
 
+void TestLinkThread::silenceIsCountedAndTheLinkRecovers_data()
+{
+    QTest::addColumn<QString>("babble");
+    QTest::newRow("silent line") << "";
+    // No reply, but the line never falls silent: frames with a wrong checksum
+    // keep coming, also while a retry is due.
+    QTest::newRow("damaged frames on the line all the time") << "babble on ms=5";
+}
+
 void TestLinkThread::silenceIsCountedAndTheLinkRecovers()
 {
+    QFETCH(QString, babble);
     TestRoot root;
     LinkRig rig(root, {}, 2);
     QVERIFY(rig.start());
     QCOMPARE(int(serialComunicationError), 0);
     QVERIFY(rig.sim().ok("silence on"));
+    if (!babble.isEmpty())
+        QVERIFY(rig.sim().ok(babble));
     QVERIFY(waitUntil([]() { return serialComunicationError > 5; }, 20000));
     // A command queued meanwhile fails after its three tries.
+    const int before = rig.sim().received(CMD_STOP_WORK).size();
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));
     QVERIFY(waitUntil(checkWaitStateVar, 20000));
     QCOMPARE(int(stopRunningFlag), -1);
+    QCOMPARE(rig.sim().received(CMD_STOP_WORK).size() - before, 3);
+    QVERIFY(rig.sim().ok("babble off"));
     QVERIFY(rig.sim().ok("silence off"));
     QVERIFY(waitUntil([]() { return serialComunicationError == 0; }, 20000));
     LinkRig::push(ProtocolConversion::BuildCommand(CMD_STOP_WORK));

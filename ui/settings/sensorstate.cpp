@@ -1,7 +1,6 @@
 #include "sensorstate.h"
 #include "ui_sensorstate.h"
 
-#include "storeio.h"
 #include "targetroot.h"
 #include "translator.h"
 #include "usersettings.h"
@@ -128,7 +127,7 @@ void SensorState::on_info_save_clicked()
 
     // The day's file is replaced whole; a failed write is reported, not hidden.
     const bool saved = writeFileReplacing(QString("/mnt/usb-memory/sensor_state_") + date + ".csv", text);
-    runSyncCommand();
+    fileSystemSync();
     if (!saved) {
         qDebug() << "SensorState : salvataggio su usb fallito";
         DisplayError(tr("File not saved on Usb Device."), "", true, true, false);
